@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class Database;
+struct sqlite3_stmt;
+
+// The result of one statement on a window's connection, walked record by record.
+// A select is run when its rows are first needed and its rows are then held here, so no statement
+// stays open between calls (an open statement would keep an old view of the file and hide what
+// other windows have since written). A select that is only used to add a record never reads a row.
+class RecordSet
+{
+public:
+    enum Kind { Sql = 1, Table = 2 };
+
+    RecordSet() = default;
+    explicit RecordSet(Database &db) { Attach(db); }
+    ~RecordSet();
+    RecordSet(const RecordSet &) = delete;
+    RecordSet &operator=(const RecordSet &) = delete;
+
+    void Attach(Database &db);
+    // Kind 1: an SQL statement (select; delete and update run at once and yield no rows).
+    // Kind 2: a table name; the set holds all its rows in table order.
+    bool Open(const QString &text, int kind = Sql);
+    void Close();
+
+    int RecordCount();
+    void MoveNext();
+    // True while there is a current record.
+    bool HasRecord();
+
+    // Reads give an empty text or 0 when there is no current record or no such field.
+    QString ReadText(const QString &field);
+    // Position p (from 1) is the p-th field of the table's record, as "select *" gives it.
+    QString ReadText(int position);
+    qint64 ReadInteger(const QString &field);
+    double ReadDouble(const QString &field);
+
+    bool AddNew();
+    bool WriteText(const QString &field, const QString &text);
+    bool WriteText(int position, const QString &text);
+    bool WriteInteger(const QString &field, qint64 value);
+    bool WriteFloat(const QString &field, float value);
+    bool WriteDateTime(const QString &field, const QDateTime &value);
+    // Stores the current record: the new one after AddNew, or the writes into a selected one.
+    bool Update();
+    bool DeleteAll();
+
+    QString LastError() const { return m_lastError; }
+
+private:
+    bool Fail(const QString &error);
+    bool EnsureLoaded();
+    void ResetResult();
+    int FieldIndex(const QString &field);
+    int PositionIndex(int position);
+    const char *Cell(int column, int *type, int *length);
+    void LocateCurrent();
+    bool WriteValue(int tableColumn, const QVariant &value);
+    bool PrepareWrite();
+
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_lastError;
+
+    // What the open statement reads.
+    QString m_table;   // the one table the statement reads, when it reads one
+    bool m_hasRowId = false;
+    bool m_loaded = false;
+    QStringList m_names;   // result columns (without the row id)
+    QHash<QString, int> m_nameIndex;
+
+    // Rows, packed: per cell a type byte then its value.
+    QByteArray m_data;
+    std::vector<qsizetype> m_rowStart;
+    int m_current = 0;
+    int m_locatedRow = -1;
+    std::vector<qsizetype> m_cellOffsets;
+
+    // A record being written.
+    bool m_adding = false;
+    bool m_writeFailed = false;
+    QHash<int, QVariant> m_pending;
+};

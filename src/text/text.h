@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Text, number and date helpers shared by every window. Texts are Unicode (QString); the
+// database keeps them as UTF-8.
+
+// 'ab''c': a text as an SQL text literal.
+QString SqlQuote(const QString &text);
+// '%头孢%曲松%': a quoted LIKE pattern matching the words of the text anywhere.
+QString SqlLikePattern(const QString &text);
+// 2014-03-07 (year unpadded, month and day padded to two digits).
+QString FormatDate(const QDateTime &d);
+QString FormatDate(const QDate &d);
+// 2014-03-07 09:05:02.
+QString FormatDateTime(const QDateTime &d);
+// Pinyin initial letters, one per Chinese character, lower case; other characters give nothing.
+QString PinyinInitials(const QString &text);
+
+// printf-style formatting of one number, e.g. FormatNumber(3.456, "%.2f") gives 3.46.
+QString FormatNumber(double value, const char *format);
+// Money as shown and stored: two decimals.
+QString MoneyFormat(double value);
+
+// Every comparison of reals allows this tolerance.
+constexpr double RealZeroTolerance = 1e-7;
+inline bool RealAbove(double a, double b = 0.0) { return a - b > RealZeroTolerance; }
+inline bool RealBelow(double a, double b = 0.0) { return b - a > RealZeroTolerance; }
+inline bool RealEqual(double a, double b) { return (a > b ? a - b : b - a) <= RealZeroTolerance; }
+inline bool RealAtLeast(double a, double b = 0.0) { return a - b >= -RealZeroTolerance; }
+
+// #2014-03-07#: a date in an SQL condition.
+QString JetDateLiteral(const QDateTime &d);
+QString JetDateLiteral(const QDate &d);
+// 1 January of the current year at 00:00, made from the text "<year>年01月01日".
+QDateTime YearStartText();
+
+// True when the text is a plain decimal number (optional sign, digits, optional fraction).
+// Numbers spliced bare into SQL must pass this first.
+bool IsNumberText(const QString &text);
+
+namespace Convert {
+// Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3).
+QString ToText(double value);
+QString ToText(qint64 value);
+inline QString ToText(int value) { return ToText(qint64(value)); }
+// The number of a text; 0 for an empty text or one that is not a number.
+double ToNumber(const QString &text);
+// The same in single precision.
+float ToFloat(const QString &text);
+// Reads 2014-03-07, 2014-03-07 09:05:02, 2014年03月07日 and 20140307; invalid otherwise.
+QDateTime ToDateTime(const QString &text);
+} // namespace Convert
+
+namespace Text {
+// Every blank (one-byte and full-width) removed.
+QString RemoveAllSpaces(const QString &text);
+bool CompareNoCase(const QString &a, const QString &b);
+} // namespace Text
+
+namespace Clock {
+QDateTime Now();
+}

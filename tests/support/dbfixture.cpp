@@ -1,0 +1,44 @@
+#include "support/dbfixture.h"
+
+#include "app/session.h"
+#include "db/recordset.h"
+#include "deliver.h"
+
+#include <QTest>
+
+DatabaseFixture::DatabaseFixture()
+{
+    ResetSession();
+    Session().databasePassword = DatabasePassword();
+    m_path = m_dir.filePath(DatabaseFileName);
+    QString error;
+    m_valid = WriteDeliveredDatabase(m_path, DatabasePassword(), &error) && m_db.Connect(m_path, DatabasePassword());
+    if (!m_valid)
+        qWarning("database fixture: %s %s", qPrintable(error), qPrintable(m_db.LastError()));
+    SetRunDirectory(m_dir.path());
+}
+
+DatabaseFixture::~DatabaseFixture()
+{
+    SetRunDirectory(QString());
+}
+
+void DatabaseFixture::Exec(const QString &sql)
+{
+    if (!m_db.Execute(sql))
+        QTest::qFail(qPrintable(QStringLiteral("fixture statement failed: ") + sql + QStringLiteral(" -- ") +
+                                m_db.LastError()),
+                     __FILE__, __LINE__);
+}
+
+QString DatabaseFixture::Value(const QString &sql)
+{
+    RecordSet rs(m_db);
+    rs.Open(sql, RecordSet::Sql);
+    return rs.ReadText(1);
+}
+
+int DatabaseFixture::Count(const QString &table)
+{
+    return Value(QStringLiteral("select count(*) from ") + table).toInt();
+}

@@ -1,0 +1,176 @@
+#include "text/text.h"
+
+#include <QTest>
+
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain") << "ab'c" << "'ab''c'" << "'%ab''c%'";
+        QTest::newRow("empty") << "" << "''" << "'%%'";
+        QTest::newRow("one apostrophe") << "'" << "''''" << "'%''%'";
+        QTest::newRow("words") << "头孢 曲松" << "'头孢 曲松'" << "'%头孢%曲松%'";
+        QTest::newRow("apostrophe and blank") << "o' k" << "'o'' k'" << "'%o''%k%'";
+        QTest::newRow("leading and trailing blank") << " a " << "' a '" << "'%%a%%'";
+        QTest::newRow("full-width blank stays") << "头孢　曲松" << "'头孢　曲松'" << "'%头孢　曲松%'";
+    }
+    void quoting()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, quoted);
+        QFETCH(QString, pattern);
+        QCOMPARE(SqlQuote(input), quoted);
+        QCOMPARE(SqlLikePattern(input), pattern);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("dateTime");
+        QTest::newRow("padded") << QDateTime(QDate(2014, 3, 7), QTime(9, 5, 2)) << "2014-03-07"
+                                << "2014-03-07 09:05:02";
+        QTest::newRow("year start") << QDateTime(QDate(2014, 1, 1), QTime(0, 0, 0)) << "2014-01-01"
+                                    << "2014-01-01 00:00:00";
+        QTest::newRow("year end") << QDateTime(QDate(2014, 12, 31), QTime(23, 59, 59)) << "2014-12-31"
+                                  << "2014-12-31 23:59:59";
+        QTest::newRow("month end") << QDateTime(QDate(2016, 2, 29), QTime(12, 0, 9)) << "2016-02-29"
+                                   << "2016-02-29 12:00:09";
+    }
+    void dates()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, date);
+        QFETCH(QString, dateTime);
+        QCOMPARE(FormatDate(when), date);
+        QCOMPARE(FormatDateTime(when), dateTime);
+        QCOMPARE(JetDateLiteral(when), "#" + date + "#");
+        // The system reads back what it writes.
+        QCOMPARE(Convert::ToDateTime(dateTime), when);
+        QCOMPARE(Convert::ToDateTime(date).date(), when.date());
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("chinese") << "2014年01月01日" << QDate(2014, 1, 1);
+        QTest::newRow("eight digits") << "20141231" << QDate(2014, 12, 31);
+        QTest::newRow("unpadded") << "2014-3-7" << QDate(2014, 3, 7);
+        QTest::newRow("not a date") << "2014-13-01" << QDate();
+        QTest::newRow("words") << "明天" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void dateTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(Convert::ToDateTime(text).date(), date);
+    }
+
+    void yearStart()
+    {
+        const QDateTime start = YearStartText();
+        QCOMPARE(start, QDateTime(QDate(QDate::currentDate().year(), 1, 1), QTime(0, 0)));
+    }
+
+    void pinyin_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("drug") << "菌必治" << "jbz";
+        QTest::newRow("four") << "头孢曲松" << "tbqs";
+        QTest::newRow("name") << "张三丰" << "zsf";
+        // Latin letters, digits and blanks give nothing and shift nothing.
+        QTest::newRow("latin first") << "Vc银翘片" << "yqp";
+        QTest::newRow("digits inside") << "维生素B1片" << "wssp";
+        QTest::newRow("blank inside") << "王 小明" << "wxm";
+        QTest::newRow("latin only") << "Aspirin" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pinyin()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, initials);
+        QCOMPARE(PinyinInitials(text), initials);
+    }
+
+    void money_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one decimal") << 12.5 << "12.50";
+        QTest::newRow("rounded") << 3.456 << "3.46";
+        QTest::newRow("whole") << 3.0 << "3.00";
+        QTest::newRow("negative") << -2.5 << "-2.50";
+        QTest::newRow("zero") << 0.0 << "0.00";
+    }
+    void money()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(MoneyFormat(value), text);
+    }
+
+    void tolerance()
+    {
+        QVERIFY(!RealAbove(5e-8));
+        QVERIFY(RealAtLeast(-5e-8));
+        QVERIFY(RealAbove(2e-7));
+        QVERIFY(RealEqual(0.1 + 0.2, 0.3));
+        QVERIFY(!RealBelow(3.0, 3.0 + 5e-8));
+        QVERIFY(RealBelow(2.9, 3.0));
+    }
+
+    void numberTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction") << 12.5 << "12.5";
+        QTest::newRow("whole") << 3.0 << "3";
+        QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("negative") << -7.25 << "-7.25";
+        QTest::newRow("large") << 1e20 << "100000000000000000000";
+        QTest::newRow("small") << 0.000001 << "0.000001";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void numberTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Convert::ToText(value), text);
+        QCOMPARE(Convert::ToNumber(text), value);
+    }
+
+    void notNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("number then letters") << "12盒";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("sign only") << "-";
+        QTest::newRow("sql") << "1 or 1=1";
+    }
+    void notNumbers()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!IsNumberText(text));
+        QCOMPARE(Convert::ToNumber(text), 0.0);
+    }
+
+    void singlePrecision()
+    {
+        QCOMPARE(Convert::ToFloat("0.1"), 0.1f);
+        QVERIFY(double(Convert::ToFloat("0.1")) != 0.1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestText)
+#include "test_text.moc"

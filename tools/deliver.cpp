@@ -1,0 +1,50 @@
+#include "deliver.h"
+
+#include "app/session.h"
+#include "db/database.h"
+
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+extern const char *const DeliveredSchemaSql;
+extern const char *const DeliveredRowsSql;
+
+namespace {
+bool Run(sqlite3 *db, const QByteArray &sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    return false;
+}
+} // namespace
+
+bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("文件已存在：") + path;
+        return false;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("无法创建文件：") + path;
+        sqlite3_close(db);
+        return false;
+    }
+    const QByteArray pass = password.toUtf8();
+    sqlite3_key(db, pass.constData(), pass.size());
+    QByteArray rows = QByteArray(DeliveredRowsSql);
+    rows.replace("@INITIAL_PASSWORD@", InitialPassword().replace('\'', "''").toUtf8());
+    const bool ok = Run(db, "PRAGMA journal_mode = WAL;", error) && Run(db, "BEGIN;", error) &&
+                    Run(db, DeliveredSchemaSql, error) && Run(db, rows, error) && Run(db, "COMMIT;", error) &&
+                    Run(db, "PRAGMA wal_checkpoint(TRUNCATE);", error);
+    sqlite3_close(db);
+    return ok;
+}
