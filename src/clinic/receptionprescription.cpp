@@ -1,0 +1,254 @@
+// The reception's prescription: the drug being prepared, the lines, the totals and the arrears.
+
+#include "clinic/receptionwindow.h"
+
+#include "app/session.h"
+#include "clinic/prescriptionline.h"
+#include "clinic/stockdrugpickerwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+
+#include <iterator>
+
+namespace {
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Single precision as the totals are kept: each addition in double, its result kept as a float.
+float AddSingle(float sum, double value)
+{
+    return float(double(sum) + value);
+}
+
+} // namespace
+
+void ReceptionWindow::SetupPrescriptionGrid()
+{
+    Grid *g = m_prescriptionGrid;
+    g->SetColumnCount(PrescriptionLine::ColumnCount);
+    g->SetRowCount(PrescriptionHeadingRows);
+    g->SetFixedRows(PrescriptionHeadingRows);
+    g->Merge(0, 0, 0, 9);
+    g->SetAlignment(0, 0, 1, 10, 2);
+    g->SetCell(0, 0, 1, Session().institutionName + QStringLiteral("祝您早日康复！"));
+    g->SetBold(0, 0, 0, 0);
+    const QStringList headings = {QStringLiteral("药品名称"), QStringLiteral("规格"), QStringLiteral("数量"),
+                                  QStringLiteral("单位"),     QStringLiteral("单价"), QStringLiteral("单价"),
+                                  QStringLiteral("用法"),     QStringLiteral("合计"), QStringLiteral("总计"),
+                                  QStringLiteral("ID")};
+    for (int c = 1; c <= headings.size(); ++c)
+        g->SetCell(1, c, 1, headings[c - 1]);
+
+    g->SetColumnWidth(10, 0);
+    g->SetColumnWidth(0, 40);
+    g->SetColumnWidth(1, 150);
+    g->SetColumnWidth(2, 90);
+    g->SetColumnWidth(3, 40);
+    g->SetColumnWidth(4, 40);
+    g->SetColumnWidth(7, 156);
+    const bool leader = IsLeader();
+    g->SetColumnWidth(5, leader ? 0 : 50);
+    g->SetColumnWidth(6, leader ? 50 : 0);
+    g->SetColumnWidth(8, leader ? 0 : 60);
+    g->SetColumnWidth(9, leader ? 60 : 0);
+}
+
+void ReceptionWindow::OnFindDrugClicked()
+{
+    Session().stockDrugPickerCaller = 2;
+    Window::Load<StockDrugPickerWindow>(this);
+    SetFocus(m_quantityBox);
+}
+
+void ReceptionWindow::OnFindDrugKeyPressed(int key)
+{
+    if (IsEnter(key))
+        OnFindDrugClicked();
+}
+
+void ReceptionWindow::OnFindDrugGotFocus()
+{
+    m_findDrugButton->setDefault(true);
+}
+
+void ReceptionWindow::OnFindDrugLostFocus()
+{
+    m_findDrugButton->setDefault(false);
+}
+
+void ReceptionWindow::OnSelectedDrugChanged()
+{
+    m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(m_selectedDrugBox->Text()),
+               RecordSet::Sql);
+    const QString name = m_rs1.ReadText(QStringLiteral("商品名"));
+    const QString specification = m_rs1.ReadText(QStringLiteral("规格"));
+    const QString unit = m_rs1.ReadText(QStringLiteral("处方单位"));
+    const QString price = m_rs1.ReadText(QStringLiteral("处方价"));
+    const QString reformPrice = m_rs1.ReadText(QStringLiteral("医改价"));
+    const QString maker = m_rs1.ReadText(QStringLiteral("生产厂家"));
+    const QString stock = m_rs1.ReadText(QStringLiteral("最新库存"));
+    m_rs1.Close();
+    m_drugNameBox->SetText(name);
+    m_specBox->SetText(specification);
+    m_unitBox->SetText(unit);
+    m_unit1Box->SetText(unit);
+    m_prescriptionPriceBox->SetText(price);
+    m_reformPriceBox->SetText(reformPrice);
+    m_makerBox->SetText(maker);
+    m_stockBox->SetText(stock);
+}
+
+void ReceptionWindow::OnQuantityChanged()
+{
+    if (RealAbove(Convert::ToNumber(m_quantityBox->Text()), Convert::ToNumber(m_stockBox->Text()))) {
+        MessageBox(QStringLiteral("库存不足，请更改数量或选择其他药品！"), 48, QStringLiteral("提示！"));
+        m_quantityBox->SetText(QString());
+    }
+}
+
+void ReceptionWindow::OnUsageSelected()
+{
+    // The frequency proposed for each of the first nine usages; -1 leaves it as it is.
+    static const int FrequencyForUsage[] = {2, 1, 0, 6, 5, 5, 3, 6, 4};
+    const int position = m_usageBox->SelectedIndex();
+    if (position >= 0 && position < int(std::size(FrequencyForUsage)))
+        m_frequencyBox->SetSelectedIndex(FrequencyForUsage[position]);
+}
+
+void ReceptionWindow::OnAddToPrescriptionClicked()
+{
+    if (m_drugNameBox->Text().isEmpty() || m_quantityBox->Text().isEmpty() || m_doseBox->Text().isEmpty()) {
+        MessageBox(QStringLiteral("用药资料不完整，请完善!"), 48, QStringLiteral("提示!"));
+        return;
+    }
+    Grid *g = m_prescriptionGrid;
+    if (g->RowCount() > MaxPrescriptionLines + 1) {
+        MessageBox(QStringLiteral("用药太多了，很危险!单次最多可使用14种药品！"), 48, QStringLiteral("特别注意!"));
+        return;
+    }
+
+    const int row = g->RowCount();
+    g->SetRowCount(row + 1);
+    PrescriptionLine line;
+    line.lineNo = Convert::ToText(row + 1 - PrescriptionHeadingRows);
+    line.drugName = m_drugNameBox->Text();
+    line.specification = m_specBox->Text();
+    line.quantity = m_quantityBox->Text();
+    line.unit = m_unitBox->Text();
+    line.prescriptionPrice = m_prescriptionPriceBox->Text();
+    line.reformPrice = m_reformPriceBox->Text();
+    line.usage = m_doseBox->Text() + m_doseUnitBox->Text() + QStringLiteral("  ") + m_usageBox->Text() +
+                 QStringLiteral("  ") + m_frequencyBox->Text();
+    const double quantity = Convert::ToNumber(line.quantity);
+    line.amount = Convert::ToText(quantity * Convert::ToNumber(line.prescriptionPrice));
+    line.reformAmount = Convert::ToText(quantity * Convert::ToNumber(line.reformPrice));
+    line.drugId = m_selectedDrugBox->Text();
+    WritePrescriptionLine(*g, row, line);
+    g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, 1);
+    g->SetAlignment(PrescriptionHeadingRows, 6, row, 7, 1);
+
+    m_drugNameBox->SetText(QString());
+    m_makerBox->SetText(QString());
+    m_prescriptionPriceBox->SetText(QString());
+    m_reformPriceBox->SetText(QString());
+    m_specBox->SetText(QString());
+    m_doseBox->SetText(QString());
+    m_quantityBox->SetText(QString());
+    m_stockBox->SetText(QString());
+    m_selectedDrugBox->SetText(QString());
+
+    RecomputeTotals();
+    SetFocus(m_drugSearchBox);
+    m_drugSearchBox->SetText(QString());
+    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+}
+
+void ReceptionWindow::OnAddToPrescriptionKeyPressed(int key)
+{
+    if (IsEnter(key))
+        OnAddToPrescriptionClicked();
+}
+
+void ReceptionWindow::OnAddToPrescriptionGotFocus()
+{
+    m_addButton->setDefault(true);
+}
+
+void ReceptionWindow::OnAddToPrescriptionLostFocus()
+{
+    m_addButton->setDefault(false);
+}
+
+void ReceptionWindow::OnDeleteLineClicked()
+{
+    Grid *g = m_prescriptionGrid;
+    if (g->RowCount() < 3 || g->CursorRow() < PrescriptionHeadingRows)
+        return;
+    g->DeleteRow(g->CursorRow());
+    for (int row = PrescriptionHeadingRows; row < g->RowCount(); ++row)
+        g->SetCell(row, PrescriptionLine::LineNoColumn, 1, Convert::ToText(row + 1 - PrescriptionHeadingRows));
+    RecomputeTotals();
+    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+}
+
+void ReceptionWindow::OnClearPrescriptionClicked()
+{
+    Grid *g = m_prescriptionGrid;
+    if (g->RowCount() < 3)
+        return;
+    g->SetRowCount(PrescriptionHeadingRows);
+    RecomputeTotals();
+    m_rowCountBox->SetText(QStringLiteral("2"));
+}
+
+void ReceptionWindow::RecomputeTotals()
+{
+    Grid *g = m_prescriptionGrid;
+    const int lines = g->RowCount() - PrescriptionHeadingRows;
+    float total = 0.0f;
+    for (int k = 1; k <= lines; ++k) {
+        const int row = k + 1;
+        const QString amount =
+            Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
+                            Convert::ToNumber(g->CellText(row, PrescriptionLine::PrescriptionPriceColumn)));
+        g->SetCell(row, PrescriptionLine::AmountColumn, 1, amount);
+        total = AddSingle(total, Convert::ToNumber(amount));
+    }
+    m_prescriptionTotalBox->SetText(MoneyFormat(total));
+
+    float reformTotal = 0.0f;
+    for (int k = 1; k <= lines; ++k) {
+        const int row = k + 1;
+        const QString amount = Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
+                                               Convert::ToNumber(g->CellText(row, PrescriptionLine::ReformPriceColumn)));
+        g->SetCell(row, PrescriptionLine::ReformAmountColumn, 1, amount);
+        reformTotal = AddSingle(reformTotal, Convert::ToNumber(amount));
+    }
+    m_reformTotalBox->SetText(MoneyFormat(reformTotal));
+
+    const QString charged = IsLeader() ? m_reformTotalBox->Text() : m_prescriptionTotalBox->Text();
+    m_chargedTotalLabel->setText(charged);
+    m_arrearsBox->SetText(charged);
+}
+
+void ReceptionWindow::OnPaidBoxClicked()
+{
+    if (m_paidBox->Text() == QLatin1String("0.00"))
+        m_paidBox->SetText(QString());
+}
+
+void ReceptionWindow::OnPaidChanged()
+{
+    const QString difference =
+        Convert::ToText(Convert::ToNumber(m_chargedTotalLabel->text()) - Convert::ToNumber(m_paidBox->Text()));
+    m_arrearsBox->SetText(MoneyFormat(Convert::ToFloat(difference)));
+    if (!RealAbove(Convert::ToNumber(m_arrearsBox->Text())))
+        m_arrearsBox->SetText(QString());
+}

@@ -1,0 +1,445 @@
+#include "clinic/receptionwindow.h"
+
+#include "app/helpwindow.h"
+#include "app/session.h"
+#include "clinic/prescriptionline.h"
+#include "pharmacy/stockinwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+ReceptionWindow::ReceptionWindow(QWidget *parent) : Window(parent)
+{
+    resize(1024, 738);
+    BuildTopBar();
+    BuildPatientGroup();
+    BuildClinicalGroup();
+    BuildPastVisitGroup();
+    BuildDrugGroup();
+    BuildPrescribingGroup();
+    BuildButtonRow();
+    BuildBottomBar();
+    ConnectHandlers();
+}
+
+ReceptionWindow::~ReceptionWindow() = default;
+
+void ReceptionWindow::ConnectHandlers()
+{
+    connect(m_nameBox, &EditBox::changed, this, &ReceptionWindow::OnNameChanged);
+    connect(m_patientIdBox, &EditBox::changed, this, &ReceptionWindow::OnPatientIdChanged);
+    connect(m_sexBox, &ComboBox::changed, this, &ReceptionWindow::OnSexTextChanged);
+    connect(m_sexBox, &ComboBox::selected, this, &ReceptionWindow::OnSexSelected);
+    connect(m_ageBox, &EditBox::changed, this, &ReceptionWindow::OnAgeChanged);
+    connect(m_diagnosisBox, &EditBox::changed, this, &ReceptionWindow::OnDiagnosisChanged);
+    connect(m_findPatientButton, &QPushButton::clicked, this, &ReceptionWindow::OnFindPatientClicked);
+    connect(m_registerButton, &QPushButton::clicked, this, &ReceptionWindow::OnRegisterPatientClicked);
+    connect(m_pastGrid, &Grid::doubleClicked, this, &ReceptionWindow::OnPastVisitDoubleClicked);
+    connect(m_helpLink, &TransparentLabel::leftPressed, this, &ReceptionWindow::OnHelpLinkClicked);
+    connect(m_visitQueryButton, &PictureButton::clicked, this, &ReceptionWindow::OnVisitQueryClicked);
+    connect(m_stockInButton, &PictureButton::clicked, this, &ReceptionWindow::OnStockInClicked);
+    connect(m_editStockButton, &QPushButton::clicked, this, &ReceptionWindow::OnEditStockClicked);
+
+    connect(m_findDrugButton, &QPushButton::clicked, this, &ReceptionWindow::OnFindDrugClicked);
+    connect(m_selectedDrugBox, &EditBox::changed, this, &ReceptionWindow::OnSelectedDrugChanged);
+    connect(m_quantityBox, &EditBox::changed, this, &ReceptionWindow::OnQuantityChanged);
+    connect(m_usageBox, &ComboBox::selected, this, &ReceptionWindow::OnUsageSelected);
+    connect(m_addButton, &QPushButton::clicked, this, &ReceptionWindow::OnAddToPrescriptionClicked);
+    connect(m_deleteLineButton, &PictureButton::clicked, this, &ReceptionWindow::OnDeleteLineClicked);
+    connect(m_clearButton, &PictureButton::clicked, this, &ReceptionWindow::OnClearPrescriptionClicked);
+    connect(m_paidBox, &EditBox::leftPressed, this, &ReceptionWindow::OnPaidBoxClicked);
+    connect(m_paidBox, &EditBox::changed, this, &ReceptionWindow::OnPaidChanged);
+
+    connect(m_saveButton, &QPushButton::clicked, this, &ReceptionWindow::OnSaveVisitClicked);
+    connect(m_previewButton, &PictureButton::clicked, this, &ReceptionWindow::OnPrintPreviewClicked);
+    connect(m_printButton, &PictureButton::clicked, this, &ReceptionWindow::OnPrintPrescriptionClicked);
+
+    for (QObject *watched : {static_cast<QObject *>(m_nameBox), static_cast<QObject *>(m_symptomsBox),
+                             static_cast<QObject *>(m_findDrugButton), static_cast<QObject *>(m_addButton)})
+        watched->installEventFilter(this);
+}
+
+bool ReceptionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_nameBox && type == QEvent::FocusOut) {
+        // Leaving the box for another control of this window, not the window losing the input to a message.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            OnNameLostFocus();
+    } else if (watched == m_symptomsBox && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        OnSymptomsKeyPressed(key);
+        if (IsEnter(key))
+            return true;
+    } else if (watched == m_findDrugButton || watched == m_addButton) {
+        const bool find = watched == m_findDrugButton;
+        if (type == QEvent::FocusIn)
+            find ? OnFindDrugGotFocus() : OnAddToPrescriptionGotFocus();
+        else if (type == QEvent::FocusOut)
+            find ? OnFindDrugLostFocus() : OnAddToPrescriptionLostFocus();
+        else if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            find ? OnFindDrugKeyPressed(key) : OnAddToPrescriptionKeyPressed(key);
+            // Enter is handled here alone, so the default button does not press itself a second time.
+            if (IsEnter(key))
+                return true;
+        }
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void ReceptionWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+    SetFocus(m_nameBox);
+    SetCaption(Session().institutionName + QStringLiteral("患者接诊"));
+    m_titleLabel->setText(Session().institutionName + QStringLiteral("门诊登记"));
+    SetupPastVisitGridHeader();
+    SetupPrescriptionGrid();
+    {
+        // The greeting written with the grid stays until the patient's own data come in.
+        const QSignalBlocker quiet(m_sexBox);
+        m_sexBox->setCurrentIndex(0);
+    }
+    StartNewVisit();
+    LoadDoseUnits();
+    LoadUsages();
+    m_usageBox->SetSelectedIndex(0);
+    m_frequencyBox->SetSelectedIndex(2);
+    m_doseUnitBox->SetSelectedIndex(1);
+    ApplyRoleLayout();
+}
+
+void ReceptionWindow::ApplyRoleLayout()
+{
+    const bool leader = IsLeader();
+    if (leader) {
+        // The total stands where the arrears line would be.
+        m_totalCaption->move(8, m_totalCaption->y());
+        m_chargedTotalLabel->move(116, m_chargedTotalLabel->y());
+        m_totalUnitLabel->move(200, m_totalUnitLabel->y());
+        m_arrearsLine->setVisible(false);
+    }
+    m_prescriptionPriceBox->setVisible(!leader);
+    m_reformPriceBox->setVisible(leader);
+}
+
+void ReceptionWindow::SetupPastVisitGridHeader()
+{
+    Grid *g = m_pastGrid;
+    g->SetColumnCount(4);
+    g->SetRowCount(1);
+    const QStringList headings = {QStringLiteral("门诊号"), QStringLiteral("姓名"), QStringLiteral("就诊时间"),
+                                  QStringLiteral("临床诊断")};
+    for (int c = 0; c < headings.size(); ++c)
+        g->SetCell(0, c, 1, headings[c]);
+    g->SetAlignment(0, 0, 0, 3, 2);
+    g->SetColumnWidth(0, 50);
+    g->SetColumnWidth(1, 65);
+    g->SetColumnWidth(2, 85);
+    g->SetColumnWidth(3, 156);
+}
+
+void ReceptionWindow::LoadDoseUnits()
+{
+    m_rs1.Open(QStringLiteral("剂量单位"), RecordSet::Table);
+    const int n = m_rs1.RecordCount();
+    for (int i = 1; i <= n; ++i) {
+        m_doseUnitBox->AddItem(m_rs1.ReadText(QStringLiteral("单位")), i - 1);
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void ReceptionWindow::LoadUsages()
+{
+    m_usageBox->Clear();
+    m_rs1.Open(QStringLiteral("用法"), RecordSet::Table);
+    const int n = m_rs1.RecordCount();
+    for (int i = 1; i <= n; ++i) {
+        m_usageBox->AddItem(m_rs1.ReadText(QStringLiteral("用法")), i - 1);
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void ReceptionWindow::StartNewVisit()
+{
+    // The largest number through the unique index, not a walk over every visit.
+    m_rs1.Open(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"), RecordSet::Sql);
+    const qint64 largest = m_rs1.ReadInteger(QStringLiteral("门诊号"));
+    m_visitNumberLabel->setText(Convert::ToText(largest + 1));
+    m_rs1.Close();
+    m_dateLabel->setText(FormatDate(Clock::Now()));
+}
+
+void ReceptionWindow::OnNameChanged()
+{
+    m_heartRateBox->SetText(QString());
+    m_complaintBox->SetText(QString());
+    m_temperatureBox->SetText(QString());
+    m_diagnosisBox->SetText(QString());
+    m_systolicBox->SetText(QString());
+    m_diastolicBox->SetText(QString());
+    m_symptomsBox->SetText(QString());
+
+    const QString name = m_nameBox->Text();
+    m_initialsBox->SetText(PinyinInitials(name).toUpper());
+
+    auto clearPatient = [this] {
+        m_patientIdBox->SetText(QString());
+        m_ageBox->SetText(QString());
+        m_addressBox->SetText(QString());
+        m_phoneBox->SetText(QString());
+        m_cardBox->SetText(QString());
+        m_sexBox->SetText(QString());
+    };
+    if (name.isEmpty()) {
+        clearPatient();
+        return;
+    }
+
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    if (count == 0) {
+        m_rs1.Close();
+        clearPatient();
+    } else if (count == 1) {
+        // Read first: the cascades below run their own statements on the same record set.
+        const QString sex = m_rs1.ReadText(QStringLiteral("性别"));
+        const QString age = m_rs1.ReadText(QStringLiteral("年龄"));
+        const QString address = m_rs1.ReadText(QStringLiteral("家庭住址"));
+        const QString card = m_rs1.ReadText(QStringLiteral("参合证号"));
+        const QString id = m_rs1.ReadText(QStringLiteral("ID"));
+        m_rs1.Close();
+        m_sexBox->SetText(sex);
+        m_ageBox->SetText(age);
+        m_addressBox->SetText(address);
+        m_cardBox->SetText(card);
+        m_patientIdBox->SetText(id);
+    } else {
+        // Namesakes: the choice is made when the box is left.
+        m_rs1.Close();
+    }
+}
+
+void ReceptionWindow::OnNameLostFocus()
+{
+    m_nameBox->SetText(Text::RemoveAllSpaces(m_nameBox->Text()));
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(m_nameBox->Text()), RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_rs1.Close();
+    if (count > 1) {
+        MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) + QStringLiteral(" 位同名患者资料，请选择"),
+                   48, QStringLiteral("提示"));
+        Session().patientPickerCallerWindow = ReceptionCallerWindow;
+        Session().patientPickerCallerUnit = ReceptionCallerUnit;
+        // opens PatientPickerWindow once it exists
+    }
+}
+
+void ReceptionWindow::OnFindPatientClicked()
+{
+    Session().patientPickerCallerWindow = ReceptionCallerWindow;
+    Session().patientPickerCallerUnit = ReceptionCallerUnit;
+    // opens PatientPickerWindow once it exists
+}
+
+void ReceptionWindow::OnRegisterPatientClicked()
+{
+    const QString name = m_nameBox->Text();
+    const QString age = m_ageBox->Text();
+    const QString sex = m_sexBox->Text();
+    if (name.isEmpty() || age.isEmpty() || sex.isEmpty()) {
+        MessageBox(QStringLiteral("姓名、性别、年龄、农合证号必填项"), 48, QStringLiteral("信息不完整"));
+        return;
+    }
+
+    // Only patients of this name can match all three; the name index finds them in table order.
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Sql);
+    const int n = m_rs1.RecordCount();
+    for (int i = 1; i <= n; ++i) {
+        if (m_rs1.ReadText(QStringLiteral("姓名")) == name && m_rs1.ReadText(QStringLiteral("性别")) == sex &&
+            m_rs1.ReadText(QStringLiteral("年龄")) == age) {
+            if (MessageBox(QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"), 36,
+                           QStringLiteral("提示!")) == MessageResult::No) {
+                m_rs1.Close();
+                return;
+            }
+        }
+        m_rs1.MoveNext();
+    }
+
+    m_rs1.AddNew();
+    m_rs1.WriteText(QStringLiteral("姓名"), name);
+    m_rs1.WriteText(QStringLiteral("年龄"), age);
+    m_rs1.WriteText(QStringLiteral("参合证号"), m_cardBox->Text());
+    m_rs1.WriteText(QStringLiteral("性别"), sex);
+    m_rs1.WriteText(QStringLiteral("家庭住址"), m_addressBox->Text());
+    m_rs1.WriteText(QStringLiteral("拼音简码"), m_initialsBox->Text());
+    m_rs1.WriteText(QStringLiteral("电话"), m_phoneBox->Text());
+    if (!m_rs1.Update()) {
+        const QString reason = m_rs1.LastError();
+        m_rs1.Close();
+        MessageBox(QStringLiteral("患者资料未能保存：") + reason, 48, QStringLiteral("患者资料"));
+        return;
+    }
+    m_rs1.Close();
+    MessageBox(QStringLiteral("患者") + name + QStringLiteral("的资料添加成功!"), 48, QStringLiteral("患者资料"));
+
+    // The number the database gave the new patient is the largest one.
+    m_rs1.Open(QStringLiteral("select max(ID) as ID from 患者资料库"), RecordSet::Sql);
+    const QString id = m_rs1.ReadText(QStringLiteral("ID"));
+    m_rs1.Close();
+    m_idLabel->setText(id);
+    m_patientIdBox->SetText(id);
+}
+
+void ReceptionWindow::OnPatientIdChanged()
+{
+    const QString id = m_patientIdBox->Text();
+    m_idLabel->setText(id);
+    if (id.isEmpty()) {
+        m_pastGrid->SetRowCount(1);
+        return;
+    }
+    m_rs1.Open(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") + SqlQuote(id) +
+                   QStringLiteral("order by 门诊号 desc"),
+               RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_pastGrid->SetRowCount(count + 1);
+    m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
+    if (count > 0)
+        m_pastGrid->SetAlignment(1, 1, count, 3, 1);
+    double owed = 0.0;
+    for (int i = 1; i <= count; ++i) {
+        m_pastGrid->SetCell(i, 0, 1, m_rs1.ReadText(QStringLiteral("门诊号")));
+        m_pastGrid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("姓名")));
+        m_pastGrid->SetCell(i, 2, 1, FormatDate(Convert::ToDateTime(m_rs1.ReadText(QStringLiteral("就诊日期")))));
+        m_pastGrid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("临床诊断")));
+        owed += Convert::ToNumber(m_rs1.ReadText(QStringLiteral("欠费")));
+        m_rs1.MoveNext();
+    }
+    m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + MoneyFormat(owed) + QStringLiteral("元"));
+    m_rs1.Close();
+}
+
+void ReceptionWindow::OnPastVisitDoubleClicked()
+{
+    const int row = m_pastGrid->CursorRow();
+    if (row <= 0)
+        return;
+    Session().pastVisitCaller = 2;
+    m_chosenVisitBox->SetText(m_pastGrid->CellText(row, 0));
+    // opens PastVisitWindow once it exists
+}
+
+QString ReceptionWindow::Greeting() const
+{
+    return Session().institutionName + QStringLiteral("祝你早日康复！");
+}
+
+void ReceptionWindow::WriteTitle(const QString &title)
+{
+    m_prescriptionGrid->SetCell(0, 0, 1, title);
+}
+
+void ReceptionWindow::OnSexTextChanged()
+{
+    m_sexBox->Text().isEmpty() ? WriteTitle(Greeting()) : SetPatientSummaryTitle();
+}
+
+void ReceptionWindow::OnSexSelected()
+{
+    m_sexBox->Text().isEmpty() ? WriteTitle(Greeting()) : SetPatientSummaryTitle();
+}
+
+void ReceptionWindow::OnAgeChanged()
+{
+    m_ageBox->Text().isEmpty() ? WriteTitle(Greeting()) : SetPatientSummaryTitle();
+}
+
+void ReceptionWindow::OnDiagnosisChanged()
+{
+    m_diagnosisBox->Text().isEmpty() ? WriteTitle(Greeting()) : SetPatientSummaryTitle();
+}
+
+void ReceptionWindow::SetPatientSummaryTitle()
+{
+    WriteTitle(QStringLiteral("姓名：") + m_nameBox->Text() + QStringLiteral("   性别：") + m_sexBox->Text() +
+               QStringLiteral("   ") + m_ageBox->Text() + QStringLiteral("岁  诊断：") + m_diagnosisBox->Text() +
+               QStringLiteral("   ") + m_dateLabel->text());
+}
+
+void ReceptionWindow::OnSymptomsKeyPressed(int key)
+{
+    if (IsEnter(key))
+        SetFocus(m_diagnosisBox);
+}
+
+void ReceptionWindow::OnHelpLinkClicked()
+{
+    Window::Load<HelpWindow>();
+}
+
+void ReceptionWindow::OnVisitQueryClicked()
+{
+    // opens VisitQueryWindow once it exists
+}
+
+void ReceptionWindow::OnStockInClicked()
+{
+    Window::Load<StockInWindow>();
+}
+
+void ReceptionWindow::OnEditStockClicked()
+{
+    if (m_selectedDrugBox->Text().isEmpty()) {
+        MessageBox(QStringLiteral("请先查找选择药品后再修改"), 0, QStringLiteral("错误提示"));
+        return;
+    }
+    Session().stockItemCaller = 3;
+    // opens StockItemWindow once it exists
+}
+
+QString ReceptionWindow::patientId() const { return m_patientIdBox->Text(); }
+QString ReceptionWindow::nameInitials() const { return m_initialsBox->Text(); }
+QString ReceptionWindow::chosenVisitNumber() const { return m_chosenVisitBox->Text(); }
+QString ReceptionWindow::visitNumber() const { return m_visitNumberLabel->text(); }
+QString ReceptionWindow::visitDate() const { return m_dateLabel->text(); }
+QString ReceptionWindow::selectedDrugId() const { return m_selectedDrugBox->Text(); }
+QString ReceptionWindow::prescriptionRowCount() const { return m_rowCountBox->Text(); }
+QString ReceptionWindow::prescriptionTotal() const { return m_prescriptionTotalBox->Text(); }
+QString ReceptionWindow::reformTotal() const { return m_reformTotalBox->Text(); }
+QString ReceptionWindow::chargedTotal() const { return m_chargedTotalLabel->text(); }
+QString ReceptionWindow::paid() const { return m_paidBox->Text(); }
+QString ReceptionWindow::arrears() const { return m_arrearsBox->Text(); }
+
+void ReceptionWindow::SetSelectedDrugId(const QString &drugId)
+{
+    m_selectedDrugBox->SetText(drugId);
+}
+
+QString ReceptionWindow::DrugSearchText() const
+{
+    return m_drugSearchBox->Text();
+}

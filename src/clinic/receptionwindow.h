@@ -1,0 +1,197 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "ui/window.h"
+
+class ComboBox;
+class EditBox;
+class Grid;
+class PictureButton;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TransparentLabel;
+
+// The pair by which the reception names itself to the patient picker as its opener.
+constexpr int ReceptionCallerWindow = 2;
+constexpr int ReceptionCallerUnit = 0;
+
+// Receives one patient at one visit: the patient and past visits, the clinical entries, the prescription
+// with its totals, the payment, and the save that stores the visit and lowers the stock. It stays open
+// across visits. Its working state lives in its controls, hidden boxes included, which the windows it
+// opens read and write by name.
+class ReceptionWindow : public Window
+{
+    Q_OBJECT
+
+public:
+    explicit ReceptionWindow(QWidget *parent = nullptr);
+    ~ReceptionWindow() override;
+
+    // The window and the patient.
+    void OnCreated() override;
+    void SetupPastVisitGridHeader();
+    void LoadDoseUnits();
+    void LoadUsages();
+    void StartNewVisit();
+    void OnNameChanged();
+    void OnNameLostFocus();
+    void OnFindPatientClicked();
+    void OnRegisterPatientClicked();
+    void OnPatientIdChanged();
+    void OnPastVisitDoubleClicked();
+    void OnSexTextChanged();
+    void OnSexSelected();
+    void OnAgeChanged();
+    void OnDiagnosisChanged();
+    void SetPatientSummaryTitle();
+    void OnSymptomsKeyPressed(int key);
+    void OnHelpLinkClicked();
+    void OnVisitQueryClicked();
+    void OnStockInClicked();
+    void OnEditStockClicked();
+
+    // The prescription lines and the totals.
+    void SetupPrescriptionGrid();
+    void OnFindDrugClicked();
+    void OnFindDrugKeyPressed(int key);
+    void OnFindDrugGotFocus();
+    void OnFindDrugLostFocus();
+    void OnSelectedDrugChanged();
+    void OnQuantityChanged();
+    void OnUsageSelected();
+    void OnAddToPrescriptionClicked();
+    void OnAddToPrescriptionKeyPressed(int key);
+    void OnAddToPrescriptionGotFocus();
+    void OnAddToPrescriptionLostFocus();
+    void OnDeleteLineClicked();
+    void OnClearPrescriptionClicked();
+    void RecomputeTotals();
+    void OnPaidBoxClicked();
+    void OnPaidChanged();
+
+    // Saving and printing.
+    void OnSaveVisitClicked();
+    void ResetForm();
+    void OnPrintPreviewClicked();
+    void OnPrintPrescriptionClicked();
+
+    // The state held in the controls.
+    QString patientId() const;
+    QString nameInitials() const;
+    QString chosenVisitNumber() const;
+    QString visitNumber() const;
+    QString visitDate() const;
+    QString selectedDrugId() const;
+    QString prescriptionRowCount() const;
+    QString prescriptionTotal() const;
+    QString reformTotal() const;
+    QString chargedTotal() const;
+    QString paid() const;
+    QString arrears() const;
+
+    // Written by the drug picker: runs the box's change handler.
+    void SetSelectedDrugId(const QString &drugId);
+    // The search text the drug picker lists by.
+    QString DrugSearchText() const;
+    Grid *PrescriptionGrid() const { return m_prescriptionGrid; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildTopBar();
+    void BuildPatientGroup();
+    void BuildClinicalGroup();
+    void BuildPastVisitGroup();
+    void BuildDrugGroup();
+    void BuildPrescribingGroup();
+    void BuildButtonRow();
+    void BuildBottomBar();
+    void ConnectHandlers();
+    void ApplyRoleLayout();
+    void WriteTitle(const QString &title);
+    // The title written when the box that changed is empty.
+    QString Greeting() const;
+    // A box of the window whose text the database keeps as a number; false (after telling the user) when
+    // it holds something else.
+    bool CheckNumberBox(EditBox *box, const QString &caption);
+    bool StoreVisit(QString *error);
+
+    Database m_db;   // 数据库连接1
+    RecordSet m_rs1; // 记录集1: reads, the registration and the visit insert
+    RecordSet m_rs2; // 记录集2: the stock updates of the save
+
+    // Top bar and the hidden state boxes.
+    QGroupBox *m_topBar = nullptr;
+    TransparentLabel *m_titleLabel = nullptr;
+    TransparentLabel *m_helpLink = nullptr;
+    EditBox *m_patientIdBox = nullptr;
+    EditBox *m_initialsBox = nullptr;
+    EditBox *m_chosenVisitBox = nullptr;
+    EditBox *m_selectedDrugBox = nullptr;
+    EditBox *m_rowCountBox = nullptr;
+
+    // The patient.
+    TransparentLabel *m_visitNumberLabel = nullptr;
+    TransparentLabel *m_idLabel = nullptr;
+    TransparentLabel *m_dateLabel = nullptr;
+    EditBox *m_nameBox = nullptr;
+    ComboBox *m_sexBox = nullptr;
+    EditBox *m_ageBox = nullptr;
+    EditBox *m_addressBox = nullptr;
+    EditBox *m_phoneBox = nullptr;
+    EditBox *m_cardBox = nullptr;
+    QPushButton *m_findPatientButton = nullptr;
+    QPushButton *m_registerButton = nullptr;
+
+    // The clinical entries.
+    EditBox *m_temperatureBox = nullptr;
+    EditBox *m_heartRateBox = nullptr;
+    EditBox *m_systolicBox = nullptr;
+    EditBox *m_diastolicBox = nullptr;
+    EditBox *m_complaintBox = nullptr;
+    EditBox *m_symptomsBox = nullptr;
+    EditBox *m_diagnosisBox = nullptr;
+
+    Grid *m_pastGrid = nullptr;
+
+    // The drug being prepared.
+    EditBox *m_drugNameBox = nullptr;
+    EditBox *m_makerBox = nullptr;
+    EditBox *m_specBox = nullptr;
+    EditBox *m_stockBox = nullptr;
+    EditBox *m_unitBox = nullptr;
+    EditBox *m_prescriptionPriceBox = nullptr;
+    EditBox *m_reformPriceBox = nullptr;
+    EditBox *m_drugSearchBox = nullptr;
+    QPushButton *m_findDrugButton = nullptr;
+    EditBox *m_quantityBox = nullptr;
+    EditBox *m_unit1Box = nullptr;
+    EditBox *m_doseBox = nullptr;
+    ComboBox *m_doseUnitBox = nullptr;
+    ComboBox *m_usageBox = nullptr;
+    ComboBox *m_frequencyBox = nullptr;
+    QPushButton *m_editStockButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+
+    Grid *m_prescriptionGrid = nullptr;
+    PictureButton *m_visitQueryButton = nullptr;
+    PictureButton *m_stockInButton = nullptr;
+    PictureButton *m_clearButton = nullptr;
+    PictureButton *m_deleteLineButton = nullptr;
+    PictureButton *m_previewButton = nullptr;
+    PictureButton *m_printButton = nullptr;
+
+    // The money.
+    TransparentLabel *m_arrearsLine = nullptr;
+    TransparentLabel *m_totalCaption = nullptr;
+    TransparentLabel *m_chargedTotalLabel = nullptr;
+    TransparentLabel *m_totalUnitLabel = nullptr;
+    EditBox *m_prescriptionTotalBox = nullptr;
+    EditBox *m_reformTotalBox = nullptr;
+    EditBox *m_paidBox = nullptr;
+    EditBox *m_arrearsBox = nullptr;
+    QPushButton *m_saveButton = nullptr;
+};

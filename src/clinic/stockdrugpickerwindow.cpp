@@ -1,0 +1,102 @@
+#include "clinic/stockdrugpickerwindow.h"
+
+#include "app/session.h"
+#include "clinic/receptionwindow.h"
+#include "text/text.h"
+#include "ui/grid.h"
+
+#include <iterator>
+
+namespace {
+
+// The only opener: the reception.
+constexpr int CallerReception = 2;
+constexpr int KeyColumn = 7;
+
+} // namespace
+
+StockDrugPickerWindow::StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent)
+    : Window(parent), m_reception(reception)
+{
+    resize(568, 396);
+    SetCaption(QStringLiteral("双击或上下键移动光标后回车选择药品"));
+    m_list = new Grid(QStringLiteral("高级表格1"), this);
+    m_list->setGeometry(0, 0, 560, 364);
+    connect(m_list, &Grid::keyPressed, this, &StockDrugPickerWindow::OnDrugListKeyPressed);
+    connect(m_list, &Grid::doubleClicked, this, &StockDrugPickerWindow::OnDrugListDoubleClicked);
+}
+
+StockDrugPickerWindow::~StockDrugPickerWindow() = default;
+
+void StockDrugPickerWindow::OnCreated()
+{
+    SetupDrugListHeader();
+    m_list->SetCursor(1, 0);
+    SetFocus(m_list);
+}
+
+void StockDrugPickerWindow::SetupDrugListHeader()
+{
+    m_list->SetColumnCount(8);
+    m_list->SetRowCount(1);
+    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("药品名称"), QStringLiteral("规格"),
+                                  QStringLiteral("单位"), QStringLiteral("单价"),     QStringLiteral("单价"),
+                                  QStringLiteral("生产厂家"), QStringLiteral("序号")};
+    for (int c = 0; c < headings.size(); ++c)
+        m_list->SetCell(0, c, 1, headings[c]);
+    const bool leader = IsLeader();
+    const int widths[] = {40, 130, 90, 50, leader ? 0 : 50, leader ? 50 : 0, 180, 0};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        m_list->SetColumnWidth(c, widths[c]);
+    m_list->SetAlignment(0, 0, 0, 6, 2);
+    SearchDrugsInStock();
+}
+
+void StockDrugPickerWindow::SearchDrugsInStock()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+    if (Session().stockDrugPickerCaller != CallerReception || !m_reception)
+        return;
+    m_rs1.Open(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                   SqlLikePattern(m_reception->DrugSearchText()) + QStringLiteral("and 最新库存 >0"),
+               RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_list->SetRowCount(count + 1);
+    if (count > 0) {
+        m_list->SetAlignment(1, 0, count, 0, 2);
+        m_list->SetAlignment(1, 3, count, 5, 2);
+    }
+    m_list->SetColumnWidth(1, count < 15 ? 147 : 131);
+    const QStringList fields = {QStringLiteral("商品名"),   QStringLiteral("规格"),   QStringLiteral("处方单位"),
+                                QStringLiteral("处方价"),   QStringLiteral("医改价"), QStringLiteral("生产厂家"),
+                                QStringLiteral("药品ID")};
+    for (int i = 1; i <= count; ++i) {
+        m_list->SetCell(i, 0, 1, Convert::ToText(i));
+        for (int f = 0; f < fields.size(); ++f)
+            m_list->SetCell(i, f + 1, 1, m_rs1.ReadText(fields[f]));
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void StockDrugPickerWindow::ChooseCursorRow()
+{
+    const int row = m_list->CursorRow();
+    if (row <= 0)
+        return;
+    if (m_reception)
+        m_reception->SetSelectedDrugId(m_list->CellText(row, KeyColumn));
+    Destroy();
+}
+
+void StockDrugPickerWindow::OnDrugListKeyPressed(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ChooseCursorRow();
+}
+
+void StockDrugPickerWindow::OnDrugListDoubleClicked()
+{
+    ChooseCursorRow();
+}

@@ -1,0 +1,109 @@
+#include "pharmacy/dictionarydrugpickerwindow.h"
+
+#include "app/session.h"
+#include "pharmacy/stockinwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+
+namespace {
+
+struct PickerColumn
+{
+    const char *heading;
+    int width;
+};
+
+constexpr PickerColumn PickerColumns[] = {
+    {"ID", 40}, {"商品名", 140}, {"规格", 90}, {"单位", 30}, {"剂型", 50}, {"生产厂家", 145}, {"批准文号", 130}, {"ID", 0},
+};
+constexpr int PickerColumnCount = int(std::size(PickerColumns));
+constexpr int DrugIdColumn = 7;
+
+} // namespace
+
+DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(StockInWindow *stockIn, QWidget *parent)
+    : Window(parent), m_stockIn(stockIn)
+{
+    SetCaption(QStringLiteral("选择需要入库的药品（双击或回车）"));
+    resize(650, 397);
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(3, 3, 644, 368);
+    connect(m_grid, &Grid::doubleClicked, this, [this](int) { OnDrugListDoubleClicked(); });
+    connect(m_grid, &Grid::keyPressed, this, [this](int key) {
+        OnDrugListKeyPressed(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);
+    });
+}
+
+void DictionaryDrugPickerWindow::OnCreated()
+{
+    SetupDrugListHeader();
+    OpenDatabase();
+    SearchDictionaryDrugs();
+    SetFocus(m_grid);
+}
+
+void DictionaryDrugPickerWindow::SetupDrugListHeader()
+{
+    m_grid->SetColumnCount(PickerColumnCount);
+    for (int c = 0; c < PickerColumnCount; ++c) {
+        m_grid->SetCell(0, c, 1, QString::fromUtf8(PickerColumns[c].heading));
+        m_grid->SetColumnWidth(c, PickerColumns[c].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, PickerColumnCount - 1, 2);
+}
+
+void DictionaryDrugPickerWindow::OpenDatabase()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+}
+
+void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
+{
+    const QString words = m_stockIn ? m_stockIn->DrugNameBox()->Text() : QString();
+    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                   SqlLikePattern(words),
+               RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetCursor(count > 0 ? 1 : 0, 0);
+    if (count > 0) {
+        m_grid->SetAlignment(1, 1, count, 2, 1);
+        m_grid->SetAlignment(1, 4, count, 6, 1);
+    }
+    for (int i = 1; i <= count; ++i) {
+        m_grid->SetCell(i, 0, 1, Convert::ToText(i));
+        m_grid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("商品名")));
+        m_grid->SetCell(i, 2, 1, m_rs1.ReadText(QStringLiteral("规格")));
+        m_grid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("单位")));
+        m_grid->SetCell(i, 4, 1, m_rs1.ReadText(QStringLiteral("剂型")));
+        m_grid->SetCell(i, 5, 1, m_rs1.ReadText(QStringLiteral("生产厂家")));
+        m_grid->SetCell(i, 6, 1, m_rs1.ReadText(QStringLiteral("批准文号")));
+        m_grid->SetCell(i, DrugIdColumn, 1, m_rs1.ReadText(QStringLiteral("药品ID")));
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void DictionaryDrugPickerWindow::OnDrugListDoubleClicked()
+{
+    PickCursorRow();
+}
+
+void DictionaryDrugPickerWindow::OnDrugListKeyPressed(int keyCode)
+{
+    if (keyCode == 13)
+        PickCursorRow();
+}
+
+void DictionaryDrugPickerWindow::PickCursorRow()
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    // Writing the id box loads the drug into the stock-in window while the picker is still open.
+    if (m_stockIn)
+        m_stockIn->selectedDrugId()->SetText(m_grid->CellText(row, DrugIdColumn));
+    Destroy();
+}

@@ -1,0 +1,196 @@
+#include "pharmacy/drugdictionarywindow.h"
+
+#include "app/session.h"
+#include "db/jetsql.h"
+#include "pharmacy/drugformwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct DrugColumn
+{
+    const char *heading;
+    int width;
+};
+
+constexpr DrugColumn DrugColumns[] = {
+    {"序号", 50}, {"药品商品名", 152}, {"通用名", 150}, {"规格", 120}, {"单位", 50},  {"剂型", 100},
+    {"生产厂家", 175}, {"批准文号", 120}, {"拼音简码", 80}, {"备注", 0},  {"ID", 0},
+};
+constexpr int DrugColumnCount = int(std::size(DrugColumns));
+constexpr int TradeNameColumn = 1;
+constexpr int DrugIdColumn = 10;
+// A list this short shows without a scroll bar, so the name column takes the room the bar would.
+constexpr int ShortListDrugs = 24;
+constexpr int ShortListNameWidth = 168;
+
+} // namespace
+
+DrugDictionaryWindow::DrugDictionaryWindow(QWidget *parent) : Window(parent)
+{
+    resize(1024, 738);
+
+    m_heading = new TransparentLabel(QStringLiteral("透明标签1"), QStringLiteral("药品字典维护"), this);
+    m_heading->setGeometry(12, 8, 400, 44);
+    QFont big = m_heading->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    m_heading->setFont(big);
+    m_title = new TransparentLabel(QStringLiteral("透明标签4"), QString(), this);
+    m_title->setGeometry(560, 20, 452, 24);
+    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 58, 1016, 608);
+
+    auto *label = new QLabel(QStringLiteral("药品名称或简码："), this);
+    label->setGeometry(10, 682, 120, 24);
+    m_search = new EditBox(QStringLiteral("编辑框药品名称"), this);
+    m_search->setGeometry(130, 680, 200, 28);
+    auto button = [this](const QString &name, const QString &caption, int x) {
+        auto *b = new QPushButton(caption, this);
+        NameControl(b, name);
+        b->setGeometry(x, 679, 76, 30);
+        return b;
+    };
+    m_find = button(QStringLiteral("按钮查找"), QStringLiteral("查找"), 338);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("透明标签3"));
+    m_count->setGeometry(424, 682, 180, 24);
+    m_add = button(QStringLiteral("按钮添加"), QStringLiteral("添加"), 610);
+    m_modify = button(QStringLiteral("按钮修改"), QStringLiteral("修改"), 692);
+    m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删除"), 774);
+    m_printPreview = button(QStringLiteral("按钮打印预览"), QStringLiteral("打印预览"), 856);
+    m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 938);
+
+    connect(m_find, &QPushButton::clicked, this, &DrugDictionaryWindow::OnSearchClicked);
+    connect(m_add, &QPushButton::clicked, this, &DrugDictionaryWindow::OnAddClicked);
+    connect(m_modify, &QPushButton::clicked, this, &DrugDictionaryWindow::OnModifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &DrugDictionaryWindow::OnDeleteClicked);
+    connect(m_printPreview, &QPushButton::clicked, this, &DrugDictionaryWindow::OnPrintPreviewClicked);
+    connect(m_print, &QPushButton::clicked, this, &DrugDictionaryWindow::OnPrintClicked);
+}
+
+void DrugDictionaryWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    SetCaption(Session().institutionName + QStringLiteral("业务管理系统"));
+    m_title->setText(Session().productTitle);
+    SetupDrugListHeader();
+    RefreshDrugList();
+}
+
+void DrugDictionaryWindow::SetupDrugListHeader()
+{
+    m_grid->SetColumnCount(DrugColumnCount);
+    for (int c = 0; c < DrugColumnCount; ++c) {
+        m_grid->SetCell(0, c, 1, QString::fromUtf8(DrugColumns[c].heading));
+        m_grid->SetColumnWidth(c, DrugColumns[c].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, DrugColumnCount - 1, 2);
+}
+
+void DrugDictionaryWindow::OpenDatabase()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+}
+
+void DrugDictionaryWindow::RefreshDrugList()
+{
+    OpenDatabase();
+    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                   SqlLikePattern(m_search->Text()) + QStringLiteral("order by 商品名"),
+               RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);
+    if (count > 0) {
+        m_grid->SetAlignment(1, 1, count, 3, 1);
+        m_grid->SetAlignment(1, 5, count, 8, 1);
+    }
+    for (int i = 1; i <= count; ++i) {
+        m_grid->SetCell(i, 0, 1, Convert::ToText(count - i + 1));
+        m_grid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("商品名")));
+        m_grid->SetCell(i, 2, 1, m_rs1.ReadText(QStringLiteral("通用名")));
+        m_grid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("规格")));
+        m_grid->SetCell(i, 4, 1, m_rs1.ReadText(QStringLiteral("单位")));
+        m_grid->SetCell(i, 5, 1, m_rs1.ReadText(QStringLiteral("剂型")));
+        m_grid->SetCell(i, 6, 1, m_rs1.ReadText(QStringLiteral("生产厂家")));
+        m_grid->SetCell(i, 7, 1, m_rs1.ReadText(QStringLiteral("批准文号")));
+        m_grid->SetCell(i, 8, 1, m_rs1.ReadText(QStringLiteral("商品名简码")));
+        m_grid->SetCell(i, DrugIdColumn, 1, m_rs1.ReadText(QStringLiteral("药品ID")));
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void DrugDictionaryWindow::OnSearchClicked()
+{
+    RefreshDrugList();
+}
+
+void DrugDictionaryWindow::OnAddClicked()
+{
+    Session().drugFormMode = 1;
+    DrugFormWindow form(m_grid);
+    Window::Load(&form);
+    if (form.Saved())
+        ShowChangedList();
+}
+
+void DrugDictionaryWindow::OnModifyClicked()
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    Session().drugFormMode = 0;
+    DrugFormWindow form(m_grid);
+    Window::Load(&form);
+    if (form.Saved())
+        ShowChangedList();
+}
+
+void DrugDictionaryWindow::OnDeleteClicked()
+{
+    OpenDatabase();
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    const QString question =
+        QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");
+    if (MessageBox(question, 49, QStringLiteral("警告！")) != MessageResult::Ok)
+        return;
+    if (!m_rs1.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") +
+                        SqlNumber(m_grid->CellText(row, DrugIdColumn)),
+                    RecordSet::Sql)) {
+        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), 48, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("删除成功！"), 0);
+    ShowChangedList();
+}
+
+// After a stored change the list is read again, so the change shows at once.
+void DrugDictionaryWindow::ShowChangedList()
+{
+    SetupDrugListHeader();
+    RefreshDrugList();
+}
+
+void DrugDictionaryWindow::OnPrintPreviewClicked()
+{
+    m_grid->PrintPreview();
+}
+
+void DrugDictionaryWindow::OnPrintClicked()
+{
+    m_grid->Print();
+}

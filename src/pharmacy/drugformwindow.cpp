@@ -1,0 +1,121 @@
+#include "pharmacy/drugformwindow.h"
+
+#include "app/session.h"
+#include "db/jetsql.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+DrugFormWindow::DrugFormWindow(Grid *drugList, QWidget *parent) : Window(parent), m_drugList(drugList)
+{
+    SetCaption(QStringLiteral("药品字典添加和修改"));
+    resize(396, 238);
+
+    m_heading = new TransparentLabel(QStringLiteral("透明标签3"), QStringLiteral("药品信息添加"), this);
+    m_heading->setGeometry(10, 6, 376, 30);
+    m_heading->setAlignment(Qt::AlignCenter);
+    QFont big = m_heading->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    m_heading->setFont(big);
+
+    auto row = [this](const QString &caption, const QString &name, int x, int y, int w) {
+        auto *l = new QLabel(caption, this);
+        l->setGeometry(x, y + 2, 66, 22);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *b = new EditBox(name, this);
+        b->setGeometry(x + 68, y, w, 26);
+        return b;
+    };
+    m_tradeName = row(QStringLiteral("商品名："), QStringLiteral("编辑框商品名"), 4, 44, 116);
+    m_genericName = row(QStringLiteral("通用名："), QStringLiteral("编辑框通用名"), 4, 78, 116);
+    m_approvalNumber = row(QStringLiteral("批准文号："), QStringLiteral("编辑框批准文号"), 4, 112, 116);
+    m_unit = row(QStringLiteral("单 位："), QStringLiteral("编辑框单位"), 196, 44, 124);
+    m_dosageForm = row(QStringLiteral("剂 型："), QStringLiteral("编辑框剂型"), 196, 78, 124);
+    m_specification = row(QStringLiteral("规 格："), QStringLiteral("编辑框规格"), 196, 112, 124);
+    m_maker = row(QStringLiteral("生产厂家："), QStringLiteral("编辑框厂家"), 4, 146, 316);
+
+    m_save = new QPushButton(QStringLiteral("确定保存"), this);
+    NameControl(m_save, QStringLiteral("按钮1"));
+    m_save->setGeometry(96, 190, 96, 32);
+    m_cancel = new QPushButton(QStringLiteral("取  消"), this);
+    NameControl(m_cancel, QStringLiteral("按钮取消"));
+    m_cancel->setGeometry(204, 190, 96, 32);
+
+    const QList<QWidget *> order{m_tradeName, m_genericName, m_unit,  m_dosageForm, m_approvalNumber,
+                                 m_specification, m_maker, m_save, m_cancel};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(m_save, &QPushButton::clicked, this, &DrugFormWindow::OnSaveClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &DrugFormWindow::OnCancelClicked);
+}
+
+void DrugFormWindow::OnCreated()
+{
+    const int row = m_drugList ? m_drugList->CursorRow() : -1;
+    if (Session().drugFormMode == 0 && m_drugList) {
+        m_tradeName->SetText(m_drugList->CellText(row, 1));
+        m_genericName->SetText(m_drugList->CellText(row, 2));
+        m_specification->SetText(m_drugList->CellText(row, 3));
+        m_unit->SetText(m_drugList->CellText(row, 4));
+        m_dosageForm->SetText(m_drugList->CellText(row, 5));
+        m_maker->SetText(m_drugList->CellText(row, 6));
+        m_approvalNumber->SetText(m_drugList->CellText(row, 7));
+        m_heading->setText(QStringLiteral("药品信息修改"));
+        SetCaption(QStringLiteral("药品信息修改"));
+    } else {
+        m_heading->setText(QStringLiteral("药品信息添加"));
+        SetCaption(QStringLiteral("药品信息添加"));
+    }
+    SetFocus(m_tradeName);
+}
+
+void DrugFormWindow::OnSaveClicked()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+
+    const int mode = Session().drugFormMode;
+    bool opened = false;
+    if (mode == 0) {
+        const QString id = m_drugList ? m_drugList->CellText(m_drugList->CursorRow(), 10) : QString();
+        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID = ") + SqlNumber(id), RecordSet::Sql);
+    } else if (mode == 1) {
+        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 "), RecordSet::Sql) && m_rs1.AddNew();
+    } else {
+        return;
+    }
+
+    if (opened) {
+        m_rs1.WriteText(QStringLiteral("商品名"), m_tradeName->Text());
+        m_rs1.WriteText(QStringLiteral("通用名"), m_genericName->Text());
+        m_rs1.WriteText(QStringLiteral("规格"), m_specification->Text());
+        m_rs1.WriteText(QStringLiteral("单位"), m_unit->Text());
+        m_rs1.WriteText(QStringLiteral("剂型"), m_dosageForm->Text());
+        m_rs1.WriteText(QStringLiteral("生产厂家"), m_maker->Text());
+        m_rs1.WriteText(QStringLiteral("批准文号"), m_approvalNumber->Text());
+        m_rs1.WriteText(QStringLiteral("商品名简码"), PinyinInitials(m_tradeName->Text()).toUpper());
+        m_rs1.WriteText(QStringLiteral("通用名简码"), PinyinInitials(m_genericName->Text()).toUpper());
+    }
+    if (!opened || !m_rs1.Update()) {
+        // Not stored: say why and keep what was typed.
+        const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
+        MessageBox(QStringLiteral("药品信息未能保存：") + reason, 48, QStringLiteral("提示"));
+        return;
+    }
+
+    m_saved = true;
+    MessageBox(mode == 0 ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), 0);
+    m_rs1.Close();
+    Destroy();
+}
+
+void DrugFormWindow::OnCancelClicked()
+{
+    Destroy();
+}

@@ -1,0 +1,28 @@
+#include "pharmacy/receiptline.h"
+
+#include "ui/grid.h"
+
+ReceiptLine ReceiptLine::FromGrid(const Grid &grid, int row)
+{
+    ReceiptLine line;
+    for (int c = 0; c < ColumnCount; ++c)
+        line[c] = grid.CellText(row, c);
+    return line;
+}
+
+void ReceiptLine::WriteToGrid(Grid &grid, int row) const
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        grid.SetCell(row, c, 1, (*this)[c]);
+}
+
+const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns()
+{
+    static const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> columns{{
+        {"序号", 40},   {"药品ID", 0},   {"商品名", 153}, {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
+        {"规格", 100},  {"剂型", 50},    {"生产厂家", 140}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
+        {"单位", 40},   {"处方价", 50},  {"医改价", 50},  {"批号", 70},    {"有效期", 80},    {"票据日期", 0},
+        {"供货单位", 0}, {"入库日期", 80}, {"票据号码", 0}, {"库存量", 0},   {"合计金额", 60},
+    }};
+    return columns;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Grid;
+
+// One line of a stock-in receipt: the 23 text cells of a row of the receipt grid.
+struct ReceiptLine
+{
+    enum Column {
+        Serial = 0,         // 序号
+        DrugId = 1,         // 药品ID, the dictionary drug's key
+        TradeName = 2,      // 商品名
+        GenericName = 3,    // 通用名
+        TradeInitials = 4,  // 商品名简码
+        GenericInitials = 5, // 通用名简码
+        Specification = 6,  // 规格
+        DosageForm = 7,     // 剂型
+        Maker = 8,          // 生产厂家
+        ApprovalNumber = 9, // 批准文号
+        UnitPrice = 10,     // 单价, money text
+        Quantity = 11,      // 数量, as typed
+        Unit = 12,          // 单位
+        PrescriptionPrice = 13, // 处方价, as typed
+        ReformPrice = 14,   // 医改价, as typed
+        BatchNumber = 15,   // 批号
+        ExpiryDate = 16,    // 有效期
+        BillDate = 17,      // 票据日期
+        Supplier = 18,      // 供货单位
+        StockInDate = 19,   // 入库日期
+        BillNumber = 20,    // 票据号码
+        StockAfter = 21,    // 库存量, shown only; the posting works the stock out again
+        Amount = 22,        // 合计金额, money text
+        ColumnCount = 23
+    };
+
+    std::array<QString, ColumnCount> cells;
+
+    QString &operator[](int column) { return cells[size_t(column)]; }
+    const QString &operator[](int column) const { return cells[size_t(column)]; }
+
+    // Row `row` of a receipt grid.
+    static ReceiptLine FromGrid(const Grid &grid, int row);
+    void WriteToGrid(Grid &grid, int row) const;
+};
+
+// Headings and widths of the receipt grid's columns (0 hides one).
+struct ReceiptColumnFormat
+{
+    const char *heading;
+    int width;
+};
+const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns();

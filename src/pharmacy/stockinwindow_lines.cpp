@@ -1,0 +1,141 @@
+// The receipt grid of the stock-in window: its lines, their total, and printing it.
+
+#include "pharmacy/stockinwindow.h"
+
+#include "app/session.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QTableView>
+
+void StockInWindow::SetupReceiptListHeader()
+{
+    // Run again while lines stand in the grid: only the heading row is rewritten.
+    if (m_grid->ColumnCount() != ReceiptLine::ColumnCount)
+        m_grid->SetColumnCount(ReceiptLine::ColumnCount);
+    const auto &columns = ReceiptColumns();
+    for (int c = 0; c < ReceiptLine::ColumnCount; ++c) {
+        m_grid->SetCell(0, c, 1, QString::fromUtf8(columns[size_t(c)].heading));
+        m_grid->SetColumnWidth(c, columns[size_t(c)].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, ReceiptLine::ColumnCount - 1, 2);
+}
+
+ReceiptLine StockInWindow::LineFromBoxes() const
+{
+    ReceiptLine line;
+    line[ReceiptLine::DrugId] = m_id->Text();
+    line[ReceiptLine::TradeName] = m_tradeName->Text();
+    line[ReceiptLine::GenericName] = m_genericName->Text();
+    line[ReceiptLine::TradeInitials] = m_tradeInitials->Text();
+    line[ReceiptLine::GenericInitials] = m_genericInitials->Text();
+    line[ReceiptLine::Specification] = m_specification->Text();
+    line[ReceiptLine::DosageForm] = m_dosageForm->Text();
+    line[ReceiptLine::Maker] = m_maker->Text();
+    line[ReceiptLine::ApprovalNumber] = m_approvalNumber->Text();
+    line[ReceiptLine::UnitPrice] = MoneyFormat(Convert::ToNumber(m_unitPrice->Text()));
+    line[ReceiptLine::Quantity] = m_quantity->Text();
+    line[ReceiptLine::Unit] = m_unit->Text();
+    line[ReceiptLine::PrescriptionPrice] = m_prescriptionPrice->Text();
+    line[ReceiptLine::ReformPrice] = m_reformPrice->Text();
+    line[ReceiptLine::BatchNumber] = m_batchNumber->Text();
+    // An expiry that does not read as a date is kept as typed rather than turned into a false date.
+    const QDateTime expiry = Convert::ToDateTime(m_expiryDate->Text());
+    line[ReceiptLine::ExpiryDate] = expiry.isValid() ? FormatDate(expiry) : m_expiryDate->Text();
+    line[ReceiptLine::BillDate] = FormatDate(m_billDate->Value());
+    line[ReceiptLine::Supplier] = m_supplier->Text();
+    line[ReceiptLine::StockInDate] = FormatDate(m_stockInDate->Value());
+    line[ReceiptLine::BillNumber] = m_billNumber->Text();
+    line[ReceiptLine::StockAfter] = m_stockAfter->Text();
+    line[ReceiptLine::Amount] = MoneyFormat(Convert::ToNumber(m_lineTotal->Text()));
+    return line;
+}
+
+void StockInWindow::OnAddToReceiptClicked()
+{
+    if (m_supplier->Text().isEmpty()) {
+        MessageBox(QStringLiteral("请选择供货商！"), 48, QStringLiteral("提示"));
+        return;
+    }
+    for (const EditBox *box : {m_id, m_quantity, m_unit, m_unitPrice, m_lineTotal, m_batchNumber, m_expiryDate,
+                               m_prescriptionPrice, m_reformPrice}) {
+        if (box->Text().isEmpty()) {
+            MessageBox(QStringLiteral("入库信息不完善，请检查"), 48, QStringLiteral("提示！"));
+            return;
+        }
+    }
+
+    const int row = m_grid->RowCount();
+    m_grid->SetRowCount(row + 1);
+    m_grid->SetAlignment(1, 2, row, 9, 1);
+    ReceiptLine line = LineFromBoxes();
+    line[ReceiptLine::Serial] = Convert::ToText(row);
+    line.WriteToGrid(*m_grid, row);
+    // Keep the newest line in view.
+    m_grid->BodyView()->scrollToBottom();
+
+    RecomputeReceiptTotal();
+    SetFocus(m_drugName);
+    m_drugName->SetText(QString());
+    ClearLineBoxes();
+    m_rowCount->SetText(Convert::ToText(m_grid->RowCount()));
+}
+
+void StockInWindow::RecomputeReceiptTotal()
+{
+    const int lines = m_grid->RowCount() - 1;
+    double sum = 0.0;
+    for (int row = 1; row <= lines; ++row)
+        sum += Convert::ToNumber(m_grid->CellText(row, ReceiptLine::Amount));
+    m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") +
+                     MoneyFormat(sum) + QStringLiteral("  元。"));
+}
+
+void StockInWindow::ClearLineBoxes()
+{
+    for (EditBox *box : {m_batchNumber, m_lineTotal, m_unit, m_quantity, m_unitPrice, m_stock, m_specification,
+                         m_dosageForm, m_expiryDate, m_reformPrice, m_prescriptionPrice, m_genericName, m_tradeName,
+                         m_genericInitials, m_tradeInitials, m_stockAfter, m_approvalNumber, m_maker})
+        box->SetText(QString());
+    m_drugInfo->clear();
+}
+
+void StockInWindow::OnDeleteLineClicked()
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    m_grid->DeleteRow(row);
+    m_rowCount->SetText(Convert::ToText(m_grid->RowCount()));
+    for (int r = 1; r < m_grid->RowCount(); ++r)
+        m_grid->SetCell(r, ReceiptLine::Serial, 1, Convert::ToText(r));
+    RecomputeReceiptTotal();
+}
+
+void StockInWindow::OnReceiptListCursorMoved()
+{
+    Session().stockInGridRow = m_grid->CursorRow();
+}
+
+void StockInWindow::OnModifyLineClicked()
+{
+    if (m_grid->RowCount() <= 1 || m_grid->CursorRow() <= 0)
+        return;
+    Session().stockInLineCaller = 1;
+    // opens StockInLineWindow once it exists
+}
+
+void StockInWindow::OnPrintClicked()
+{
+    if (m_grid->RowCount() > 1)
+        m_grid->Print();
+}
+
+void StockInWindow::OnPrintPreviewClicked()
+{
+    if (m_grid->RowCount() > 1)
+        m_grid->PrintPreview();
+}

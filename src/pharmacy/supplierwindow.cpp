@@ -1,0 +1,178 @@
+#include "pharmacy/supplierwindow.h"
+
+#include "app/session.h"
+#include "db/jetsql.h"
+#include "pharmacy/stockinwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int NameColumn = 1;
+constexpr int IdColumn = 2;
+// Up to this many suppliers fit without a scroll bar, so the name column takes the bar's room.
+constexpr int ShortListSuppliers = 5;
+
+// The pictures of the two buttons: a plus to add, a cross to delete.
+QIcon SupplierPicture(bool add)
+{
+    QPixmap pixmap(28, 28);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = add ? QColor(0x2e, 0x8b, 0x3a) : QColor(0xc0, 0x30, 0x30);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(1, 1, 26, 26);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    if (add) {
+        p.drawLine(14, 7, 14, 21);
+        p.drawLine(7, 14, 21, 14);
+    } else {
+        p.drawLine(9, 9, 19, 19);
+        p.drawLine(19, 9, 9, 19);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+SupplierWindow::SupplierWindow(QWidget *parent) : Window(parent)
+{
+    SetCaption(QStringLiteral("供货商管理"));
+    resize(350, 220);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(2, 2, 346, 152);
+    auto *label = new QLabel(QStringLiteral("供货商名称："), this);
+    label->setGeometry(6, 172, 82, 24);
+    m_name = new EditBox(QStringLiteral("编辑框供货商"), this);
+    m_name->setGeometry(88, 170, 168, 28);
+    m_add = new PictureButton(QStringLiteral("超级按钮添加"), QString(), SupplierPicture(true), this);
+    m_add->setGeometry(262, 164, 40, 40);
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setToolTip(QStringLiteral("添加"));
+    m_delete = new PictureButton(QStringLiteral("超级按钮删除"), QString(), SupplierPicture(false), this);
+    m_delete->setGeometry(306, 164, 40, 40);
+    m_delete->setIconSize(QSize(28, 28));
+    m_delete->setToolTip(QStringLiteral("删除"));
+
+    connect(m_add, &PictureButton::clicked, this, &SupplierWindow::OnAddClicked);
+    connect(m_delete, &PictureButton::clicked, this, &SupplierWindow::OnDeleteClicked);
+}
+
+SupplierWindow::~SupplierWindow()
+{
+    ForgetCaller();
+}
+
+void SupplierWindow::OnCreated()
+{
+    m_grid->SetColumnCount(3);
+    m_grid->SetCell(0, 0, 1, QStringLiteral("序号"));
+    m_grid->SetCell(0, NameColumn, 1, QStringLiteral("供货商全称"));
+    m_grid->SetCell(0, IdColumn, 1, QStringLiteral("ID"));
+    m_grid->SetColumnWidth(0, 30);
+    m_grid->SetColumnWidth(NameColumn, 295);
+    m_grid->SetColumnWidth(IdColumn, 0);
+    m_grid->SetAlignment(0, 0, 0, 1, 2);
+    OpenDatabase();
+    RefreshSupplierList();
+}
+
+void SupplierWindow::OpenDatabase()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+}
+
+void SupplierWindow::RefreshSupplierList()
+{
+    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
+    if (count > 0)
+        m_grid->SetAlignment(1, NameColumn, count, NameColumn, 1);
+    for (int i = 1; i <= count; ++i) {
+        m_grid->SetCell(i, 0, 1, Convert::ToText(i));
+        m_grid->SetCell(i, NameColumn, 1, m_rs1.ReadText(QStringLiteral("供货商全称")));
+        m_grid->SetCell(i, IdColumn, 1, m_rs1.ReadText(QStringLiteral("ID")));
+        m_rs1.MoveNext();
+    }
+    m_rs1.Close();
+}
+
+void SupplierWindow::OnAddClicked()
+{
+    const QString name = m_name->Text();
+    if (name.isEmpty()) {
+        MessageBox(QStringLiteral("请正确填写您要添加的供货单位"), 48, QStringLiteral("提示"));
+        return;
+    }
+    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Sql);
+    const int count = m_rs1.RecordCount();
+    for (int i = 1; i <= count; ++i) {
+        if (m_rs1.ReadText(QStringLiteral("供货商全称")) == name) {
+            MessageBox(QStringLiteral("不可重复添加!"), 0);
+            return;
+        }
+        m_rs1.MoveNext();
+    }
+    m_rs1.AddNew();
+    m_rs1.WriteText(QStringLiteral("供货商全称"), name);
+    if (!m_rs1.Update()) {
+        // Not stored: say why and keep the name typed.
+        const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
+        MessageBox(QStringLiteral("供货商未能保存：") + reason, 48, QStringLiteral("提示"));
+        return;
+    }
+    m_name->SetText(QString());
+    RefreshCallerCombo();
+    m_rs1.Close();
+    MessageBox(QStringLiteral("保存成功！"), 0, QStringLiteral("供货商信息"));
+    RefreshSupplierList();
+}
+
+void SupplierWindow::OnDeleteClicked()
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    if (!m_rs1.Open(QStringLiteral("delete * from 供货商 where ID =") + SqlNumber(m_grid->CellText(row, IdColumn)),
+                    RecordSet::Sql)) {
+        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), 48, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("删除成功!"), 0);
+    RefreshSupplierList();
+    RefreshCallerCombo();
+}
+
+// The stock-in window that opened this one gets the new supplier list, with none selected.
+void SupplierWindow::RefreshCallerCombo()
+{
+    StockInWindow *stockIn = StockInWindow::FromCaller(Session().supplierCallerWindow, Session().supplierCallerUnit);
+    if (!stockIn)
+        return;
+    stockIn->SupplierCombo()->Clear();
+    stockIn->OnCreated();
+}
+
+void SupplierWindow::done(int result)
+{
+    ForgetCaller();
+    Window::done(result);
+}
+
+void SupplierWindow::ForgetCaller()
+{
+    Session().supplierCallerWindow = 0;
+    Session().supplierCallerUnit = 0;
+}

@@ -1,0 +1,74 @@
+#include "ui/app.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+bool InstallChineseTranslation(QApplication &app)
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+    // The windows are laid out for the 9-point system font.
+    font.setPointSize(9);
+    app.setFont(font);
+
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    app.installTranslator(translator);
+    return true;
+}
+
+namespace Screen {
+
+int Width()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().width() : 0;
+}
+
+int Height()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().height() : 0;
+}
+
+} // namespace Screen
+
+namespace App {
+namespace {
+ExitHook &Hook()
+{
+    static ExitHook hook;
+    return hook;
+}
+} // namespace
+
+void Exit(int code)
+{
+    if (Hook()) {
+        Hook()(code);
+        return;
+    }
+    // Every window is modal and nested in its opener's handler: leave at once rather than unwind them.
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+ExitHook SetExitHook(ExitHook hook)
+{
+    std::swap(Hook(), hook);
+    return hook;
+}
+
+} // namespace App

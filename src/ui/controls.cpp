@@ -1,0 +1,270 @@
+#include "ui/controls.h"
+
+#include "ui/colour.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const char *const InputModeProperty = "qstInputMode";
+
+// Password boxes show "*" whatever the platform's mask character.
+class StarPasswordStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *PasswordStyle()
+{
+    static QPointer<StarPasswordStyle> style;
+    if (!style) {
+        style = new StarPasswordStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+class DefaultWhileFocused : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = static_cast<QPushButton *>(watched);
+        if (event->type() == QEvent::FocusIn)
+            button->setDefault(true);
+        else if (event->type() == QEvent::FocusOut)
+            button->setDefault(false);
+        return false;
+    }
+};
+
+} // namespace
+
+void NameControl(QWidget *control, const QString &name)
+{
+    control->setObjectName(name);
+    bool captioned = false;
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        captioned = !button->text().isEmpty();
+    else if (qobject_cast<QLabel *>(control))
+        captioned = true;
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        captioned = !group->title().isEmpty();
+    if (!captioned)
+        control->setAccessibleName(name);
+}
+
+void SetInputMode(QLineEdit *box, int mode)
+{
+    box->setProperty(InputModeProperty, mode);
+    box->setReadOnly(mode == InputMode::ReadOnly);
+    box->setEchoMode(mode == InputMode::Password ? QLineEdit::Password : QLineEdit::Normal);
+    if (mode == InputMode::Password)
+        box->setStyle(PasswordStyle());
+    else if (box->style() == PasswordStyle())
+        box->setStyle(nullptr);
+
+    QString pattern;
+    switch (mode) {
+    case InputMode::Integer:
+        pattern = QStringLiteral("-?[0-9]*");
+        break;
+    case InputMode::Decimal:
+        pattern = QStringLiteral("-?[0-9]*\\.?[0-9]*");
+        break;
+    case InputMode::DateTime:
+        pattern = QStringLiteral("[0-9 :/.\\-年月日时分秒]*");
+        break;
+    default:
+        break;
+    }
+    const QValidator *old = box->validator();
+    box->setValidator(pattern.isEmpty() ? nullptr : new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    if (old && old->parent() == box)
+        delete old;
+}
+
+int InputModeOf(const QLineEdit *box)
+{
+    return box->property(InputModeProperty).toInt();
+}
+
+void SetBackgroundColour(QWidget *control, quint32 bgr)
+{
+    QPalette pal = control->palette();
+    const QColor colour =
+        bgr == SystemDefaultColour ? QApplication::palette(control).color(QPalette::Base) : ColourFromBgr(bgr);
+    pal.setColor(QPalette::Base, colour);
+    control->setPalette(pal);
+}
+
+void MakeDefaultWhileFocused(QPushButton *button)
+{
+    button->setAutoDefault(false);
+    button->installEventFilter(new DefaultWhileFocused(button));
+    if (button->hasFocus())
+        button->setDefault(true);
+}
+
+EditBox::EditBox(const QString &name, QWidget *parent) : QLineEdit(parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+    connect(this, &QLineEdit::textChanged, this, &EditBox::changed);
+}
+
+void EditBox::SetText(const QString &text)
+{
+    if (text == this->text())
+        emit changed(text);
+    else
+        setText(text);
+}
+
+void EditBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit leftPressed();
+}
+
+ComboBox::ComboBox(const QString &name, QWidget *parent) : QComboBox(parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+    setEditable(true);
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (isEditable())
+            emit changed(text);
+    });
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!isEditable())
+            emit changed(text);
+    });
+    connect(this, &QComboBox::activated, this, &ComboBox::selected);
+}
+
+void ComboBox::SetSelectedIndex(int index)
+{
+    setCurrentIndex(index);
+    emit selected(currentIndex());
+}
+
+void ComboBox::SetType(int type)
+{
+    setEditable(type != 2);
+}
+
+void ComboBox::SetText(const QString &text)
+{
+    if (text == currentText()) {
+        emit changed(text);
+        return;
+    }
+    if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(findText(text, Qt::MatchExactly));
+}
+
+ListBox::ListBox(const QString &name, QWidget *parent) : QListWidget(parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+}
+
+int ListBox::ItemValue(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? it->data(Qt::UserRole).toInt() : 0;
+}
+
+QString ListBox::ItemText(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? it->text() : QString();
+}
+
+void ListBox::SetItemText(int index, const QString &text)
+{
+    if (QListWidgetItem *it = item(index))
+        it->setText(text);
+}
+
+int ListBox::AddItem(const QString &text, int value)
+{
+    InsertItem(count(), text, value);
+    return count() - 1;
+}
+
+void ListBox::InsertItem(int index, const QString &text, int value)
+{
+    auto *it = new QListWidgetItem(text);
+    it->setData(Qt::UserRole, value);
+    insertItem(qBound(0, index, count()), it);
+}
+
+void ListBox::DeleteItem(int index)
+{
+    delete takeItem(index);
+}
+
+DateBox::DateBox(const QString &name, QWidget *parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+}
+
+CheckBox::CheckBox(const QString &name, const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+}
+
+PictureButton::PictureButton(const QString &name, const QString &caption, const QIcon &picture, QWidget *parent)
+    : QToolButton(parent)
+{
+    setIcon(picture);
+    SetCaption(caption);
+    if (!name.isEmpty())
+        NameControl(this, name);
+}
+
+void PictureButton::SetCaption(const QString &caption)
+{
+    setText(caption);
+    setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+TransparentLabel::TransparentLabel(const QString &name, const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+    setAutoFillBackground(false);
+}
+
+void TransparentLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit leftPressed();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/gridmodel.h"
+
+#include <QFrame>
+
+class QPrinter;
+class QTableView;
+class GridView;
+
+// The grid control of every list and printout: cells as text, row 0 the heading row. Its heading rows
+// (row 0, or more after SetFixedRows) stay in view while the rows under them scroll.
+//
+// The cursor is a row and a column; CursorRow() is -1 while there is none. cursorMoved is emitted when the
+// user moves the cursor to another row and at every SetCursor call. A cursor that falls off the end is
+// pulled back to the last row: silently when the row count is set (a refill keeps the window's carrier
+// box as it is), with cursorMoved when DeleteRow removes the rows under it.
+class Grid : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit Grid(const QString &name = QString(), QWidget *parent = nullptr);
+    ~Grid() override;
+
+    // Row count including the heading row: 1 means no data.
+    int RowCount() const { return m_model->RowCount(); }
+    void SetRowCount(int rows);
+    int ColumnCount() const { return m_model->ColumnCount(); }
+    void SetColumnCount(int columns);
+    int FixedRows() const { return m_model->FixedRows(); }
+    void SetFixedRows(int rows);
+
+    int CursorRow() const { return m_cursorRow; }
+    int CursorColumn() const { return m_cursorCol; }
+    void SetCursor(int row, int col = 0);
+
+    void SetCell(int row, int col, const QString &text) { m_model->SetCell(row, col, text); }
+    // The kind is always text (1) here.
+    void SetCell(int row, int col, int kind, const QString &text);
+    QString CellText(int row, int col) const { return m_model->CellText(row, col); }
+
+    // Formats over a block of cells, both corners included.
+    void SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points);
+    void SetBold(int rowFrom, int colFrom, int rowTo, int colTo, bool bold = true);
+    void SetTextColour(int rowFrom, int colFrom, int rowTo, int colTo, quint32 bgr);
+    // 1 left, 2 centre, 3 right.
+    void SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, int align);
+    void Merge(int rowFrom, int colFrom, int rowTo, int colTo);
+
+    void SetRowHeight(int row, int px) { m_model->SetRowHeight(row, px); }
+    int RowHeight(int row) const { return m_model->RowHeight(row); }
+    // Width 0 hides the column.
+    void SetColumnWidth(int col, int px) { m_model->SetColumnWidth(col, px); }
+    int ColumnWidth(int col) const { return m_model->ColumnWidth(col); }
+
+    void DeleteRow(int row);
+    void InsertRows(int at, int count = 1);
+
+    // The grid as laid out, painted as text: visible columns at their widths, fonts, merges, row heights;
+    // pages break between rows and repeat the heading rows.
+    void Print();
+    void PrintPreview();
+    bool PrintToPdf(const QString &path);
+    bool PaintPages(QPrinter *printer) const;
+
+    GridModel *Model() const { return m_model; }
+    QTableView *HeadingView() const;
+    QTableView *BodyView() const;
+
+signals:
+    void cursorMoved(int row);
+    void doubleClicked(int row);
+    void keyPressed(int key);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ApplyLayout();
+    void ApplyColumnWidth(int col);
+    void ApplyRowHeight(int row);
+    void FitHeadingHeight();
+    void ApplySpans();
+    void SyncViewsToCursor();
+    void CursorFromView(int row, int col);
+
+    GridModel *m_model;
+    GridSection *m_headingRows;
+    GridSection *m_bodyRows;
+    GridView *m_heading;
+    GridView *m_body;
+    int m_cursorRow = -1;
+    int m_cursorCol = -1;
+    bool m_syncing = false;
+};
+
+// Draws the grid's pages on a printer; false when painting could not start.
+bool PaintGrid(const GridModel &model, QPrinter *printer);

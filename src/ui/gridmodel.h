@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <vector>
+
+// A block of cells, both corners included.
+struct CellRange
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+
+    bool Contains(int row, int col) const { return row >= top && row <= bottom && col >= left && col <= right; }
+    bool Covers(const CellRange &o) const
+    {
+        return o.top >= top && o.bottom <= bottom && o.left >= left && o.right <= right;
+    }
+    bool operator==(const CellRange &o) const = default;
+};
+
+// Everything a grid holds: cells as text, formats, widths, heights, merges and the number of heading rows.
+// Lists reach 200,000 rows, so a row keeps its cells in one string (cells split by U+001F) and formats are
+// kept as ranges, never as one object per cell.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultRowHeight = 24;
+    static constexpr int DefaultColumnWidth = 64;
+
+    explicit GridModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    int RowCount() const { return int(m_rows.size()); }
+    void SetRowCount(int rows);
+    int ColumnCount() const { return m_columns; }
+    void SetColumnCount(int columns);
+    int FixedRows() const { return m_fixedRows; }
+    void SetFixedRows(int rows);
+
+    QString CellText(int row, int col) const;
+    void SetCell(int row, int col, const QString &text);
+    void InsertRows(int at, int count);
+    void DeleteRow(int row);
+
+    // Formats over a range clipped to the present cells; later calls win over earlier ones.
+    void SetFontSize(CellRange range, int points);
+    void SetBold(CellRange range, bool bold);
+    void SetTextColour(CellRange range, const QColor &colour);
+    // 1 left, 2 centre, 3 right.
+    void SetAlignment(CellRange range, int align);
+
+    int FontSize(int row, int col) const; // 0: the grid's own
+    bool Bold(int row, int col) const;
+    QColor TextColour(int row, int col) const; // invalid: the grid's own
+    int Alignment(int row, int col) const;     // 0: the grid's own (left)
+    Qt::Alignment QtAlignment(int row, int col) const;
+    QFont CellFont(int row, int col) const;
+    QFont BaseFont() const { return m_baseFont; }
+    // Number of format ranges kept, over all kinds.
+    int FormatRanges() const;
+    void SetBaseFont(const QFont &font);
+
+    void SetRowHeight(int row, int px);
+    int RowHeight(int row) const;
+    const std::map<int, int> &RowHeights() const { return m_rowHeights; }
+    void SetColumnWidth(int col, int px);
+    int ColumnWidth(int col) const;
+
+    void Merge(CellRange range);
+    const QList<CellRange> &Merges() const { return m_merges; }
+    const CellRange *MergeAt(int row, int col) const;
+
+signals:
+    // Merges or heading rows changed: views lay themselves out again.
+    void layoutAltered();
+    void rowHeightChanged(int row);
+    void columnWidthChanged(int col);
+
+private:
+    enum FormatKind { FontSizeFormat, BoldFormat, ColourFormat, AlignFormat, FormatKinds };
+    struct FormatSpan
+    {
+        CellRange range;
+        int value;
+    };
+
+    bool Clip(CellRange &range) const;
+    void AddFormat(FormatKind kind, CellRange range, int value);
+    bool FindFormat(FormatKind kind, int row, int col, int &value) const;
+    void ClipAllToSize();
+    void NoteCellsChanged();
+
+    std::vector<QString> m_rows;
+    int m_columns = 0;
+    int m_fixedRows = 1;
+    int m_lastWrittenRow = -1;
+    bool m_changeQueued = false;
+    std::array<std::vector<FormatSpan>, FormatKinds> m_formats;
+    std::map<int, int> m_rowHeights;
+    std::vector<int> m_columnWidths;
+    QList<CellRange> m_merges;
+    QFont m_baseFont;
+};
+
+// Shows one part of a grid's rows: the heading rows, or the rows under them.
+class GridSection : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    GridSection(GridModel *source, bool headingRows, QObject *parent = nullptr);
+
+    int FirstRow() const { return m_heading ? 0 : qMin(m_source->FixedRows(), m_source->RowCount()); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    GridModel *m_source;
+    bool m_heading;
+};

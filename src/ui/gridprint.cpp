@@ -1,0 +1,132 @@
+#include "ui/grid.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <vector>
+
+namespace {
+
+// Widths and heights are screen pixels at 96 per inch; the painter scales them to the printer.
+constexpr double ScreenDpi = 96.0;
+
+struct PageLayout
+{
+    std::vector<int> columns; // visible columns, left to right
+    std::vector<double> x;    // left edge of each visible column, one more for the right edge
+};
+
+PageLayout VisibleColumns(const GridModel &model)
+{
+    PageLayout layout;
+    double x = 0;
+    for (int c = 0; c < model.ColumnCount(); ++c) {
+        const int width = model.ColumnWidth(c);
+        if (width <= 0)
+            continue;
+        layout.columns.push_back(c);
+        layout.x.push_back(x);
+        x += width;
+    }
+    layout.x.push_back(x);
+    return layout;
+}
+
+QFont PrintFont(const GridModel &model, int row, int col)
+{
+    QFont font = model.CellFont(row, col);
+    // Point sizes would be taken at the printer's resolution and then scaled again.
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * ScreenDpi / 72.0)));
+    return font;
+}
+
+void DrawCell(QPainter &painter, const GridModel &model, int row, int col, const QRectF &rect)
+{
+    painter.setPen(QPen(Qt::black, 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect);
+    const QString text = model.CellText(row, col);
+    if (text.isEmpty())
+        return;
+    const QColor colour = model.TextColour(row, col);
+    painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
+    painter.setFont(PrintFont(model, row, col));
+    // drawText clips to the cell, as the screen does.
+    painter.drawText(rect.adjusted(2, 0, -2, 0), int(model.QtAlignment(row, col)) | Qt::TextSingleLine, text);
+}
+
+// Draws rows [from, to) from the top y; merges are cut to these rows. Returns the bottom.
+double DrawRows(QPainter &painter, const GridModel &model, const PageLayout &layout, int from, int to, double y)
+{
+    std::vector<double> top(size_t(to - from + 1));
+    top[0] = y;
+    for (int r = from; r < to; ++r)
+        top[size_t(r - from + 1)] = top[size_t(r - from)] + model.RowHeight(r);
+
+    for (int r = from; r < to; ++r) {
+        for (size_t i = 0; i < layout.columns.size(); ++i) {
+            const int c = layout.columns[i];
+            const CellRange *merge = model.MergeAt(r, c);
+            if (!merge) {
+                if (model.RowHeight(r) > 0)
+                    DrawCell(painter, model, r, c,
+                             QRectF(layout.x[i], top[size_t(r - from)], model.ColumnWidth(c), model.RowHeight(r)));
+                continue;
+            }
+            // A merge is drawn once, from its first row on the page and its first visible column.
+            const int firstRow = qMax(merge->top, from);
+            const bool firstColumn = i == 0 || layout.columns[i - 1] < merge->left;
+            if (r != firstRow || !firstColumn)
+                continue;
+            size_t last = i;
+            while (last + 1 < layout.columns.size() && layout.columns[last + 1] <= merge->right)
+                ++last;
+            const int lastRow = qMin(merge->bottom, to - 1);
+            const QRectF rect(layout.x[i], top[size_t(firstRow - from)], layout.x[last + 1] - layout.x[i],
+                              top[size_t(lastRow - from + 1)] - top[size_t(firstRow - from)]);
+            if (rect.height() > 0)
+                DrawCell(painter, model, merge->top, merge->left, rect);
+        }
+    }
+    return top.back();
+}
+
+} // namespace
+
+bool PaintGrid(const GridModel &model, QPrinter *printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+
+    const PageLayout layout = VisibleColumns(model);
+    const double unit = printer->resolution() / ScreenDpi;
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    const double pageWidth = page.width() / unit;
+    const double totalWidth = layout.x.back();
+    // A grid wider than the paper is scaled down to the paper's width.
+    const double scale = totalWidth > pageWidth ? pageWidth / totalWidth : 1.0;
+    painter.scale(unit * scale, unit * scale);
+    const double pageHeight = page.height() / unit / scale;
+
+    const int rows = model.RowCount();
+    const int heading = qMin(model.FixedRows(), rows);
+    int next = heading;
+    bool firstPage = true;
+    do {
+        if (!firstPage && !printer->newPage())
+            return false;
+        firstPage = false;
+        const double y = DrawRows(painter, model, layout, 0, heading, 0);
+        // Pages break between rows; every page takes at least one row, so a very tall row cannot stall it.
+        const int from = next;
+        double bottom = y;
+        while (next < rows && (next == from || bottom + model.RowHeight(next) <= pageHeight)) {
+            bottom += model.RowHeight(next);
+            ++next;
+        }
+        DrawRows(painter, model, layout, from, next, y);
+    } while (next < rows);
+    return painter.end();
+}

@@ -1,0 +1,297 @@
+#include "app/mainwindow.h"
+#include "app/processes.h"
+#include "app/session.h"
+#include "deliver.h"
+#include "support/answerer.h"
+#include "support/dbfixture.h"
+#include "support/testmain.h"
+#include "ui/app.h"
+#include "ui/controls.h"
+
+#include "appfixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Records the exit the program asks for instead of ending the test.
+class ExitCatcher
+{
+public:
+    ExitCatcher()
+    {
+        m_previous = App::SetExitHook([this](int code) { codes.append(code); });
+    }
+    ~ExitCatcher() { App::SetExitHook(m_previous); }
+    QList<int> codes;
+
+private:
+    App::ExitHook m_previous;
+};
+
+class FakeProcesses
+{
+public:
+    explicit FakeProcesses(const QStringList &names)
+    {
+        SetProcessListSource([names] { return names; });
+    }
+    ~FakeProcesses() { SetProcessListSource({}); }
+};
+
+QString LabelText(QWidget *window, const QString &name)
+{
+    auto *label = FindControl<QLabel>(window, name);
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runningCopiesAreCountedByFileName_data()
+    {
+        QTest::addColumn<QStringList>("processes");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("alone") << QStringList{"systemd", "qst3.0.7.exe", "bash"} << 1;
+        QTest::newRow("second copy in capitals") << QStringList{"qst3.0.7.exe", "QST3.0.7.EXE", "bash"} << 2;
+        QTest::newRow("copy under another name") << QStringList{"qst3.0.7.exe", "qst3.0.7-copy.exe", "qst"} << 1;
+        QTest::newRow("two copies, one renamed")
+            << QStringList{"Qst3.0.7.Exe", "qst3.0.7.exe", "qst3.0.7.exe.bak"} << 2;
+    }
+    void runningCopiesAreCountedByFileName()
+    {
+        QFETCH(QStringList, processes);
+        QFETCH(int, copies);
+        FakeProcesses fake(processes);
+        QCOMPARE(MainWindow::CountRunningCopies(), copies);
+    }
+
+    void secondCopyEndsBeforeTouchingTheDatabase()
+    {
+        DatabaseFixture fx;
+        FakeProcesses fake({"qst3.0.7.exe", "QST3.0.7.EXE", "other.exe"});
+        ExitCatcher exits;
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        MainWindow window;
+        window.OnCreated();
+        QCOMPARE(answers.Count(), 1);
+        QCOMPARE(answers.Last().text, QStringLiteral("青穗堂社区门诊管理系统已经开启，请勿重复打开。"));
+        QCOMPARE(answers.Last().flags, 48);
+        QCOMPARE(answers.Last().title, QStringLiteral("提示"));
+        QCOMPARE(exits.codes, QList<int>{0});
+        QVERIFY(Session().productTitle.isEmpty());
+        QVERIFY(window.windowTitle().isEmpty());
+    }
+
+    void procListGivesExecutableFileNames()
+    {
+        QTemporaryDir proc;
+        QDir root(proc.path());
+        auto addProcess = [&](const QString &pid) {
+            root.mkdir(pid);
+            return root.filePath(pid);
+        };
+        // The program file behind the exe link, also once the file was replaced.
+        QVERIFY(QFile::link("/opt/clinic/QST3.0.7.EXE", addProcess("101") + "/exe"));
+        QVERIFY(QFile::link("/opt/clinic/qst3.0.7.exe (deleted)", addProcess("102") + "/exe"));
+        // No readable link: argv[0], then the short name.
+        QFile cmdline(addProcess("103") + "/cmdline");
+        QVERIFY(cmdline.open(QIODevice::WriteOnly));
+        cmdline.write(QByteArray("/usr/lib/clinic/qst3.0.7.exe\0--flag\0", 36));
+        cmdline.close();
+        QFile comm(addProcess("104") + "/comm");
+        QVERIFY(comm.open(QIODevice::WriteOnly));
+        comm.write("kworker/0:1\n");
+        comm.close();
+        // Not processes.
+        root.mkdir("self");
+        root.mkdir("sys");
+
+        QStringList names = ProcessesFromProc(proc.path());
+        names.sort();
+        QCOMPARE(names, (QStringList{"QST3.0.7.EXE", "kworker/0:1", "qst3.0.7.exe", "qst3.0.7.exe"}));
+    }
+
+    void realProcessListHoldsThisTest()
+    {
+        const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(RunningProcesses().contains(self));
+    }
+
+    void startUpFillsTheSessionAndLabels()
+    {
+        DatabaseFixture fx;
+        fx.Exec("update 机构名称 set 机构名称='河湾村卫生室'");
+        fx.Exec("update 联系电话 set 联系电话='0371-5550123'");
+        FakeProcesses fake({"qst3.0.7.exe", "bash"});
+        MessageAnswerer answers;
+        MainWindow window;
+        window.OnCreated();
+
+        const SessionState &s = Session();
+        QCOMPARE(s.databasePassword, DatabasePassword());
+        QCOMPARE(s.productTitle, QStringLiteral("青穗堂社区门诊管理系统V3.0.7"));
+        QCOMPARE(s.currentRole, RoleAdministrator);
+        QCOMPARE(s.loggedIn, 0);
+        QVERIFY(s.currentUserName.isEmpty());
+        QCOMPARE(s.screenIs1024x768, Screen::Width() == 1024 && Screen::Height() == 768 ? 1 : 0);
+        QCOMPARE(s.institutionName, QStringLiteral("河湾村卫生室"));
+        QCOMPARE(s.contactPhone, QStringLiteral("0371-5550123"));
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("河湾村卫生室业务管理系统"));
+        QCOMPARE(LabelText(&window, "透明名称"), QStringLiteral("河湾村卫生室业务管理系统"));
+        QCOMPARE(LabelText(&window, "透明电话"), QStringLiteral("联系电话: 0371-5550123"));
+        QCOMPARE(LabelText(&window, "透明标签11"), s.productTitle + BottomLineContactText);
+        QVERIFY(!FindControl<QLabel>(&window, "透明标签4")->isVisibleTo(&window));
+        QCOMPARE(answers.Count(), 0);
+    }
+
+    void lostOneRowTablesLeaveTheFixedTexts()
+    {
+        DatabaseFixture fx;
+        fx.Exec("delete from 机构名称");
+        fx.Exec("delete from 联系电话");
+        FakeProcesses fake({"qst3.0.7.exe"});
+        MessageAnswerer answers;
+        MainWindow window;
+        window.OnCreated();
+        QCOMPARE(LabelText(&window, "透明名称"), QStringLiteral("业务管理系统"));
+        QCOMPARE(LabelText(&window, "透明电话"), QStringLiteral("联系电话: "));
+        QCOMPARE(answers.Count(), 0);
+    }
+
+    void unopenableDatabaseEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("wrong password") << "password";
+        QTest::newRow("not this program's file") << "foreign";
+    }
+    void unopenableDatabaseEndsTheProgram()
+    {
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(DatabaseFileName);
+        if (problem == "password") {
+            QVERIFY(WriteDeliveredDatabase(path, QStringLiteral("not-the-password")));
+        } else if (problem == "foreign") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        ResetSession();
+        SetRunDirectory(dir.path());
+        FakeProcesses fake({"qst3.0.7.exe"});
+        ExitCatcher exits;
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        MainWindow window;
+        window.OnCreated();
+        SetRunDirectory(QString());
+
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.contains(path), qPrintable(answers.Last().text));
+        QCOMPARE(answers.Last().flags, 48);
+        QCOMPARE(exits.codes.size(), 1);
+        QVERIFY(exits.codes.first() != 0);
+        // Nothing was read from it.
+        QVERIFY(window.windowTitle().isEmpty());
+        QVERIFY(LabelText(&window, "透明名称").isEmpty());
+    }
+
+    void resizeLayout_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("logoutLeft");
+        QTest::addColumn<int>("phoneLeft");
+        QTest::addColumn<int>("bottomTop");
+        QTest::newRow("800x600") << QSize(800, 600) << 760 << 400 << 570;
+        QTest::newRow("1024x748") << QSize(1024, 748) << 972 << 512 << 710;
+        QTest::newRow("odd size") << QSize(1001, 701) << 950 << 500 << 665;
+    }
+    void resizeLayout()
+    {
+        QFETCH(QSize, client);
+        QFETCH(int, logoutLeft);
+        QFETCH(int, phoneLeft);
+        QFETCH(int, bottomTop);
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        MainWindow &w = started.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize frame = w.size() - QSize(w.ClientWidth(), w.ClientHeight());
+        w.resize(client + frame);
+        QTRY_COMPARE(QSize(w.ClientWidth(), w.ClientHeight()), client);
+
+        QCOMPARE(FindControl<QWidget>(&w, "图片框1")->size(), client);
+        QCOMPARE(FindControl<QLabel>(&w, "透明名称")->geometry(), QRect(8, 317, client.width(), 104));
+        QCOMPARE(FindControl<QLabel>(&w, "透明电话")->geometry(), QRect(phoneLeft, 449, 544, 64));
+        QCOMPARE(FindControl<QLabel>(&w, "透明标签4")->geometry(), QRect(logoutLeft, 8, 64, 16));
+        QCOMPARE(FindControl<QLabel>(&w, "透明标签11")->geometry(), QRect(16, bottomTop, 464, 47));
+        // The toolbar stays where it is.
+        QCOMPARE(FindControl<QWidget>(&w, "超级按钮缺药报警")->geometry(), QRect(374, 14, 52, 52));
+        w.hide();
+    }
+
+    void mainWindowStaysUpOffscreen()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        started.window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&started.window));
+        QTest::qWait(300);
+        QVERIFY(started.window.isVisible());
+        QCOMPARE(started.window.ClientWidth(), FindControl<QWidget>(&started.window, "图片框1")->width());
+        QCOMPARE(answers.Count(), 0);
+        started.window.hide();
+    }
+
+    void programStartsOnItsDeliveredDatabaseAndStaysUp()
+    {
+        QTemporaryDir dir;
+        // Under a name of its own, so that a copy someone runs on this machine does not count.
+        const QString program = QDir(dir.path()).filePath("qst-startup-test");
+        QVERIFY(QFile::copy(QStringLiteral(QST_PROGRAM_PATH), program));
+        QVERIFY(WriteDeliveredDatabase(QDir(dir.path()).filePath(DatabaseFileName), DatabasePassword()));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        // Up and working on its database: the main window keeps its connection to the file open. (A message
+        // that stopped the start-up would leave the process waiting with no connection.)
+        const QString fdDir = QStringLiteral("/proc/%1/fd").arg(process.processId());
+        const QString database = QFileInfo(QDir(dir.path()).filePath(DatabaseFileName)).canonicalFilePath();
+        auto holdsDatabase = [&] {
+            for (const QFileInfo &fd :
+                 QDir(fdDir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == database)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(holdsDatabase(), 10000);
+        QVERIFY2(!process.waitForFinished(1500), process.readAllStandardError().constData());
+        QCOMPARE(process.state(), QProcess::Running);
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+QST_TEST_MAIN(TestStartup)
+#include "test_startup.moc"

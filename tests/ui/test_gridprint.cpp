@@ -1,0 +1,204 @@
+#include "support/answerer.h"
+#include "support/printcapture.h"
+#include "support/testmain.h"
+#include "ui/grid.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A patient list as the registry lays it out: a hidden key column, 60 patients.
+void FillPatientList(Grid &grid, int patients)
+{
+    grid.SetColumnCount(4);
+    grid.SetRowCount(patients + 1);
+    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("住址"),
+                                  QStringLiteral("ID")};
+    for (int c = 0; c < 4; ++c)
+        grid.SetCell(0, c, headings[c]);
+    grid.SetAlignment(0, 0, 0, 3, 2);
+    for (int r = 1; r <= patients; ++r) {
+        grid.SetCell(r, 0, QString::number(r));
+        grid.SetCell(r, 1, QStringLiteral("患者%1").arg(r));
+        grid.SetCell(r, 2, QStringLiteral("青山村%1组").arg(r));
+        grid.SetCell(r, 3, QStringLiteral("KEY%1").arg(r));
+    }
+    grid.SetColumnWidth(0, 40);
+    grid.SetColumnWidth(1, 120);
+    grid.SetColumnWidth(2, 200);
+    grid.SetColumnWidth(3, 0);
+}
+
+QStringList Pages(const QString &text)
+{
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class TestGridPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longListRepeatsItsHeadingOnEveryPage()
+    {
+        Grid grid;
+        FillPatientList(grid, 120);
+        // A merged title row above the heading row; both repeat.
+        grid.InsertRows(0, 1);
+        grid.SetFixedRows(2);
+        grid.Merge(0, 0, 0, 3);
+        grid.SetCell(0, 0, QStringLiteral("青穗堂患者名单"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+
+        const QStringList pages = Pages(PrintCapture::PdfText(pdf));
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (const QString &page : pages) {
+            QCOMPARE(page.count(QStringLiteral("青穗堂患者名单")), 1);
+            QVERIFY(page.contains(QStringLiteral("姓名")));
+            QVERIFY(page.contains(QStringLiteral("住址")));
+        }
+        const QString all = pages.join(QString());
+        // Every patient once, in order, split between rows; the hidden key never printed.
+        for (int r = 1; r <= 120; ++r)
+            QCOMPARE(all.count(QRegularExpression(QStringLiteral("患者%1\\s").arg(r))), 1);
+        QVERIFY(all.indexOf(QStringLiteral("患者119")) > all.indexOf(QStringLiteral("患者118")));
+        QVERIFY(!all.contains(QStringLiteral("KEY")));
+        QVERIFY(!all.contains(QStringLiteral("ID")));
+        QVERIFY(pages.first().contains(QStringLiteral("患者1 ")) && pages.last().contains(QStringLiteral("患者120")));
+    }
+
+    void sheetPrintsMergedCellsFontsAndHeights()
+    {
+        // The prescription sheet: merged title, merged item cells, an almost flat rule row.
+        Grid grid;
+        grid.SetColumnCount(10);
+        grid.SetRowCount(19);
+        grid.SetFixedRows(0);
+        const int widths[] = {65, 80, 80, 80, 35, 35, 35, 80, 80, 45};
+        for (int c = 0; c < 10; ++c)
+            grid.SetColumnWidth(c, widths[c]);
+        grid.SetFontSize(0, 0, 18, 9, 14);
+        grid.Merge(0, 0, 0, 9);
+        grid.SetRowHeight(0, 50);
+        grid.SetCell(0, 0, QStringLiteral("青穗堂卫生室门诊处方笺"));
+        grid.SetAlignment(0, 0, 0, 0, 2);
+        grid.SetFontSize(0, 0, 0, 0, 28);
+        grid.SetBold(0, 0, 0, 0);
+        grid.Merge(3, 1, 3, 3);
+        grid.Merge(3, 4, 3, 6);
+        grid.Merge(3, 7, 3, 9);
+        grid.SetCell(3, 1, QStringLiteral("阿莫西林胶囊(0.25g*24)"));
+        grid.SetCell(3, 4, QStringLiteral("×2盒"));
+        grid.SetCell(3, 7, QStringLiteral("口服 每日三次"));
+        grid.SetRowHeight(17, 2);
+        grid.SetTextColour(18, 0, 18, 0, 255);
+        grid.Merge(18, 0, 18, 9);
+        grid.SetCell(18, 0, QStringLiteral("本次就诊费用总计：12.50元"));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+        QCOMPARE(PrintCapture::PdfPages(pdf), 1);
+        const QString text = PrintCapture::PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("青穗堂卫生室门诊处方笺")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("阿莫西林胶囊(0.25g*24)")));
+        QVERIFY(text.contains(QStringLiteral("×2盒")));
+        QVERIFY(text.contains(QStringLiteral("本次就诊费用总计：12.50元")));
+        // Merged cells print their text once.
+        QCOMPARE(text.count(QStringLiteral("口服")), 1);
+    }
+
+    void wideGridIsScaledToThePage()
+    {
+        Grid grid;
+        grid.SetColumnCount(23);
+        grid.SetRowCount(2);
+        for (int c = 0; c < 23; ++c) {
+            grid.SetColumnWidth(c, 90);
+            grid.SetCell(0, c, QStringLiteral("列%1").arg(c));
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+        const QString text = PrintCapture::PdfText(pdf);
+        QCOMPARE(PrintCapture::PdfPages(pdf), 1);
+        QVERIFY(text.contains(QStringLiteral("列0")));
+        QVERIFY(text.contains(QStringLiteral("列22")));
+    }
+
+    void emptyListPrintsItsHeadingAlone()
+    {
+        Grid grid;
+        FillPatientList(grid, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+        QCOMPARE(PrintCapture::PdfPages(pdf), 1);
+        QVERIFY(PrintCapture::PdfText(pdf).contains(QStringLiteral("住址")));
+    }
+
+    void printGoesToTheInstalledPrinter()
+    {
+        PrintCapture capture;
+        Grid grid;
+        FillPatientList(grid, 3);
+        grid.Print();
+        QCOMPARE(capture.Printed(), 1);
+        QVERIFY(capture.LastText().contains(QStringLiteral("患者3")));
+    }
+
+    void printWithoutAPrinterTellsTheUser()
+    {
+        PrintCapture capture;
+        capture.SetNoPrinter(true);
+        MessageAnswerer answerer;
+        answerer.Answer(MessageResult::Ok);
+        Grid grid;
+        FillPatientList(grid, 3);
+        grid.Print();
+        QCOMPARE(answerer.Count(), 1);
+        QCOMPARE(answerer.Last().text, QStringLiteral("没有安装打印机，无法打印。"));
+        QCOMPARE(answerer.Last().flags, 48);
+        QCOMPARE(capture.Printed(), 0);
+    }
+
+    void printThatCannotStartTellsTheUser()
+    {
+        Printing::PrinterSource previous = Printing::SetPrinterSource([] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+            return printer;
+        });
+        MessageAnswerer answerer;
+        answerer.Answer(MessageResult::Ok);
+        Grid grid;
+        grid.Print();
+        Printing::SetPrinterSource(previous);
+        QCOMPARE(answerer.Texts(), QStringList({QStringLiteral("打印失败，请检查打印机。")}));
+    }
+
+    void previewPaintsTheSamePages()
+    {
+        PrintCapture capture;
+        Grid grid;
+        FillPatientList(grid, 5);
+        grid.PrintPreview();
+        QCOMPARE(capture.Previewed(), 1);
+        QCOMPARE(capture.Printed(), 0);
+        QVERIFY(capture.LastText().contains(QStringLiteral("青山村5组")));
+    }
+};
+
+QST_TEST_MAIN(TestGridPrint)
+#include "test_gridprint.moc"
