@@ -8,14 +8,14 @@ namespace {
 
 enum class Kind { Title, Heading, Section, Body, Note };
 
-struct Piece
+struct Passage
 {
     Kind kind;
     const char *text;
 };
 
 // The text, in reading order. The initial password of the delivered accounts is never given here.
-const Piece Pieces[] = {
+const Passage Passages[] = {
     {Kind::Heading, "系统简介"},
     {Kind::Body, "本系统专为村卫生室、个体诊所、社区门诊等小型医疗单位设计，将药品的采购、销售与库存管理，患者接诊，"
                  "自动划价，欠费管理，高血压患者自动登记，多条件组合查询就诊记录，以及自动零差率计价融为一体，"
@@ -122,18 +122,18 @@ HelpWindow::HelpWindow(QWidget *parent) : Window(parent)
     int column = 0;
     int y = top;
     const int bottom = height() - 16;
-    const int count = int(std::size(Pieces));
+    const int count = int(std::size(Passages));
     for (int i = 0; i < count; ++i) {
-        const Piece &piece = Pieces[i];
-        QLabel *label = MakeLabel(this, number++, piece.kind, QString::fromUtf8(piece.text), columnWidth);
+        const Passage &passage = Passages[i];
+        QLabel *label = MakeLabel(this, number++, passage.kind, QString::fromUtf8(passage.text), columnWidth);
         int need = label->height();
-        if ((piece.kind == Kind::Heading || piece.kind == Kind::Section) && i + 1 < count)
+        if ((passage.kind == Kind::Heading || passage.kind == Kind::Section) && i + 1 < count)
             need += 4 + QFontMetrics(label->font()).height() * 3;
         if (column == 0 && y + need > bottom) {
             column = 1;
             y = top;
         }
-        const int spaceBefore = piece.kind == Kind::Heading && y > top ? 10 : (piece.kind == Kind::Section ? 4 : 0);
+        const int spaceBefore = passage.kind == Kind::Heading && y > top ? 10 : (passage.kind == Kind::Section ? 4 : 0);
         y += spaceBefore;
         label->move(margin + column * (columnWidth + gap), y);
         y += label->height() + 4;

@@ -5,6 +5,10 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "app/session.h"
+#include "clinic/receptionwindow.h"
+#include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinwindow.h"
+#include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -428,7 +432,7 @@ void MainWindow::OnStockMenu()
 
 void MainWindow::OnSupplierMenu()
 {
-    // opens SupplierWindow once it exists
+    Window::Load<SupplierWindow>();
 }
 
 void MainWindow::OnUsageListMenu()
@@ -504,7 +508,7 @@ void MainWindow::OnDrugDictionaryButton()
 {
     if (!RequireLogin())
         return;
-    // opens DrugDictionaryWindow once it exists
+    Window::Load<DrugDictionaryWindow>();
 }
 
 void MainWindow::OnArrearsLedgerButton()
@@ -525,14 +529,14 @@ void MainWindow::OnReceptionButton()
 {
     if (!RequireLogin())
         return;
-    // opens ReceptionWindow once it exists
+    Window::Load<ReceptionWindow>();
 }
 
 void MainWindow::OnStockInButton()
 {
     if (!RequireLogin())
         return;
-    // opens StockInWindow once it exists
+    Window::Load<StockInWindow>();
 }
 
 void MainWindow::OnLowStockButton()

@@ -8,9 +8,9 @@ namespace {
 using Field = QString PrescriptionLine::*;
 
 constexpr std::array<Field, PrescriptionLine::ColumnCount> Fields = {
-    &PrescriptionLine::lineNo,       &PrescriptionLine::drugName,  &PrescriptionLine::specification,
-    &PrescriptionLine::quantity,     &PrescriptionLine::unit,      &PrescriptionLine::prescriptionPrice,
-    &PrescriptionLine::reformPrice,  &PrescriptionLine::usage,     &PrescriptionLine::amount,
+    &PrescriptionLine::lineNo,       &PrescriptionLine::drugName, &PrescriptionLine::specification,
+    &PrescriptionLine::quantity,     &PrescriptionLine::unit,     &PrescriptionLine::prescriptionPrice,
+    &PrescriptionLine::reformPrice,  &PrescriptionLine::usage,    &PrescriptionLine::amount,
     &PrescriptionLine::reformAmount, &PrescriptionLine::drugId,
 };
 

@@ -192,8 +192,8 @@ void ReceptionWindow::BuildDrugGroup()
     m_reformPriceBox = Box(g, QStringLiteral("编辑框医改价"), 204, 92, 70);
     Caption(g, QStringLiteral("元"), 278, 92, 16);
     // The details come from the stock; they are shown, not typed.
-    for (EditBox *box : {m_drugNameBox, m_makerBox, m_specBox, m_stockBox, m_unitBox, m_prescriptionPriceBox,
-                         m_reformPriceBox}) {
+    for (EditBox *box :
+         {m_drugNameBox, m_makerBox, m_specBox, m_stockBox, m_unitBox, m_prescriptionPriceBox, m_reformPriceBox}) {
         box->SetInputMode(InputMode::ReadOnly);
         box->setText(QStringLiteral("*"));
     }
@@ -223,8 +223,12 @@ void ReceptionWindow::BuildPrescribingGroup()
     Caption(g, QStringLiteral("用    法："), 8, 96, 56);
     m_usageBox = List(g, QStringLiteral("组合框方法"), 64, 96, 80);
     m_frequencyBox = List(g, QStringLiteral("组合框次数"), 148, 96, 76);
-    const QStringList frequencies = {QStringLiteral("每日一次"), QStringLiteral("每日二次"), QStringLiteral("每日三次"),
-                                     QStringLiteral("每日四次"), QStringLiteral("每日五次"), QStringLiteral("立即"),
+    const QStringList frequencies = {QStringLiteral("每日一次"),
+                                     QStringLiteral("每日二次"),
+                                     QStringLiteral("每日三次"),
+                                     QStringLiteral("每日四次"),
+                                     QStringLiteral("每日五次"),
+                                     QStringLiteral("立即"),
                                      QString()};
     for (int i = 0; i < frequencies.size(); ++i)
         m_frequencyBox->AddItem(frequencies[i], i);

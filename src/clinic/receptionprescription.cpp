@@ -226,8 +226,9 @@ void ReceptionWindow::RecomputeTotals()
     float reformTotal = 0.0f;
     for (int k = 1; k <= lines; ++k) {
         const int row = k + 1;
-        const QString amount = Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
-                                               Convert::ToNumber(g->CellText(row, PrescriptionLine::ReformPriceColumn)));
+        const QString amount =
+            Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
+                            Convert::ToNumber(g->CellText(row, PrescriptionLine::ReformPriceColumn)));
         g->SetCell(row, PrescriptionLine::ReformAmountColumn, 1, amount);
         reformTotal = AddSingle(reformTotal, Convert::ToNumber(amount));
     }

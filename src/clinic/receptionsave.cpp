@@ -81,10 +81,11 @@ bool ReceptionWindow::StoreVisit(QString *error)
         const qint64 stock = m_rs2.ReadInteger(QStringLiteral("最新库存"));
         const qint64 issued = m_rs2.ReadInteger(QStringLiteral("累计出库"));
         m_rs2.Close();
-        const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(stock - quantity)) +
-                               QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(issued + quantity)) +
-                               QStringLiteral(",修改时间 =") + SqlQuote(FormatDateTime(Clock::Now())) +
-                               QStringLiteral(" where 药品ID =") + SqlQuote(line.drugId);
+        const QString update = QStringLiteral("update 库存表 set 最新库存 =") +
+                               SqlQuote(Convert::ToText(stock - quantity)) + QStringLiteral(",累计出库 = ") +
+                               SqlQuote(Convert::ToText(issued + quantity)) + QStringLiteral(",修改时间 =") +
+                               SqlQuote(FormatDateTime(Clock::Now())) + QStringLiteral(" where 药品ID =") +
+                               SqlQuote(line.drugId);
         if (!m_rs2.Open(update, RecordSet::Sql)) {
             *error = m_rs2.LastError();
             return false;
@@ -138,10 +139,11 @@ bool ReceptionWindow::StoreVisit(QString *error)
 
 void ReceptionWindow::ResetForm()
 {
-    for (EditBox *box : {m_rowCountBox, m_drugSearchBox, m_quantityBox, m_doseBox, m_stockBox, m_unitBox, m_specBox,
-                         m_heartRateBox, m_complaintBox, m_temperatureBox, m_addressBox, m_ageBox, m_nameBox,
-                         m_unit1Box, m_systolicBox, m_diastolicBox, m_symptomsBox, m_cardBox, m_diagnosisBox,
-                         m_prescriptionTotalBox, m_reformTotalBox})
+    for (EditBox *box : {m_rowCountBox,   m_drugSearchBox, m_quantityBox,  m_doseBox,      m_stockBox,
+                         m_unitBox,       m_specBox,       m_heartRateBox, m_complaintBox, m_temperatureBox,
+                         m_addressBox,    m_ageBox,        m_nameBox,      m_unit1Box,     m_systolicBox,
+                         m_diastolicBox,  m_symptomsBox,   m_cardBox,      m_diagnosisBox, m_prescriptionTotalBox,
+                         m_reformTotalBox})
         box->SetText(QString());
     m_chargedTotalLabel->setText(QString());
     m_paidBox->SetText(QString());

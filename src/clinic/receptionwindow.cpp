@@ -249,7 +249,8 @@ void ReceptionWindow::OnNameLostFocus()
     const int count = m_rs1.RecordCount();
     m_rs1.Close();
     if (count > 1) {
-        MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) + QStringLiteral(" 位同名患者资料，请选择"),
+        MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
+                       QStringLiteral(" 位同名患者资料，请选择"),
                    48, QStringLiteral("提示"));
         Session().patientPickerCallerWindow = ReceptionCallerWindow;
         Session().patientPickerCallerUnit = ReceptionCallerUnit;
@@ -322,8 +323,8 @@ void ReceptionWindow::OnPatientIdChanged()
         m_pastGrid->SetRowCount(1);
         return;
     }
-    m_rs1.Open(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") + SqlQuote(id) +
-                   QStringLiteral("order by 门诊号 desc"),
+    m_rs1.Open(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
+                   SqlQuote(id) + QStringLiteral("order by 门诊号 desc"),
                RecordSet::Sql);
     const int count = m_rs1.RecordCount();
     m_pastGrid->SetRowCount(count + 1);
@@ -421,18 +422,54 @@ void ReceptionWindow::OnEditStockClicked()
     // opens StockItemWindow once it exists
 }
 
-QString ReceptionWindow::patientId() const { return m_patientIdBox->Text(); }
-QString ReceptionWindow::nameInitials() const { return m_initialsBox->Text(); }
-QString ReceptionWindow::chosenVisitNumber() const { return m_chosenVisitBox->Text(); }
-QString ReceptionWindow::visitNumber() const { return m_visitNumberLabel->text(); }
-QString ReceptionWindow::visitDate() const { return m_dateLabel->text(); }
-QString ReceptionWindow::selectedDrugId() const { return m_selectedDrugBox->Text(); }
-QString ReceptionWindow::prescriptionRowCount() const { return m_rowCountBox->Text(); }
-QString ReceptionWindow::prescriptionTotal() const { return m_prescriptionTotalBox->Text(); }
-QString ReceptionWindow::reformTotal() const { return m_reformTotalBox->Text(); }
-QString ReceptionWindow::chargedTotal() const { return m_chargedTotalLabel->text(); }
-QString ReceptionWindow::paid() const { return m_paidBox->Text(); }
-QString ReceptionWindow::arrears() const { return m_arrearsBox->Text(); }
+QString ReceptionWindow::patientId() const
+{
+    return m_patientIdBox->Text();
+}
+QString ReceptionWindow::nameInitials() const
+{
+    return m_initialsBox->Text();
+}
+QString ReceptionWindow::chosenVisitNumber() const
+{
+    return m_chosenVisitBox->Text();
+}
+QString ReceptionWindow::visitNumber() const
+{
+    return m_visitNumberLabel->text();
+}
+QString ReceptionWindow::visitDate() const
+{
+    return m_dateLabel->text();
+}
+QString ReceptionWindow::selectedDrugId() const
+{
+    return m_selectedDrugBox->Text();
+}
+QString ReceptionWindow::prescriptionRowCount() const
+{
+    return m_rowCountBox->Text();
+}
+QString ReceptionWindow::prescriptionTotal() const
+{
+    return m_prescriptionTotalBox->Text();
+}
+QString ReceptionWindow::reformTotal() const
+{
+    return m_reformTotalBox->Text();
+}
+QString ReceptionWindow::chargedTotal() const
+{
+    return m_chargedTotalLabel->text();
+}
+QString ReceptionWindow::paid() const
+{
+    return m_paidBox->Text();
+}
+QString ReceptionWindow::arrears() const
+{
+    return m_arrearsBox->Text();
+}
 
 void ReceptionWindow::SetSelectedDrugId(const QString &drugId)
 {

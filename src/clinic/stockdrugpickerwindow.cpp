@@ -18,7 +18,8 @@ constexpr int KeyColumn = 7;
 StockDrugPickerWindow::StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent)
     : Window(parent), m_reception(reception)
 {
-    resize(568, 396);
+    // The list fills the window.
+    resize(560, 364);
     SetCaption(QStringLiteral("双击或上下键移动光标后回车选择药品"));
     m_list = new Grid(QStringLiteral("高级表格1"), this);
     m_list->setGeometry(0, 0, 560, 364);
@@ -39,8 +40,8 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 {
     m_list->SetColumnCount(8);
     m_list->SetRowCount(1);
-    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("药品名称"), QStringLiteral("规格"),
-                                  QStringLiteral("单位"), QStringLiteral("单价"),     QStringLiteral("单价"),
+    const QStringList headings = {QStringLiteral("序号"),     QStringLiteral("药品名称"), QStringLiteral("规格"),
+                                  QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("单价"),
                                   QStringLiteral("生产厂家"), QStringLiteral("序号")};
     for (int c = 0; c < headings.size(); ++c)
         m_list->SetCell(0, c, 1, headings[c]);
@@ -68,8 +69,8 @@ void StockDrugPickerWindow::SearchDrugsInStock()
         m_list->SetAlignment(1, 3, count, 5, 2);
     }
     m_list->SetColumnWidth(1, count < 15 ? 147 : 131);
-    const QStringList fields = {QStringLiteral("商品名"),   QStringLiteral("规格"),   QStringLiteral("处方单位"),
-                                QStringLiteral("处方价"),   QStringLiteral("医改价"), QStringLiteral("生产厂家"),
+    const QStringList fields = {QStringLiteral("商品名"), QStringLiteral("规格"),   QStringLiteral("处方单位"),
+                                QStringLiteral("处方价"), QStringLiteral("医改价"), QStringLiteral("生产厂家"),
                                 QStringLiteral("药品ID")};
     for (int i = 1; i <= count; ++i) {
         m_list->SetCell(i, 0, 1, Convert::ToText(i));

@@ -96,15 +96,21 @@ private slots:
     void guardedItemsAskToLogInFirst_data()
     {
         QTest::addColumn<QString>("item");
-        for (const char *item : {"设置机构名称", "设置联系电话", "患者接诊", "药品入库", "患者还款", "门诊登记查询",
-                                 "入库记录查询", "药品库存统计", "常用用法管理", "常用剂量单位管理", "药品字典维护",
-                                 "患者资料库", "参合信息", "超级按钮药品字典", "超级按钮记录查询", "超级按钮新纪录查询",
-                                 "超级按钮接诊", "超级按钮药品入库", "超级按钮缺药报警"})
-            QTest::newRow(item) << QString::fromUtf8(item);
+        QTest::addColumn<QString>("opens");
+        const QList<QPair<const char *, const char *>> items = {
+            {"设置机构名称", ""}, {"设置联系电话", ""}, {"患者接诊", "ReceptionWindow"},
+            {"药品入库", "StockInWindow"}, {"患者还款", ""}, {"门诊登记查询", ""}, {"入库记录查询", ""},
+            {"药品库存统计", ""}, {"常用用法管理", ""}, {"常用剂量单位管理", ""},
+            {"药品字典维护", "DrugDictionaryWindow"}, {"患者资料库", ""}, {"参合信息", ""},
+            {"超级按钮药品字典", "DrugDictionaryWindow"}, {"超级按钮记录查询", ""}, {"超级按钮新纪录查询", ""},
+            {"超级按钮接诊", "ReceptionWindow"}, {"超级按钮药品入库", "StockInWindow"}, {"超级按钮缺药报警", ""}};
+        for (const auto &[item, opens] : items)
+            QTest::newRow(item) << QString::fromUtf8(item) << QString::fromUtf8(opens);
     }
     void guardedItemsAskToLogInFirst()
     {
         QFETCH(QString, item);
+        QFETCH(QString, opens);
         MessageAnswerer answers;
         StartedMainWindow started;
         OpenedWindows opened;
@@ -117,10 +123,12 @@ private slots:
         QVERIFY(opened.names.isEmpty());
         QCOMPARE(Session().loggedIn, 0);
 
-        // Logged in as the administrator the item goes through without a word.
+        // Logged in as the administrator the item goes through without a word and opens its window.
         LogIn(QStringLiteral("管理员"), RoleAdministrator);
         started.Choose(item);
         QCOMPARE(answers.Count(), 1);
+        if (!opens.isEmpty())
+            QCOMPARE(opened.names, QStringList{opens});
     }
 
     void itemsWithoutGateNeverAsk_data()
@@ -137,6 +145,8 @@ private slots:
         OpenedWindows opened;
         started.Choose(item);
         QCOMPARE(answers.Count(), 0);
+        if (item == QStringLiteral("药品供货商管理"))
+            QCOMPARE(opened.names, QStringList{"SupplierWindow"});
     }
 
     void gateYesOpensLoginButNotTheItem()

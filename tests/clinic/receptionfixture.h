@@ -36,13 +36,14 @@ struct ReceptionFixture
                   const QString &reformPrice = "2.00", const QString &generic = QString(),
                   const QString &issued = QString())
     {
-        db.Exec(QStringLiteral("insert into 库存表 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,生产厂家,处方单位,"
-                               "处方价,医改价,累计入库,累计出库,最新库存,修改时间) values (%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,"
-                               "100,%11,%12,'2014-01-01 08:00:00')")
-                    .arg(SqlQuote(id), SqlQuote(name), SqlQuote(generic), SqlQuote(PinyinInitials(name).toUpper()),
-                         SqlQuote(PinyinInitials(generic).toUpper()), SqlQuote(QStringLiteral("0.25g*12")),
-                         SqlQuote(QStringLiteral("华北制药")), SqlQuote(QStringLiteral("盒")), SqlQuote(price))
-                    .arg(SqlQuote(reformPrice), issued.isEmpty() ? QStringLiteral("null") : issued, stock));
+        db.Exec(
+            QStringLiteral("insert into 库存表 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,生产厂家,处方单位,"
+                           "处方价,医改价,累计入库,累计出库,最新库存,修改时间) values (%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,"
+                           "100,%11,%12,'2014-01-01 08:00:00')")
+                .arg(SqlQuote(id), SqlQuote(name), SqlQuote(generic), SqlQuote(PinyinInitials(name).toUpper()),
+                     SqlQuote(PinyinInitials(generic).toUpper()), SqlQuote(QStringLiteral("0.25g*12")),
+                     SqlQuote(QStringLiteral("华北制药")), SqlQuote(QStringLiteral("盒")), SqlQuote(price))
+                .arg(SqlQuote(reformPrice), issued.isEmpty() ? QStringLiteral("null") : issued, stock));
     }
 
     // A registered patient; returns the id the database gave it.
@@ -61,7 +62,8 @@ struct ReceptionFixture
     void AddVisit(int number, const QString &patientId, const QString &name, const QString &date,
                   const QString &diagnosis, const QString &arrears = QString())
     {
-        db.Exec(QStringLiteral("insert into 病历资料库 (门诊号,患者ID,姓名,就诊日期,临床诊断,欠费) values (%1,%2,%3,%4,%5,%6)")
+        db.Exec(QStringLiteral(
+                    "insert into 病历资料库 (门诊号,患者ID,姓名,就诊日期,临床诊断,欠费) values (%1,%2,%3,%4,%5,%6)")
                     .arg(number)
                     .arg(SqlQuote(patientId), SqlQuote(name), SqlQuote(date), SqlQuote(diagnosis),
                          arrears.isEmpty() ? QStringLiteral("null") : arrears));

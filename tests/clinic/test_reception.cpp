@@ -113,9 +113,11 @@ void ReceptionTest::uniqueNameFillsPatientAndHistory()
     ReceptionFixture f;
     const QString id = f.AddPatient(QStringLiteral("李四"), QStringLiteral("女"), QStringLiteral("30"));
     f.AddPatient(QStringLiteral("李四光"));
-    f.AddVisit(3, id, QStringLiteral("李四"), QStringLiteral("2014-03-07"), QStringLiteral("咽炎"), QStringLiteral("12.5"));
+    f.AddVisit(3, id, QStringLiteral("李四"), QStringLiteral("2014-03-07"), QStringLiteral("咽炎"),
+               QStringLiteral("12.5"));
     f.AddVisit(5, id, QStringLiteral("李四"), QStringLiteral("2014-04-01"), QStringLiteral("胃炎"));
-    f.AddVisit(4, id, QStringLiteral("李四"), QStringLiteral("2014-03-20"), QStringLiteral("头痛"), QStringLiteral("0.25"));
+    f.AddVisit(4, id, QStringLiteral("李四"), QStringLiteral("2014-03-20"), QStringLiteral("头痛"),
+               QStringLiteral("0.25"));
     f.Run([&](ReceptionWindow *w) {
         // Typed letter by letter the first letter matches nobody; the whole name matches one patient.
         Type(BoxOf(w, "编辑框姓名"), QStringLiteral("李"));
@@ -270,7 +272,8 @@ void ReceptionTest::registrationAsksForEachTwin()
         fill();
         Click(w, "按钮添加信息");
         QCOMPARE(f.answers.Count(), 2);
-        QCOMPARE(f.answers.Last().text, QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"));
+        QCOMPARE(f.answers.Last().text,
+                 QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"));
         QCOMPARE(f.answers.Last().flags, 36);
         QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 3);
         fill();
@@ -336,13 +339,20 @@ void ReceptionTest::stockCheck_data()
     QTest::addColumn<QString>("drug");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("equal to the stock") << "1" << "5" << false;
-    QTest::newRow("one more than the stock") << "1" << "6" << true;
-    QTest::newRow("decimals within") << "1" << "4.9" << false;
-    QTest::newRow("decimals above") << "1" << "5.01" << true;
-    QTest::newRow("no drug chosen, positive") << "" << "1" << true;
-    QTest::newRow("no drug chosen, zero") << "" << "0" << false;
-    QTest::newRow("not a number counts 0") << "1" << "abc" << false;
+    QTest::newRow("equal to the stock") << "1"
+                                        << "5" << false;
+    QTest::newRow("one more than the stock") << "1"
+                                             << "6" << true;
+    QTest::newRow("decimals within") << "1"
+                                     << "4.9" << false;
+    QTest::newRow("decimals above") << "1"
+                                    << "5.01" << true;
+    QTest::newRow("no drug chosen, positive") << ""
+                                              << "1" << true;
+    QTest::newRow("no drug chosen, zero") << ""
+                                          << "0" << false;
+    QTest::newRow("not a number counts 0") << "1"
+                                           << "abc" << false;
 }
 
 void ReceptionTest::stockCheck()
@@ -371,10 +381,10 @@ void ReceptionTest::frequencyFollowsUsage_data()
 {
     QTest::addColumn<int>("usage");
     QTest::addColumn<QString>("frequency");
-    const QStringList expected = {QStringLiteral("每日三次"), QStringLiteral("每日二次"), QStringLiteral("每日一次"),
-                                  QString(),                  QStringLiteral("立即"),     QStringLiteral("立即"),
-                                  QStringLiteral("每日四次"), QString(),                  QStringLiteral("每日五次"),
-                                  QStringLiteral("每日一次")};
+    const QStringList expected = {
+        QStringLiteral("每日三次"), QStringLiteral("每日二次"), QStringLiteral("每日一次"), QString(),
+        QStringLiteral("立即"),     QStringLiteral("立即"),     QStringLiteral("每日四次"), QString(),
+        QStringLiteral("每日五次"), QStringLiteral("每日一次")};
     for (int i = 0; i < expected.size(); ++i)
         QTest::addRow("usage %d", i) << i << expected[i];
 }
@@ -419,10 +429,12 @@ void ReceptionTest::addingALine()
         Click(w, "按钮添加");
         Grid *g = w->PrescriptionGrid();
         QCOMPARE(g->RowCount(), 3);
-        const QStringList cells = {QStringLiteral("1"),   QStringLiteral("头孢拉定"), QStringLiteral("0.25g*12"),
-                                   QStringLiteral("2.5"), QStringLiteral("盒"),       QStringLiteral("1.5"),
-                                   QStringLiteral("1.2"), QStringLiteral("2片  肌肉注射  每日二次"),
-                                   QStringLiteral("3.75"), QStringLiteral("3"),       QStringLiteral("7")};
+        const QStringList cells = {QStringLiteral("1"),        QStringLiteral("头孢拉定"),
+                                   QStringLiteral("0.25g*12"), QStringLiteral("2.5"),
+                                   QStringLiteral("盒"),       QStringLiteral("1.5"),
+                                   QStringLiteral("1.2"),      QStringLiteral("2片  肌肉注射  每日二次"),
+                                   QStringLiteral("3.75"),     QStringLiteral("3"),
+                                   QStringLiteral("7")};
         for (int c = 0; c < cells.size(); ++c)
             QCOMPARE(g->CellText(2, c), cells[c]);
         QCOMPARE(g->Model()->Alignment(2, 1), 1);
@@ -432,8 +444,8 @@ void ReceptionTest::addingALine()
         QCOMPARE(w->reformTotal(), QStringLiteral("3.00"));
 
         // The drug is gone from the boxes; the lists keep their picks; the next drug is typed.
-        for (const char *box : {"编辑框药品名称", "编辑框厂家", "编辑框处方价", "编辑框医改价", "编辑框规格", "编辑框每次",
-                                "编辑框数量", "编辑框库存", "编辑框药品序号", "编辑框用药"})
+        for (const char *box : {"编辑框药品名称", "编辑框厂家", "编辑框处方价", "编辑框医改价", "编辑框规格",
+                                "编辑框每次", "编辑框数量", "编辑框库存", "编辑框药品序号", "编辑框用药"})
             QVERIFY2(BoxOf(w, box)->Text().isEmpty(), box);
         QCOMPARE(ComboOf(w, "组合框方法")->Text(), QStringLiteral("肌肉注射"));
         QCOMPARE(ComboOf(w, "组合框剂量")->Text(), QStringLiteral("片"));
@@ -567,12 +579,18 @@ void ReceptionTest::paidAndArrears_data()
 {
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("arrears");
-    QTest::newRow("equal") << "12.34" << "";
-    QTest::newRow("above") << "20" << "";
-    QTest::newRow("one cent below") << "12.33" << "0.01";
-    QTest::newRow("part") << "10" << "2.34";
-    QTest::newRow("nothing typed") << "" << "12.34";
-    QTest::newRow("not a number") << "abc" << "12.34";
+    QTest::newRow("equal") << "12.34"
+                           << "";
+    QTest::newRow("above") << "20"
+                           << "";
+    QTest::newRow("one cent below") << "12.33"
+                                    << "0.01";
+    QTest::newRow("part") << "10"
+                          << "2.34";
+    QTest::newRow("nothing typed") << ""
+                                   << "12.34";
+    QTest::newRow("not a number") << "abc"
+                                  << "12.34";
 }
 
 void ReceptionTest::paidAndArrears()
@@ -627,8 +645,7 @@ void ReceptionTest::helpAndStockInOpen()
         QTest::mousePress(LabelOf(w, "透明标签38"), Qt::LeftButton);
         f.runner.ThenAs<StockInWindow>([](StockInWindow *) {});
         Click(w, "超级按钮2");
-        QCOMPARE(f.runner.Opened(),
-                 QStringList({"ReceptionWindow", "HelpWindow", "StockInWindow"}));
+        QCOMPARE(f.runner.Opened(), QStringList({"ReceptionWindow", "HelpWindow", "StockInWindow"}));
     });
 }
 

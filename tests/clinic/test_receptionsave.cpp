@@ -51,10 +51,11 @@ void ReceptionSaveTest::firstVisitEndToEnd()
     f.AddStock(QStringLiteral("12"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("30"), QStringLiteral("2.50"),
                QStringLiteral("2.00"), QStringLiteral("阿莫西林"), QStringLiteral("5"));
     f.AddStock(QStringLiteral("13"), QStringLiteral("布洛芬"), QStringLiteral("10"));
-    f.answers.Answer(MessageResult::Ok)  // registered
-        .Answer(MessageResult::Ok)       // arrears question
-        .Answer(MessageResult::Ok)       // saved
-        .Answer(MessageResult::Ok);      // saving the emptied window again
+    f.answers
+        .Answer(MessageResult::Ok)  // registered
+        .Answer(MessageResult::Ok)  // arrears question
+        .Answer(MessageResult::Ok)  // saved
+        .Answer(MessageResult::Ok); // saving the emptied window again
     QString patientId;
     f.Run([&](ReceptionWindow *w) {
         Type(BoxOf(w, "编辑框姓名"), QStringLiteral("刘一"));
@@ -70,9 +71,9 @@ void ReceptionSaveTest::firstVisitEndToEnd()
         QVERIFY(!patientId.isEmpty());
 
         const QList<QPair<const char *, QString>> clinical = {
-            {"编辑框体温", QStringLiteral("37.5")},  {"编辑框心率", QStringLiteral("80")},
-            {"编辑框收缩压", QStringLiteral("120")}, {"编辑框舒张压", QStringLiteral("80")},
-            {"编辑框主诉", QStringLiteral("咳嗽三天")}, {"编辑框症状及体征", QStringLiteral("咽红")},
+            {"编辑框体温", QStringLiteral("37.5")},        {"编辑框心率", QStringLiteral("80")},
+            {"编辑框收缩压", QStringLiteral("120")},       {"编辑框舒张压", QStringLiteral("80")},
+            {"编辑框主诉", QStringLiteral("咳嗽三天")},    {"编辑框症状及体征", QStringLiteral("咽红")},
             {"编辑框初步诊断", QStringLiteral("急性咽炎")}};
         for (const auto &[box, text] : clinical)
             BoxOf(w, box)->SetText(text);
@@ -107,10 +108,10 @@ void ReceptionSaveTest::firstVisitEndToEnd()
         QCOMPARE(w->visitNumber(), QStringLiteral("2"));
         QCOMPARE(w->PrescriptionGrid()->RowCount(), 2);
         QCOMPARE(GridOf(w, "高级表格1")->RowCount(), 1);
-        for (const char *box : {"编辑框姓名", "编辑框年龄", "编辑框住址", "编辑框电话", "编辑框农合证号", "编辑框体温",
-                                "编辑框心率", "编辑框收缩压", "编辑框舒张压", "编辑框主诉", "编辑框症状及体征",
-                                "编辑框初步诊断", "编辑框正常总价", "编辑框医改价总价", "编辑框已付款", "编辑框欠费",
-                                "编辑框行数", "编辑框患者ID"})
+        for (const char *box :
+             {"编辑框姓名", "编辑框年龄", "编辑框住址", "编辑框电话", "编辑框农合证号", "编辑框体温", "编辑框心率",
+              "编辑框收缩压", "编辑框舒张压", "编辑框主诉", "编辑框症状及体征", "编辑框初步诊断", "编辑框正常总价",
+              "编辑框医改价总价", "编辑框已付款", "编辑框欠费", "编辑框行数", "编辑框患者ID"})
             QVERIFY2(BoxOf(w, box)->Text().isEmpty(), box);
         QVERIFY(LabelOf(w, "id")->text().isEmpty());
         QVERIFY(w->chargedTotal().isEmpty());
@@ -152,9 +153,15 @@ void ReceptionSaveTest::firstVisitEndToEnd()
         QVERIFY2(visit.ReadText(field) == value, qPrintable(field + QStringLiteral(": ") + visit.ReadText(field)));
     QCOMPARE(visit.ReadDouble(QStringLiteral("欠费")), 4.0);
 
-    const QStringList cells = {QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g*12"), QStringLiteral("4"),
-                               QStringLiteral("盒"),           QStringLiteral("2.50"),     QStringLiteral("2.00"),
-                               QStringLiteral("0.5g  口服  每日三次"), QStringLiteral("10"), QStringLiteral("8"),
+    const QStringList cells = {QStringLiteral("阿莫西林胶囊"),
+                               QStringLiteral("0.25g*12"),
+                               QStringLiteral("4"),
+                               QStringLiteral("盒"),
+                               QStringLiteral("2.50"),
+                               QStringLiteral("2.00"),
+                               QStringLiteral("0.5g  口服  每日三次"),
+                               QStringLiteral("10"),
+                               QStringLiteral("8"),
                                QStringLiteral("12")};
     for (int c = 1; c <= 10; ++c)
         QCOMPARE(visit.ReadText(17 + c), cells[c - 1]);
@@ -182,16 +189,23 @@ void ReceptionSaveTest::saveChecks_data()
 
     const QString incomplete = QStringLiteral("请完善患者一般情况及病历资料与用药。");
     const QString bad = QStringLiteral("病历资料有误");
-    QTest::newRow("no name") << "" << true << true << "" << "" << incomplete << 48 << "病历资料不完整";
-    QTest::newRow("no diagnosis") << "钱二" << false << true << "" << "" << incomplete << 48 << "病历资料不完整";
-    QTest::newRow("no line") << "钱二" << true << false << "" << "" << incomplete << 48 << "病历资料不完整";
-    QTest::newRow("not registered") << "陌生人" << true << true << "" << ""
+    QTest::newRow("no name") << "" << true << true << ""
+                             << "" << incomplete << 48 << "病历资料不完整";
+    QTest::newRow("no diagnosis") << "钱二" << false << true << ""
+                                  << "" << incomplete << 48 << "病历资料不完整";
+    QTest::newRow("no line") << "钱二" << true << false << ""
+                             << "" << incomplete << 48 << "病历资料不完整";
+    QTest::newRow("not registered") << "陌生人" << true << true << ""
+                                    << ""
                                     << "患者信息库中无此患者资料，请先点击添加到患者信息库。" << 0 << "特别提示";
-    QTest::newRow("systolic not a number") << "钱二" << true << true << "12o" << "80"
+    QTest::newRow("systolic not a number") << "钱二" << true << true << "12o"
+                                           << "80"
                                            << "收缩压必须填写数字，请更正后再保存。" << 48 << bad;
-    QTest::newRow("diastolic not a number") << "钱二" << true << true << "120" << "八十"
+    QTest::newRow("diastolic not a number") << "钱二" << true << true << "120"
+                                            << "八十"
                                             << "舒张压必须填写数字，请更正后再保存。" << 48 << bad;
-    QTest::newRow("empty pressures are allowed") << "钱二" << true << true << "" << "" << SavedMessage << 64 << "提示";
+    QTest::newRow("empty pressures are allowed") << "钱二" << true << true << ""
+                                                 << "" << SavedMessage << 64 << "提示";
 }
 
 void ReceptionSaveTest::saveChecks()
@@ -243,13 +257,20 @@ void ReceptionSaveTest::arrearsQuestion_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("storedArrears");
-    QTest::newRow("nothing paid, OK") << "3.33" << "" << true << true << "9.99";
-    QTest::newRow("nothing paid, Cancel") << "3.33" << "" << true << false << "";
-    QTest::newRow("part paid, OK") << "3.33" << "5" << true << true << "4.99";
-    QTest::newRow("one cent short, Cancel") << "3.33" << "9.98" << true << false << "";
-    QTest::newRow("paid in full") << "3.33" << "9.99" << false << true << "";
-    QTest::newRow("paid more") << "3.33" << "20" << false << true << "";
-    QTest::newRow("free, nothing typed") << "0" << "" << true << true << "";
+    QTest::newRow("nothing paid, OK") << "3.33"
+                                      << "" << true << true << "9.99";
+    QTest::newRow("nothing paid, Cancel") << "3.33"
+                                          << "" << true << false << "";
+    QTest::newRow("part paid, OK") << "3.33"
+                                   << "5" << true << true << "4.99";
+    QTest::newRow("one cent short, Cancel") << "3.33"
+                                            << "9.98" << true << false << "";
+    QTest::newRow("paid in full") << "3.33"
+                                  << "9.99" << false << true << "";
+    QTest::newRow("paid more") << "3.33"
+                               << "20" << false << true << "";
+    QTest::newRow("free, nothing typed") << "0"
+                                         << "" << true << true << "";
 }
 
 void ReceptionSaveTest::arrearsQuestion()
@@ -438,8 +459,8 @@ void ReceptionSaveTest::printingThePrescription()
         const QString text = PrintCapture::PdfText(file).simplified();
         QVERIFY2(text.contains(QStringLiteral("姓名：吴九")) && text.contains(QStringLiteral("诊断：上呼吸道感染")),
                  qPrintable(text));
-        for (const QString &expected : {QStringLiteral("药品名称"), QStringLiteral("复方甘草片"), QStringLiteral("0.25g*12"),
-                                        QStringLiteral("3片 口服 每日三次")})
+        for (const QString &expected : {QStringLiteral("药品名称"), QStringLiteral("复方甘草片"),
+                                        QStringLiteral("0.25g*12"), QStringLiteral("3片 口服 每日三次")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         // Only the role's price and amount are printed.
         QCOMPARE(text.contains(QStringLiteral("1.75")), leader);
