@@ -1,55 +1,72 @@
-// The benchmark: times the program's operations against bare SQLite on the same file.
+// The benchmark: works the program's real windows offscreen on ten years of a clinic's data and times
+// each operation against the bare SQLite work that yields the same rows, in the same run.
+//
+//   qst_bench [data file]     (default: bench-data/clinic10y.mdb beside the build's bin folder; written
+//                              by the generator when missing)
+#include "generate.h"
 #include "measure.h"
+#include "operations.h"
 
 #include "app/session.h"
-#include "db/database.h"
-#include "db/recordset.h"
-#include "deliver.h"
+#include "ui/app.h"
+#include "ui/messagebox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlcipher/sqlite3.h>
-
-namespace {
-
-// The bare work: open with the password (the engine derives the key every time) and step a query.
-void RawQuery(const QString &path, const QString &password, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pass = password.toUtf8();
-    sqlite3_key(db, pass.constData(), pass.size());
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            sqlite3_column_text(stmt, c);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-}
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(DatabaseFileName);
-    if (!WriteDeliveredDatabase(path, DatabasePassword())) {
-        std::fprintf(stderr, "cannot write the database\n");
+    if (argc >= 3 && QByteArray(argv[1]) == "startup-child")
+        return StartupChild(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "startup-raw-child")
+        return StartupRawChild(argv[2]);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallChineseTranslation(app);
+
+    const QString data = argc >= 2 ? QString::fromLocal8Bit(argv[1])
+                                   : QDir(QCoreApplication::applicationDirPath())
+                                         .filePath(QStringLiteral("../bench-data/clinic10y.mdb"));
+    if (!QFileInfo::exists(data)) {
+        QDir().mkpath(QFileInfo(data).path());
+        std::fprintf(stderr, "writing ten years of clinic data to %s ...\n", qPrintable(data));
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        if (!GenerateClinicData(data, DatabasePassword(), ClinicDataSize(), &error)) {
+            std::fprintf(stderr, "cannot write the data: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "written in %.1f s\n", t.elapsed() / 1000.0);
+    }
+
+    // The operations change the data (visits saved, receipts posted): work on a copy.
+    QTemporaryDir work;
+    const QString path = QDir(work.path()).filePath(DatabaseFileName);
+    if (!QFile::copy(data, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(data));
         return 1;
     }
+    SetRunDirectory(work.path());
+    ResetSession();
+    Session().databasePassword = DatabasePassword();
+    Session().loggedIn = 1;
+    Session().currentUserName = RoleDoctor;
+    Session().currentRole = RoleDoctor;
+    // Nobody answers: every message takes its first button.
+    SetMessageHook([](const QString &, int flags, const QString &) {
+        return (flags & 0xF) == 4 ? MessageResult::Yes : MessageResult::Ok;
+    });
+
     PrintHeader();
-    Measure(
-        QStringLiteral("connect"),
-        [&] {
-            Database db;
-            db.Connect(path, DatabasePassword());
-            RecordSet rs(db);
-            rs.Open(QStringLiteral("select * from admin"), RecordSet::Sql);
-            rs.RecordCount();
-        },
-        [&] { RawQuery(path, DatabasePassword(), "select * from admin"); }, 9);
+    RunOperations(path, QString::fromLocal8Bit(argv[0]));
     return 0;
 }

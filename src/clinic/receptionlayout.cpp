@@ -29,8 +29,7 @@ EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width, int 
 
 ComboBox *List(QWidget *parent, const QString &name, int x, int y, int width)
 {
-    auto *box = new ComboBox(name, parent);
-    box->SetType(2);
+    auto *box = new ComboBox(name, parent, 2);
     box->setGeometry(x, y, width, BoxHeight);
     return box;
 }

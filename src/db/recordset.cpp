@@ -38,6 +38,38 @@ QString QuoteIdentifier(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// What a statement of the windows becomes: SQLite's form and, for a select over one table, the table
+// and the form that also reads the row id. Windows run the same few statements over and over, so the
+// forms are kept.
+struct StatementForm
+{
+    QString sql;
+    QString table;
+    QByteArray withRowId;
+};
+
+const StatementForm &FormOf(const QString &text)
+{
+    static QHash<QString, StatementForm> forms;
+    auto found = forms.constFind(text);
+    if (found != forms.constEnd())
+        return *found;
+    if (forms.size() > 1000)
+        forms.clear();
+    StatementForm form;
+    form.sql = TranslateJetSql(text);
+    const QRegularExpressionMatch m = SingleTableSelect().match(form.sql);
+    if (m.hasMatch()) {
+        form.table = Unbracket(m.captured(2));
+        // The pattern starts with "select": the row id goes right after it.
+        const qsizetype at = form.sql.indexOf(QLatin1String("select"), 0, Qt::CaseInsensitive);
+        QString withRowId = form.sql;
+        withRowId.insert(at + 6, QStringLiteral(" _rowid_ as qst_rowid,"));
+        form.withRowId = withRowId.toUtf8();
+    }
+    return *forms.insert(text, form);
+}
+
 } // namespace
 
 RecordSet::~RecordSet()
@@ -99,15 +131,11 @@ bool RecordSet::Open(const QString &text, int kind)
         sql = QStringLiteral("select _rowid_, * from ") + QuoteIdentifier(m_table) + QStringLiteral(" order by _rowid_");
         m_hasRowId = true;
     } else {
-        sql = TranslateJetSql(text);
-        const QRegularExpressionMatch m = SingleTableSelect().match(sql);
-        if (m.hasMatch()) {
-            m_table = Unbracket(m.captured(2));
-            const int at = sql.indexOf(QRegularExpression(QStringLiteral("select\\s+"),
-                                                          QRegularExpression::CaseInsensitiveOption));
-            QString withRowId = sql;
-            withRowId.insert(at + 6, QStringLiteral(" _rowid_ as qst_rowid,"));
-            if (sqlite3_prepare_v2(m_db->Handle(), withRowId.toUtf8().constData(), -1, &m_stmt, nullptr) == SQLITE_OK)
+        const StatementForm &form = FormOf(text);
+        sql = form.sql;
+        if (!form.table.isEmpty()) {
+            m_table = form.table;
+            if (sqlite3_prepare_v2(m_db->Handle(), form.withRowId.constData(), -1, &m_stmt, nullptr) == SQLITE_OK)
                 m_hasRowId = true;
             else if (m_stmt) {
                 sqlite3_finalize(m_stmt);

@@ -1,7 +1,7 @@
 #include "text/text.h"
 
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,22 +49,69 @@ float ToFloat(const QString &text)
     return float(ToNumber(text));
 }
 
+namespace {
+
+// Reads up to `most` ASCII digits at `at`; false when there is none.
+bool Digits(const QString &t, int &at, int most, int &value)
+{
+    const int start = at;
+    value = 0;
+    while (at < t.size() && at - start < most && t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9'))
+        value = value * 10 + (t[at++].unicode() - '0');
+    return at > start;
+}
+
+bool Expect(const QString &t, int &at, QChar c)
+{
+    if (at < t.size() && t[at] == c) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Read by hand: lists convert a date per row, and a regular expression per call shows in them.
 QDateTime ToDateTime(const QString &text)
 {
-    static const QRegularExpression dashed(
-        QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
-    static const QRegularExpression chinese(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
-    static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
     const QString t = text.trimmed();
-    QRegularExpressionMatch m = dashed.match(t);
-    if (!m.hasMatch())
-        m = chinese.match(t);
-    if (!m.hasMatch())
-        m = compact.match(t);
-    if (!m.hasMatch())
-        return QDateTime();
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    int at = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const bool allDigits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    if (t.size() == 8 && allDigits) {
+        // YYYYMMDD
+        if (!Digits(t, at, 4, year) || at != 4 || !Digits(t, at, 2, month) || at != 6 || !Digits(t, at, 2, day) ||
+            at != 8)
+            return QDateTime();
+    } else {
+        if (!Digits(t, at, 4, year) || at != 4)
+            return QDateTime();
+        const bool chinese = Expect(t, at, QChar(0x5E74)); // 年
+        if (!chinese && !Expect(t, at, QLatin1Char('-')) && !Expect(t, at, QLatin1Char('/')))
+            return QDateTime();
+        const QChar separator = chinese ? QChar() : t[at - 1];
+        if (!Digits(t, at, 2, month))
+            return QDateTime();
+        if (chinese ? !Expect(t, at, QChar(0x6708)) : !Expect(t, at, separator)) // 月
+            return QDateTime();
+        if (!Digits(t, at, 2, day))
+            return QDateTime();
+        if (chinese) {
+            if (!Expect(t, at, QChar(0x65E5)) || at != t.size()) // 日
+                return QDateTime();
+        } else if (at < t.size()) {
+            if (!Expect(t, at, QLatin1Char(' ')) && !Expect(t, at, QLatin1Char('T')))
+                return QDateTime();
+            if (!Digits(t, at, 2, hour) || !Expect(t, at, QLatin1Char(':')) || !Digits(t, at, 2, minute))
+                return QDateTime();
+            if (Expect(t, at, QLatin1Char(':')) && !Digits(t, at, 2, second))
+                return QDateTime();
+            if (at != t.size())
+                return QDateTime();
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
     return QDateTime(date, time);

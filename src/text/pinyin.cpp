@@ -3,6 +3,8 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <QHash>
+
 #include <memory>
 
 namespace {
@@ -21,27 +23,42 @@ icu::Transliterator *HanToLatin()
     return instance.get();
 }
 
+// The initial of one Chinese character, 0 when it has none. Transliterating is slow, and names are looked
+// up on every keystroke, so each character's initial is worked out once.
+char16_t InitialOf(uint codePoint)
+{
+    static QHash<uint, char16_t> known;
+    auto found = known.constFind(codePoint);
+    if (found != known.constEnd())
+        return *found;
+    char16_t initial = 0;
+    if (icu::Transliterator *translit = HanToLatin()) {
+        icu::UnicodeString piece{UChar32(codePoint)};
+        translit->transliterate(piece);
+        for (int i = 0; i < piece.length(); ++i) {
+            const UChar c = piece.charAt(i);
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                initial = QChar(c).toLower().unicode();
+                break;
+            }
+        }
+    }
+    known.insert(codePoint, initial);
+    return initial;
+}
+
 } // namespace
 
 // Character by character: each Chinese character gives the first letter of its reading, any other
 // character gives nothing, so a Latin letter or digit never shifts the letters of the names after it.
 QString PinyinInitials(const QString &text)
 {
-    icu::Transliterator *translit = HanToLatin();
     QString result;
-    const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints) {
-        if (QChar::script(cp) != QChar::Script_Han || !translit)
+    for (uint cp : text.toUcs4()) {
+        if (QChar::script(cp) != QChar::Script_Han)
             continue;
-        icu::UnicodeString piece{UChar32(cp)};
-        translit->transliterate(piece);
-        for (int i = 0; i < piece.length(); ++i) {
-            const UChar c = piece.charAt(i);
-            if (c < 128 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-                result += QChar(c).toLower();
-                break;
-            }
-        }
+        if (const char16_t initial = InitialOf(cp))
+            result += QChar(initial);
     }
     return result;
 }

@@ -18,15 +18,22 @@ QString SqlLikePattern(const QString &text)
     return pattern;
 }
 
-static QString TwoDigits(int n)
+// Y-MM-DD written straight into one string: lists format a date per row.
+static void AppendTwoDigits(QString &out, int n)
 {
-    QString s = QString::number(n);
-    return s.length() < 2 ? QLatin1Char('0') + s : s;
+    out += QLatin1Char(char('0' + n / 10 % 10));
+    out += QLatin1Char(char('0' + n % 10));
 }
 
 QString FormatDate(const QDate &d)
 {
-    return QString::number(d.year()) + QLatin1Char('-') + TwoDigits(d.month()) + QLatin1Char('-') + TwoDigits(d.day());
+    QString out = QString::number(d.year());
+    out.reserve(out.size() + 6);
+    out += QLatin1Char('-');
+    AppendTwoDigits(out, d.month());
+    out += QLatin1Char('-');
+    AppendTwoDigits(out, d.day());
+    return out;
 }
 
 QString FormatDate(const QDateTime &d)
@@ -37,8 +44,15 @@ QString FormatDate(const QDateTime &d)
 QString FormatDateTime(const QDateTime &d)
 {
     const QTime t = d.time();
-    return FormatDate(d.date()) + QLatin1Char(' ') + TwoDigits(t.hour()) + QLatin1Char(':') + TwoDigits(t.minute()) +
-           QLatin1Char(':') + TwoDigits(t.second());
+    QString out = FormatDate(d.date());
+    out.reserve(out.size() + 9);
+    out += QLatin1Char(' ');
+    AppendTwoDigits(out, t.hour());
+    out += QLatin1Char(':');
+    AppendTwoDigits(out, t.minute());
+    out += QLatin1Char(':');
+    AppendTwoDigits(out, t.second());
+    return out;
 }
 
 QString FormatNumber(double value, const char *format)

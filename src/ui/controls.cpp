@@ -145,11 +145,11 @@ void EditBox::mousePressEvent(QMouseEvent *event)
         emit leftPressed();
 }
 
-ComboBox::ComboBox(const QString &name, QWidget *parent) : QComboBox(parent)
+ComboBox::ComboBox(const QString &name, QWidget *parent, int type) : QComboBox(parent)
 {
     if (!name.isEmpty())
         NameControl(this, name);
-    setEditable(true);
+    SetType(type);
     connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (isEditable())
             emit changed(text);

@@ -69,7 +69,9 @@ class ComboBox : public QComboBox
     Q_OBJECT
 
 public:
-    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr);
+    // type as SetType: 2 a fixed list, otherwise editable. Giving it here spares building the editor of a
+    // fixed list only to throw it away.
+    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr, int type = 0);
 
     void AddItem(const QString &text, int value = 0) { addItem(text, value); }
     void Clear() { clear(); }

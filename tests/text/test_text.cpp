@@ -63,6 +63,12 @@ private slots:
         QTest::newRow("chinese") << "2014年01月01日" << QDate(2014, 1, 1);
         QTest::newRow("eight digits") << "20141231" << QDate(2014, 12, 31);
         QTest::newRow("unpadded") << "2014-3-7" << QDate(2014, 3, 7);
+        QTest::newRow("slashes") << "2014/03/07" << QDate(2014, 3, 7);
+        QTest::newRow("with time") << "2014-03-07 9:05" << QDate(2014, 3, 7);
+        QTest::newRow("chinese unpadded") << "2014年3月7日" << QDate(2014, 3, 7);
+        QTest::newRow("mixed separators") << "2014-03/07" << QDate();
+        QTest::newRow("trailing text") << "2014-03-07x" << QDate();
+        QTest::newRow("no day") << "2014-03" << QDate();
         QTest::newRow("not a date") << "2014-13-01" << QDate();
         QTest::newRow("words") << "明天" << QDate();
         QTest::newRow("empty") << "" << QDate();

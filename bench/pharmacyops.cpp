@@ -1,0 +1,116 @@
+// The pharmacy's figures: the drug dictionary, its picker and a posted receipt.
+#include "operations.h"
+
+#include "measure.h"
+#include "raw.h"
+
+#include "app/session.h"
+#include "pharmacy/dictionarydrugpickerwindow.h"
+#include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinwindow.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+EditBox *Box(QWidget *window, const char *name)
+{
+    return window->findChild<EditBox *>(QString::fromUtf8(name));
+}
+
+const QString FourNames = QStringLiteral("(ifnull(商品名,'')||ifnull(通用名,'')||ifnull(商品名简码,'')||"
+                                         "ifnull(通用名简码,'')) like ");
+
+} // namespace
+
+void TimePharmacy(const QString &path)
+{
+    int drugs = 0;
+    Measure(
+        QStringLiteral("dictionary-list"),
+        [&] {
+            DrugDictionaryWindow w;
+            w.OnCreated();
+            drugs = w.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
+        },
+        [&] {
+            RawConnection fresh(path, DatabasePassword());
+            fresh.Query(QStringLiteral("select * from 药品字典 order by 商品名"));
+        },
+        9);
+
+    StockInWindow stockIn;
+    stockIn.OnCreated();
+    const QString search = QStringLiteral("阿莫");
+    stockIn.DrugNameBox()->SetText(search);
+    Measure(
+        QStringLiteral("dictionary-picker"),
+        [&] {
+            DictionaryDrugPickerWindow w(&stockIn);
+            w.OnCreated();
+        },
+        [&] {
+            RawConnection fresh(path, DatabasePassword());
+            fresh.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(search));
+        });
+
+    // A receipt of twenty lines posted: the lines stored, the stock rows raised.
+    constexpr int lines = 20;
+    stockIn.findChild<ComboBox *>(QStringLiteral("组合框厂家"))->SetSelectedIndex(0);
+    auto fill = [&](int round) {
+        for (int k = 0; k < lines; ++k) {
+            Box(&stockIn, "编辑框ID")->SetText(Convert::ToText(qint64(1 + (round * lines + k) * 7 % 4999)));
+            Box(&stockIn, "编辑框单价")->SetText(QStringLiteral("2.50"));
+            Box(&stockIn, "编辑框数量")->SetText(QStringLiteral("100"));
+            Box(&stockIn, "编辑框单位")->SetText(QStringLiteral("盒"));
+            Box(&stockIn, "编辑框处方价")->SetText(QStringLiteral("3.20"));
+            Box(&stockIn, "编辑框医改价")->SetText(QStringLiteral("2.50"));
+            Box(&stockIn, "编辑框批号")->SetText(QStringLiteral("240301"));
+            Box(&stockIn, "编辑框有效期")->SetText(QStringLiteral("20270301"));
+            stockIn.OnAddToReceiptClicked();
+        }
+    };
+    std::vector<double> posts;
+    int posted = 0;
+    for (int round = 0; round < 9; ++round) {
+        fill(round);
+        posted = stockIn.ReceiptGrid()->RowCount() - 1;
+        QElapsedTimer t;
+        t.start();
+        stockIn.OnSaveReceiptClicked();
+        if (round >= 2)
+            posts.push_back(t.nsecsElapsed() / 1e6);
+        // The window closes after a posting; another receipt needs the window again.
+        if (stockIn.IsDestroyed())
+            break;
+    }
+    RawConnection raw(path, DatabasePassword());
+    const double bare = MedianMs(
+        [&] {
+            raw.Execute(QStringLiteral("begin immediate"));
+            for (int k = 0; k < lines; ++k) {
+                const QString id = Convert::ToText(qint64(1 + k * 13 % 4999));
+                raw.Execute(QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,采购单价,采购数量,单位,处方价,医改价,"
+                                           "批号,有效期,入库日期,合计价格) values ('1',") +
+                            id + QStringLiteral(",'x','2.50','100','盒','3.20','2.50','240301','2027-03-01',"
+                                                "'2026-01-01','250.00')"));
+                raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
+                raw.Query(QStringLiteral("select 采购数量 from 药品入库 where 药品ID =") + id);
+                raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 + 100, 累计入库 = 累计入库 + 100, "
+                                           "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
+                            SqlQuote(id));
+            }
+            raw.Execute(QStringLiteral("commit"));
+        },
+        7);
+    std::sort(posts.begin(), posts.end());
+    PrintLine(QStringLiteral("receipt-post"), posts.empty() ? 0.0 : posts[posts.size() / 2], bare,
+              QStringLiteral("%1 lines").arg(posted));
+    Q_UNUSED(drugs);
+}
