@@ -15,7 +15,8 @@ struct PickerColumn
 };
 
 constexpr PickerColumn PickerColumns[] = {
-    {"ID", 40}, {"商品名", 140}, {"规格", 90}, {"单位", 30}, {"剂型", 50}, {"生产厂家", 145}, {"批准文号", 130}, {"ID", 0},
+    {"ID", 40},   {"商品名", 140},   {"规格", 90},      {"单位", 30},
+    {"剂型", 50}, {"生产厂家", 145}, {"批准文号", 130}, {"ID", 0},
 };
 constexpr int PickerColumnCount = int(std::size(PickerColumns));
 constexpr int DrugIdColumn = 7;
@@ -30,9 +31,8 @@ DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(StockInWindow *stockIn, Q
     m_grid = new Grid(QStringLiteral("高级表格1"), this);
     m_grid->setGeometry(3, 3, 644, 368);
     connect(m_grid, &Grid::doubleClicked, this, [this](int) { OnDrugListDoubleClicked(); });
-    connect(m_grid, &Grid::keyPressed, this, [this](int key) {
-        OnDrugListKeyPressed(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);
-    });
+    connect(m_grid, &Grid::keyPressed, this,
+            [this](int key) { OnDrugListKeyPressed(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key); });
 }
 
 void DictionaryDrugPickerWindow::OnCreated()

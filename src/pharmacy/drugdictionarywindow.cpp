@@ -20,8 +20,8 @@ struct DrugColumn
 };
 
 constexpr DrugColumn DrugColumns[] = {
-    {"序号", 50}, {"药品商品名", 152}, {"通用名", 150}, {"规格", 120}, {"单位", 50},  {"剂型", 100},
-    {"生产厂家", 175}, {"批准文号", 120}, {"拼音简码", 80}, {"备注", 0},  {"ID", 0},
+    {"序号", 50},      {"药品商品名", 152}, {"通用名", 150},  {"规格", 120}, {"单位", 50}, {"剂型", 100},
+    {"生产厂家", 175}, {"批准文号", 120},   {"拼音简码", 80}, {"备注", 0},   {"ID", 0},
 };
 constexpr int DrugColumnCount = int(std::size(DrugColumns));
 constexpr int TradeNameColumn = 1;

@@ -46,8 +46,8 @@ DrugFormWindow::DrugFormWindow(Grid *drugList, QWidget *parent) : Window(parent)
     NameControl(m_cancel, QStringLiteral("按钮取消"));
     m_cancel->setGeometry(204, 190, 96, 32);
 
-    const QList<QWidget *> order{m_tradeName, m_genericName, m_unit,  m_dosageForm, m_approvalNumber,
-                                 m_specification, m_maker, m_save, m_cancel};
+    const QList<QWidget *> order{m_tradeName,     m_genericName, m_unit, m_dosageForm, m_approvalNumber,
+                                 m_specification, m_maker,       m_save, m_cancel};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -10,29 +10,29 @@ class Grid;
 struct ReceiptLine
 {
     enum Column {
-        Serial = 0,         // 序号
-        DrugId = 1,         // 药品ID, the dictionary drug's key
-        TradeName = 2,      // 商品名
-        GenericName = 3,    // 通用名
-        TradeInitials = 4,  // 商品名简码
-        GenericInitials = 5, // 通用名简码
-        Specification = 6,  // 规格
-        DosageForm = 7,     // 剂型
-        Maker = 8,          // 生产厂家
-        ApprovalNumber = 9, // 批准文号
-        UnitPrice = 10,     // 单价, money text
-        Quantity = 11,      // 数量, as typed
-        Unit = 12,          // 单位
+        Serial = 0,             // 序号
+        DrugId = 1,             // 药品ID, the dictionary drug's key
+        TradeName = 2,          // 商品名
+        GenericName = 3,        // 通用名
+        TradeInitials = 4,      // 商品名简码
+        GenericInitials = 5,    // 通用名简码
+        Specification = 6,      // 规格
+        DosageForm = 7,         // 剂型
+        Maker = 8,              // 生产厂家
+        ApprovalNumber = 9,     // 批准文号
+        UnitPrice = 10,         // 单价, money text
+        Quantity = 11,          // 数量, as typed
+        Unit = 12,              // 单位
         PrescriptionPrice = 13, // 处方价, as typed
-        ReformPrice = 14,   // 医改价, as typed
-        BatchNumber = 15,   // 批号
-        ExpiryDate = 16,    // 有效期
-        BillDate = 17,      // 票据日期
-        Supplier = 18,      // 供货单位
-        StockInDate = 19,   // 入库日期
-        BillNumber = 20,    // 票据号码
-        StockAfter = 21,    // 库存量, shown only; the posting works the stock out again
-        Amount = 22,        // 合计金额, money text
+        ReformPrice = 14,       // 医改价, as typed
+        BatchNumber = 15,       // 批号
+        ExpiryDate = 16,        // 有效期
+        BillDate = 17,          // 票据日期
+        Supplier = 18,          // 供货单位
+        StockInDate = 19,       // 入库日期
+        BillNumber = 20,        // 票据号码
+        StockAfter = 21,        // 库存量, shown only; the posting works the stock out again
+        Amount = 22,            // 合计金额, money text
         ColumnCount = 23
     };
 

@@ -1,5 +1,6 @@
 #include "pharmacy/stockinwindow.h"
 
+#include "app/helpwindow.h"
 #include "app/session.h"
 #include "db/jetsql.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
@@ -307,5 +308,5 @@ void StockInWindow::OnStockQueryClicked()
 
 void StockInWindow::OnHelpClicked()
 {
-    // opens HelpWindow once it exists
+    Window::Load<HelpWindow>();
 }

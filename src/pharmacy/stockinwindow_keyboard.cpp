@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -24,10 +25,10 @@ int KeyCodeOf(const QKeyEvent *event)
 void StockInWindow::SetupKeyboard()
 {
     // The ten stops of a line, then the grid and the buttons under it.
-    const QList<QWidget *> stops{m_drugName, m_find,      m_unitPrice,    m_quantity, m_unit,
-                                 m_prescriptionPrice,     m_reformPrice,  m_batchNumber,
-                                 m_expiryDate,            m_addToReceipt, m_grid,     m_manage,
-                                 m_save,     m_modify,    m_delete,       m_printPreview, m_print};
+    const QList<QWidget *> stops{
+        m_drugName,    m_find,        m_unitPrice,  m_quantity,     m_unit, m_prescriptionPrice,
+        m_reformPrice, m_batchNumber, m_expiryDate, m_addToReceipt, m_grid, m_manage,
+        m_save,        m_modify,      m_delete,     m_printPreview, m_print};
     for (QWidget *w : stops)
         w->setFocusPolicy(Qt::StrongFocus);
     for (int i = 1; i < stops.size(); ++i)
@@ -41,9 +42,9 @@ void StockInWindow::SetupKeyboard()
         w->setFocusPolicy(Qt::ClickFocus);
     m_rowCount->setFocusPolicy(Qt::NoFocus);
 
-    for (QObject *o : std::initializer_list<QObject *>{m_drugName, m_unitPrice, m_quantity, m_unit, m_lineTotal,
-                                                      m_prescriptionPrice, m_reformPrice, m_batchNumber,
-                                                      m_expiryDate, m_find, m_addToReceipt})
+    for (QObject *o :
+         std::initializer_list<QObject *>{m_drugName, m_unitPrice, m_quantity, m_unit, m_lineTotal, m_prescriptionPrice,
+                                          m_reformPrice, m_batchNumber, m_expiryDate, m_find, m_addToReceipt})
         o->installEventFilter(this);
     m_find->setAutoDefault(false);
     m_addToReceipt->setAutoDefault(false);

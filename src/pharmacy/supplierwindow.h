@@ -32,8 +32,8 @@ private:
 
     Database m_db;
     RecordSet m_rs1;
-    Grid *m_grid = nullptr;           // 高级表格1
-    EditBox *m_name = nullptr;        // 编辑框供货商
-    PictureButton *m_add = nullptr;   // 超级按钮添加
+    Grid *m_grid = nullptr;            // 高级表格1
+    EditBox *m_name = nullptr;         // 编辑框供货商
+    PictureButton *m_add = nullptr;    // 超级按钮添加
     PictureButton *m_delete = nullptr; // 超级按钮删除
 };

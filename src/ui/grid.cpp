@@ -25,6 +25,8 @@ public:
         setTextElideMode(Qt::ElideNone);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setFrameShape(QFrame::NoFrame);
+        // Tab leaves the grid for the next control of the window, as in every other control.
+        setTabKeyNavigation(false);
         horizontalHeader()->hide();
         horizontalHeader()->setMinimumSectionSize(0);
         verticalHeader()->hide();

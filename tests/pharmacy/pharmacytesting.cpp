@@ -12,8 +12,8 @@ QString AddDrug(DatabaseFixture &db, const TestDrug &d)
     db.Exec(QStringLiteral("insert into 药品字典 (商品名, 通用名, 商品名简码, 通用名简码, 规格, 单位, 剂型, 生产厂家, "
                            "批准文号) values (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
                 .arg(SqlQuote(d.tradeName), SqlQuote(d.genericName), SqlQuote(d.tradeInitials),
-                     SqlQuote(d.genericInitials), SqlQuote(d.specification), SqlQuote(d.unit),
-                     SqlQuote(d.dosageForm), SqlQuote(d.maker), SqlQuote(d.approvalNumber)));
+                     SqlQuote(d.genericInitials), SqlQuote(d.specification), SqlQuote(d.unit), SqlQuote(d.dosageForm),
+                     SqlQuote(d.maker), SqlQuote(d.approvalNumber)));
     return db.Value(QStringLiteral("select max(药品ID) from 药品字典"));
 }
 
@@ -32,9 +32,10 @@ void AddStockInRecord(DatabaseFixture &db, const QString &drugId, const QString 
 void AddStockRow(DatabaseFixture &db, const QString &drugId, const QString &tradeName, const QString &stock,
                  const QString &cumulative, const QString &prescriptionPrice, const QString &reformPrice)
 {
-    db.Exec(QStringLiteral("insert into 库存表 (药品ID, 商品名, 通用名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库, "
-                           "最新库存, 修改时间) values (%1, %2, '旧通用名', '旧规格', '瓶', %3, %4, %5, 0, %6, "
-                           "'2013-01-01 08:00:00')")
+    db.Exec(QStringLiteral(
+                "insert into 库存表 (药品ID, 商品名, 通用名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库, "
+                "最新库存, 修改时间) values (%1, %2, '旧通用名', '旧规格', '瓶', %3, %4, %5, 0, %6, "
+                "'2013-01-01 08:00:00')")
                 .arg(SqlQuote(drugId), SqlQuote(tradeName), SqlQuote(prescriptionPrice), SqlQuote(reformPrice),
                      cumulative, stock));
 }

@@ -87,10 +87,14 @@ void TestDrugDictionary::search()
     QVERIFY(db.IsValid());
     Session().institutionName = QStringLiteral("青穗堂社区门诊");
     Session().productTitle = QStringLiteral("青穗堂社区门诊管理系统V3.0.7");
-    AddDrug(db, {QStringLiteral("菌必治"), QStringLiteral("头孢曲松钠"), QStringLiteral("JBZ"), QStringLiteral("TBQSN")});
-    AddDrug(db, {QStringLiteral("先锋霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XFMS"), QStringLiteral("TBZL")});
-    AddDrug(db, {QStringLiteral("芬必得"), QStringLiteral("布洛芬缓释胶囊"), QStringLiteral("FBD"), QStringLiteral("BLFHSJN")});
-    AddDrug(db, {QStringLiteral("O'Neil止咳糖浆"), QStringLiteral("止咳糖浆"), QStringLiteral("ZKTJ"), QStringLiteral("ZKTJ")});
+    AddDrug(db,
+            {QStringLiteral("菌必治"), QStringLiteral("头孢曲松钠"), QStringLiteral("JBZ"), QStringLiteral("TBQSN")});
+    AddDrug(db,
+            {QStringLiteral("先锋霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XFMS"), QStringLiteral("TBZL")});
+    AddDrug(db, {QStringLiteral("芬必得"), QStringLiteral("布洛芬缓释胶囊"), QStringLiteral("FBD"),
+                 QStringLiteral("BLFHSJN")});
+    AddDrug(db, {QStringLiteral("O'Neil止咳糖浆"), QStringLiteral("止咳糖浆"), QStringLiteral("ZKTJ"),
+                 QStringLiteral("ZKTJ")});
 
     MessageAnswerer answerer;
     ModalRunner runner;
@@ -108,8 +112,8 @@ void TestDrugDictionary::search()
             const QString id = grid->CellText(r, 10);
             QCOMPARE(grid->CellText(r, 8), Field(db, QStringLiteral("药品字典"), QStringLiteral("商品名简码"),
                                                  QStringLiteral("药品ID = ") + id));
-            QCOMPARE(grid->CellText(r, 1), Field(db, QStringLiteral("药品字典"), QStringLiteral("商品名"),
-                                                 QStringLiteral("药品ID = ") + id));
+            QCOMPARE(grid->CellText(r, 1),
+                     Field(db, QStringLiteral("药品字典"), QStringLiteral("商品名"), QStringLiteral("药品ID = ") + id));
         }
     });
     Window::Load<DrugDictionaryWindow>();
@@ -151,8 +155,8 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
 {
     DatabaseFixture db;
     // Stored initials that do not fit the name: a modify computes them again.
-    const QString id = AddDrug(db, {QStringLiteral("先锋霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XXX"),
-                                    QStringLiteral("YYY")});
+    const QString id = AddDrug(
+        db, {QStringLiteral("先锋霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XXX"), QStringLiteral("YYY")});
 
     MessageAnswerer answerer;
     answerer.Answer(MessageResult::Ok).Answer(MessageResult::Ok);

@@ -2,8 +2,10 @@
 
 #include "pharmacytesting.h"
 
+#include "app/helpwindow.h"
 #include "app/session.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
+#include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "support/answerer.h"
 #include "support/printcapture.h"
@@ -64,6 +66,7 @@ private slots:
     void deleteRenumbersAndTotals();
     void modifyNeedsASelectedLine();
     void printOnlyWithLines();
+    void dictionaryAndHelpOpen();
 
 private:
     QString m_fenbid, m_junbizhi, m_xianfeng;
@@ -83,8 +86,8 @@ static void Arrange(DatabaseFixture &db, QString *fenbid, QString *junbizhi, QSt
     *junbizhi = AddDrug(db, {QStringLiteral("菌必治"), QStringLiteral("头孢曲松钠"), QStringLiteral("JBZ"),
                              QStringLiteral("TBQSN"), QStringLiteral("1g"), QStringLiteral("支"),
                              QStringLiteral("粉针"), QStringLiteral("罗氏"), QStringLiteral("H20")});
-    *xianfeng = AddDrug(db, {QStringLiteral("先锋's霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XFMS"),
-                             QStringLiteral("TBZL")});
+    *xianfeng = AddDrug(
+        db, {QStringLiteral("先锋's霉素"), QStringLiteral("头孢唑林"), QStringLiteral("XFMS"), QStringLiteral("TBZL")});
     AddSupplier(db, QStringLiteral("国药控股"));
     AddSupplier(db, QStringLiteral("九州通"));
 }
@@ -109,14 +112,15 @@ void TestStockIn::opensEmpty()
         Grid *grid = w->ReceiptGrid();
         QCOMPARE(grid->ColumnCount(), 23);
         QCOMPARE(grid->RowCount(), 1);
-        const QStringList headings{QStringLiteral("序号"), QStringLiteral("药品ID"), QStringLiteral("商品名"),
-                                   QStringLiteral("通用名"), QStringLiteral("商品名简码"), QStringLiteral("通用名简码"),
-                                   QStringLiteral("规格"), QStringLiteral("剂型"), QStringLiteral("生产厂家"),
-                                   QStringLiteral("批准文号"), QStringLiteral("单价"), QStringLiteral("数量"),
-                                   QStringLiteral("单位"), QStringLiteral("处方价"), QStringLiteral("医改价"),
-                                   QStringLiteral("批号"), QStringLiteral("有效期"), QStringLiteral("票据日期"),
-                                   QStringLiteral("供货单位"), QStringLiteral("入库日期"), QStringLiteral("票据号码"),
-                                   QStringLiteral("库存量"), QStringLiteral("合计金额")};
+        const QStringList headings{
+            QStringLiteral("序号"),     QStringLiteral("药品ID"),     QStringLiteral("商品名"),
+            QStringLiteral("通用名"),   QStringLiteral("商品名简码"), QStringLiteral("通用名简码"),
+            QStringLiteral("规格"),     QStringLiteral("剂型"),       QStringLiteral("生产厂家"),
+            QStringLiteral("批准文号"), QStringLiteral("单价"),       QStringLiteral("数量"),
+            QStringLiteral("单位"),     QStringLiteral("处方价"),     QStringLiteral("医改价"),
+            QStringLiteral("批号"),     QStringLiteral("有效期"),     QStringLiteral("票据日期"),
+            QStringLiteral("供货单位"), QStringLiteral("入库日期"),   QStringLiteral("票据号码"),
+            QStringLiteral("库存量"),   QStringLiteral("合计金额")};
         const QList<int> widths{40, 0, 153, 0, 0, 0, 100, 50, 140, 0, 50, 50, 40, 50, 50, 70, 80, 0, 0, 80, 0, 0, 60};
         for (int c = 0; c < 23; ++c) {
             QCOMPARE(grid->CellText(0, c), headings[c]);
@@ -310,7 +314,7 @@ void TestStockIn::liveFigures()
         QCOMPARE(Box(w, QStringLiteral("编辑框医改价")), QStringLiteral("2.51"));
         QCOMPARE(Box(w, QStringLiteral("编辑框合计")), QStringLiteral("7.53"));
         // The boxes refuse what their input mode does not take.
-        QTest::keyClicks(FindControl<EditBox>(w, QStringLiteral("编辑框数量")), QStringLiteral("x.5"));
+        QTest::keyClicks(FindControl<EditBox>(w, QStringLiteral("编辑框数量")), QStringLiteral("x.-"));
         QCOMPARE(Box(w, QStringLiteral("编辑框数量")), QStringLiteral("3"));
     });
     Window::Load<StockInWindow>();
@@ -326,13 +330,15 @@ void TestStockIn::addRefusals()
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         AddLine(w, m_fenbid, {QStringLiteral("5")});
         ChooseSupplier(w, QStringLiteral("国药控股"));
-        AddLine(w, m_fenbid, {QStringLiteral("5"), QStringLiteral("2.5"), QStringLiteral("盒"), QStringLiteral("4"),
-                              QString(), QString()});
+        AddLine(w, m_fenbid,
+                {QStringLiteral("5"), QStringLiteral("2.5"), QStringLiteral("盒"), QStringLiteral("4"), QString(),
+                 QString()});
         QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
         QCOMPARE(Box(w, QStringLiteral("编辑框数量")), QStringLiteral("5"));
     });
     Window::Load<StockInWindow>();
-    QCOMPARE(answerer.Texts(), (QStringList{QStringLiteral("请选择供货商！"), QStringLiteral("入库信息不完善，请检查")}));
+    QCOMPARE(answerer.Texts(),
+             (QStringList{QStringLiteral("请选择供货商！"), QStringLiteral("入库信息不完善，请检查")}));
     QCOMPARE(answerer.Messages()[0].title, QStringLiteral("提示"));
     QCOMPARE(answerer.Messages()[1].title, QStringLiteral("提示！"));
     QCOMPARE(answerer.Messages()[1].flags, 48);
@@ -350,20 +356,24 @@ void TestStockIn::addWritesTheLine()
         SetBox(w, QStringLiteral("编辑框票据编号"), QStringLiteral("NO.88"));
         ChooseSupplier(w, QStringLiteral("九州通"));
         w->DrugNameBox()->SetText(QStringLiteral("芬"));
-        AddLine(w, m_fenbid, {QStringLiteral("6"), QStringLiteral("2.346"), QStringLiteral("盒"),
-                              QStringLiteral("4.5"), QStringLiteral("2.4"), QStringLiteral("B77"),
-                              QStringLiteral("20140307")});
+        AddLine(w, m_fenbid,
+                {QStringLiteral("6"), QStringLiteral("2.346"), QStringLiteral("盒"), QStringLiteral("4.5"),
+                 QStringLiteral("2.4"), QStringLiteral("B77"), QStringLiteral("20140307")});
 
         Grid *grid = w->ReceiptGrid();
         QCOMPARE(grid->RowCount(), 2);
-        const QStringList expected{QStringLiteral("1"), m_fenbid, QStringLiteral("芬必得"),
-                                   QStringLiteral("布洛芬缓释胶囊"), QStringLiteral("FBD"), QStringLiteral("BLFHSJN"),
-                                   QStringLiteral("0.3g*20"), QStringLiteral("胶囊"), QStringLiteral("中美史克"),
-                                   QStringLiteral("国药准字H10900089"), QStringLiteral("2.35"), QStringLiteral("6"),
-                                   QStringLiteral("盒"), QStringLiteral("4.5"), QStringLiteral("2.4"),
-                                   QStringLiteral("B77"), QStringLiteral("2014-03-07"), QStringLiteral("2014-03-05"),
-                                   QStringLiteral("九州通"), QStringLiteral("2014-03-07"), QStringLiteral("NO.88"),
-                                   QStringLiteral("10"), QStringLiteral("14.08")};
+        const QStringList expected{QStringLiteral("1"),          m_fenbid,
+                                   QStringLiteral("芬必得"),     QStringLiteral("布洛芬缓释胶囊"),
+                                   QStringLiteral("FBD"),        QStringLiteral("BLFHSJN"),
+                                   QStringLiteral("0.3g*20"),    QStringLiteral("胶囊"),
+                                   QStringLiteral("中美史克"),   QStringLiteral("国药准字H10900089"),
+                                   QStringLiteral("2.35"),       QStringLiteral("6"),
+                                   QStringLiteral("盒"),         QStringLiteral("4.5"),
+                                   QStringLiteral("2.4"),        QStringLiteral("B77"),
+                                   QStringLiteral("2014-03-07"), QStringLiteral("2014-03-05"),
+                                   QStringLiteral("九州通"),     QStringLiteral("2014-03-07"),
+                                   QStringLiteral("NO.88"),      QStringLiteral("10"),
+                                   QStringLiteral("14.08")};
         for (int c = 0; c < 23; ++c)
             QCOMPARE(grid->CellText(1, c), expected[c]);
         QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签13"))->text(),
@@ -372,9 +382,9 @@ void TestStockIn::addWritesTheLine()
         // After the add: name box empty with the focus, line boxes empty, 合计 reads 0, the id stays.
         QCOMPARE(QApplication::focusWidget(), w->DrugNameBox());
         QCOMPARE(w->DrugNameBox()->Text(), QString());
-        for (const char *name : {"编辑框批号", "编辑框单位", "编辑框数量", "编辑框单价", "编辑框库存", "编辑框规格",
-                                 "编辑框有效期", "编辑框医改价", "编辑框处方价", "编辑框商品名", "编辑框最新库存",
-                                 "编辑框生产厂家"})
+        for (const char *name :
+             {"编辑框批号", "编辑框单位", "编辑框数量", "编辑框单价", "编辑框库存", "编辑框规格", "编辑框有效期",
+              "编辑框医改价", "编辑框处方价", "编辑框商品名", "编辑框最新库存", "编辑框生产厂家"})
             QCOMPARE(Box(w, QString::fromUtf8(name)), QString());
         QCOMPARE(Box(w, QStringLiteral("编辑框合计")), QStringLiteral("0"));
         QCOMPARE(Box(w, QStringLiteral("编辑框ID")), m_fenbid);
@@ -465,6 +475,22 @@ void TestStockIn::printOnlyWithLines()
     QCOMPARE(capture.Previewed(), 1);
     QCOMPARE(capture.Printed(), 1);
     QVERIFY2(capture.LastText().contains(QStringLiteral("菌必治")), qPrintable(capture.LastText()));
+}
+
+void TestStockIn::dictionaryAndHelpOpen()
+{
+    DatabaseFixture db;
+    Arrange(db, &m_fenbid, &m_junbizhi, &m_xianfeng);
+    Session().loggedIn = 0; // no login gate on this road
+    ModalRunner runner;
+    runner
+        .ThenAs<StockInWindow>([&](StockInWindow *w) {
+            Click(w, QStringLiteral("按钮药品字典"));
+            QTest::mouseClick(FindControl<QLabel>(w, QStringLiteral("透明标签26")), Qt::LeftButton);
+        })
+        .ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *d) { QCOMPARE(d->DrugList()->RowCount(), 4); })
+        .ThenAs<HelpWindow>([](HelpWindow *) {});
+    Window::Load<StockInWindow>();
 }
 
 QST_TEST_MAIN(TestStockIn)

@@ -109,9 +109,8 @@ void TestSuppliers::nameColumnWidth()
     for (int i = 1; i <= suppliers; ++i)
         AddSupplier(db, QStringLiteral("供货商%1").arg(i));
     ModalRunner runner;
-    runner.ThenAs<SupplierWindow>([&](SupplierWindow *w) {
-        QCOMPARE(FindControl<Grid>(w, QStringLiteral("高级表格1"))->ColumnWidth(1), width);
-    });
+    runner.ThenAs<SupplierWindow>(
+        [&](SupplierWindow *w) { QCOMPARE(FindControl<Grid>(w, QStringLiteral("高级表格1"))->ColumnWidth(1), width); });
     Window::Load<SupplierWindow>();
 }
 
