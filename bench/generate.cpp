@@ -1,6 +1,7 @@
 #include "generate.h"
 
-#include "app/session.h"
+#include "db/keycache.h"
+#include "deliver.h"
 #include "text/text.h"
 
 #include <QDate>
@@ -8,14 +9,12 @@
 #include <QHash>
 #include <QStringList>
 
-#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <random>
 #include <vector>
 
 extern const char *const DeliveredSchemaSql;
-extern const char *const DeliveredRowsSql;
 
 namespace {
 
@@ -143,26 +142,11 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
         return false;
     }
     // A fixed salt with the key the password gives for it: the file opens with the password.
-    const QByteArray salt = QByteArray::fromHex("5153543130594541524441544131");
-    QByteArray fullSalt = salt.leftJustified(16, '\x5a');
-    QByteArray key(32, '\0');
-    const QByteArray pass = password.toUtf8();
-    PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(), reinterpret_cast<const unsigned char *>(fullSalt.constData()),
-                           16, 64000, 32, reinterpret_cast<unsigned char *>(key.data()));
-    const QByteArray pragma = "PRAGMA key = \"x'" + key.toHex() + fullSalt.toHex() + "'\";";
-    auto exec = [&](const QByteArray &sql) {
-        char *message = nullptr;
-        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK)
-            return true;
-        if (error)
-            *error = QString::fromUtf8(message);
-        sqlite3_free(message);
-        return false;
-    };
-    QByteArray rows(DeliveredRowsSql);
-    rows.replace("@INITIAL_PASSWORD@", InitialPassword().toUtf8());
+    const QByteArray salt = QByteArray("QST10YEARDATA").leftJustified(16, 'Z');
+    const QByteArray pragma = "PRAGMA key = \"x'" + DeriveRawKey(password, salt).toHex() + salt.toHex() + "'\";";
+    auto exec = [&](const QByteArray &sql) { return RunSqlScript(db, sql, error); };
     bool ok = exec(pragma) && exec("PRAGMA journal_mode = WAL;") && exec("BEGIN;") && exec(DeliveredSchemaSql) &&
-              exec(rows);
+              exec(DeliveredRows());
     if (!ok) {
         sqlite3_close(db);
         return false;

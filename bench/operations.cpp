@@ -34,26 +34,15 @@ template <class T> T *Control(QWidget *window, const char *name)
     return window->findChild<T *>(QString::fromUtf8(name));
 }
 
-// Peak resident memory since the last reset, in MB.
-double PeakResidentMb()
+// A memory figure of this process from /proc, in MB: VmRSS now, VmHWM the peak since the last reset.
+double MemoryMb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-double ResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
@@ -240,7 +229,7 @@ void TimeGrid()
     std::vector<double> times;
     double memory = 0;
     for (int run = 0; run < 5; ++run) {
-        const double before = ResidentMb();
+        const double before = MemoryMb("VmRSS");
         ResetPeakResident();
         QElapsedTimer t;
         t.start();
@@ -253,7 +242,7 @@ void TimeGrid()
                 for (int c = 0; c < columns; ++c)
                     grid.SetCell(r, c, 1, cells[k++]);
             times.push_back(t.nsecsElapsed() / 1e6);
-            memory = std::max(memory, PeakResidentMb() - before);
+            memory = std::max(memory, MemoryMb("VmHWM") - before);
         }
     }
     std::sort(times.begin(), times.end());

@@ -10,8 +10,7 @@
 extern const char *const DeliveredSchemaSql;
 extern const char *const DeliveredRowsSql;
 
-namespace {
-bool Run(sqlite3 *db, const QByteArray &sql, QString *error)
+bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error)
 {
     char *message = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK)
@@ -21,7 +20,13 @@ bool Run(sqlite3 *db, const QByteArray &sql, QString *error)
     sqlite3_free(message);
     return false;
 }
-} // namespace
+
+QByteArray DeliveredRows()
+{
+    QByteArray rows(DeliveredRowsSql);
+    rows.replace("@INITIAL_PASSWORD@", InitialPassword().replace('\'', "''").toUtf8());
+    return rows;
+}
 
 bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error)
 {
@@ -40,11 +45,9 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
     }
     const QByteArray pass = password.toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
-    QByteArray rows = QByteArray(DeliveredRowsSql);
-    rows.replace("@INITIAL_PASSWORD@", InitialPassword().replace('\'', "''").toUtf8());
-    const bool ok = Run(db, "PRAGMA journal_mode = WAL;", error) && Run(db, "BEGIN;", error) &&
-                    Run(db, DeliveredSchemaSql, error) && Run(db, rows, error) && Run(db, "COMMIT;", error) &&
-                    Run(db, "PRAGMA wal_checkpoint(TRUNCATE);", error);
+    const bool ok = RunSqlScript(db, "PRAGMA journal_mode = WAL;", error) && RunSqlScript(db, "BEGIN;", error) &&
+                    RunSqlScript(db, DeliveredSchemaSql, error) && RunSqlScript(db, DeliveredRows(), error) &&
+                    RunSqlScript(db, "COMMIT;", error) && RunSqlScript(db, "PRAGMA wal_checkpoint(TRUNCATE);", error);
     sqlite3_close(db);
     return ok;
 }

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+struct sqlite3;
 
 // Writes a new database file holding the empty tables and the delivered rows, encrypted with the
 // password. Refuses to overwrite an existing file.
 bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error = nullptr);
+
+// Runs a script of statements on an open file; false, with the engine's message in `error`, when one fails.
+bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error);
+// The delivered rows, with the initial password of the accounts filled in.
+QByteArray DeliveredRows();

@@ -27,9 +27,16 @@ QByteArray RawKeyFor(const QString &path, const QString &password)
     if (found != cache.constEnd())
         return *found;
 
+    const QByteArray key = DeriveRawKey(password, salt);
+    cache.insert(cacheKey, key);
+    return key;
+}
+
+QByteArray DeriveRawKey(const QString &password, const QByteArray &salt)
+{
+    const QByteArray pass = password.toUtf8();
     QByteArray key(KeyLength, '\0');
     PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
                            salt.size(), KdfIterations, KeyLength, reinterpret_cast<unsigned char *>(key.data()));
-    cache.insert(cacheKey, key);
     return key;
 }

@@ -8,3 +8,5 @@
 // milliseconds and every window opens its own connection.
 // Returns an empty array when the file cannot be read.
 QByteArray RawKeyFor(const QString &path, const QString &password);
+// The engine's derivation of a file's 32-byte key from the password and the file's 16-byte salt.
+QByteArray DeriveRawKey(const QString &password, const QByteArray &salt);
