@@ -406,7 +406,7 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
 
     QCOMPARE(Row(started.db, QStringLiteral("最新库存,累计入库,累计出库"), QStringLiteral("库存表"),
                  QStringLiteral("药品ID = ") + SqlQuote(m_drugId)),
-             QStringLiteral("8|10|2"));
+             QStringLiteral("7|10|3"));
 }
 
 QST_TEST_MAIN(TestEndToEnd)
