@@ -335,7 +335,7 @@ void ReceptionWindow::OnPatientIdChanged()
     for (int i = 1; i <= count; ++i) {
         m_pastGrid->SetCell(i, 0, 1, m_rs1.ReadText(QStringLiteral("门诊号")));
         m_pastGrid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("姓名")));
-        m_pastGrid->SetCell(i, 2, 1, FormatDate(Convert::ToDateTime(m_rs1.ReadText(QStringLiteral("就诊日期")))));
+        m_pastGrid->SetCell(i, 2, 1, FormatDate(Convert::ToDate(m_rs1.ReadText(QStringLiteral("就诊日期")))));
         m_pastGrid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("临床诊断")));
         owed += Convert::ToNumber(m_rs1.ReadText(QStringLiteral("欠费")));
         m_rs1.MoveNext();

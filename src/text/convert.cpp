@@ -73,7 +73,7 @@ bool Expect(const QString &t, int &at, QChar c)
 } // namespace
 
 // Read by hand: lists convert a date per row, and a regular expression per call shows in them.
-QDateTime ToDateTime(const QString &text)
+static bool ParseDateTime(const QString &text, QDate *dateOut, QTime *timeOut)
 {
     const QString t = text.trimmed();
     int at = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -82,39 +82,51 @@ QDateTime ToDateTime(const QString &text)
         // YYYYMMDD
         if (!Digits(t, at, 4, year) || at != 4 || !Digits(t, at, 2, month) || at != 6 || !Digits(t, at, 2, day) ||
             at != 8)
-            return QDateTime();
+            return false;
     } else {
         if (!Digits(t, at, 4, year) || at != 4)
-            return QDateTime();
+            return false;
         const bool chinese = Expect(t, at, QChar(0x5E74)); // 年
         if (!chinese && !Expect(t, at, QLatin1Char('-')) && !Expect(t, at, QLatin1Char('/')))
-            return QDateTime();
+            return false;
         const QChar separator = chinese ? QChar() : t[at - 1];
         if (!Digits(t, at, 2, month))
-            return QDateTime();
+            return false;
         if (chinese ? !Expect(t, at, QChar(0x6708)) : !Expect(t, at, separator)) // 月
-            return QDateTime();
+            return false;
         if (!Digits(t, at, 2, day))
-            return QDateTime();
+            return false;
         if (chinese) {
             if (!Expect(t, at, QChar(0x65E5)) || at != t.size()) // 日
-                return QDateTime();
+                return false;
         } else if (at < t.size()) {
             if (!Expect(t, at, QLatin1Char(' ')) && !Expect(t, at, QLatin1Char('T')))
-                return QDateTime();
+                return false;
             if (!Digits(t, at, 2, hour) || !Expect(t, at, QLatin1Char(':')) || !Digits(t, at, 2, minute))
-                return QDateTime();
+                return false;
             if (Expect(t, at, QLatin1Char(':')) && !Digits(t, at, 2, second))
-                return QDateTime();
+                return false;
             if (at != t.size())
-                return QDateTime();
+                return false;
         }
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
+    *dateOut = QDate(year, month, day);
+    *timeOut = QTime(hour, minute, second);
+    return dateOut->isValid() && timeOut->isValid();
+}
+
+QDateTime ToDateTime(const QString &text)
+{
+    QDate date;
+    QTime time;
+    return ParseDateTime(text, &date, &time) ? QDateTime(date, time) : QDateTime();
+}
+
+QDate ToDate(const QString &text)
+{
+    QDate date;
+    QTime time;
+    return ParseDateTime(text, &date, &time) ? date : QDate();
 }
 
 } // namespace Convert

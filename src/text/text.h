@@ -51,6 +51,8 @@ double ToNumber(const QString &text);
 float ToFloat(const QString &text);
 // Reads 2014-03-07, 2014-03-07 09:05:02, 2014年03月07日 and 20140307; invalid otherwise.
 QDateTime ToDateTime(const QString &text);
+// The date part alone, for lists that show a date per row (no time zone work).
+QDate ToDate(const QString &text);
 } // namespace Convert
 
 namespace Text {

@@ -78,6 +78,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QCOMPARE(Convert::ToDateTime(text).date(), date);
+        QCOMPARE(Convert::ToDate(text), date);
     }
 
     void yearStart()
