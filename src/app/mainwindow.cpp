@@ -259,6 +259,9 @@ void MainWindow::OnCreated()
     }
     m_records.Attach(m_connection);
 
+    // The saved skin (ApplySavedSkin) is applied here, between the connection and the institution info,
+    // once skins exist.
+
     LoadInstitutionInfo();
     m_bottomLabel->setText(session.productTitle + BottomLineContactText);
     SetLogoutVisible(false);

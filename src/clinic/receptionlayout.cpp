@@ -181,7 +181,7 @@ void ReceptionWindow::BuildDrugGroup()
     m_drugNameBox = Box(g, QStringLiteral("编辑框药品名称"), 72, 12, 226);
     Caption(g, QStringLiteral("生产厂家："), 8, 38, 64);
     m_makerBox = Box(g, QStringLiteral("编辑框厂家"), 72, 38, 226);
-    Caption(g, QStringLiteral("规    格："), 8, 64, 64);
+    Caption(g, QStringLiteral("规 格："), 8, 64, 64);
     m_specBox = Box(g, QStringLiteral("编辑框规格"), 72, 64, 226);
     Caption(g, QStringLiteral("现有库存："), 8, 92, 64);
     m_stockBox = Box(g, QStringLiteral("编辑框库存"), 72, 92, 52);
@@ -203,23 +203,23 @@ void ReceptionWindow::BuildPrescribingGroup()
     auto *g = new QGroupBox(this);
     NameControl(g, QStringLiteral("分组框6"));
     g->setGeometry(697, 50, 317, 130);
-    Caption(g, QStringLiteral("用    药："), 8, 12, 56);
+    Caption(g, QStringLiteral("用 药："), 8, 12, 56);
     m_drugSearchBox = Box(g, QStringLiteral("编辑框用药"), 64, 12, 160);
     m_findDrugButton = new QPushButton(QStringLiteral("查找"), g);
     NameControl(m_findDrugButton, QStringLiteral("按钮查找"));
     m_findDrugButton->setGeometry(230, 11, 78, 25);
 
-    Caption(g, QStringLiteral("数    量："), 8, 40, 56);
+    Caption(g, QStringLiteral("数 量："), 8, 40, 56);
     m_quantityBox = Box(g, QStringLiteral("编辑框数量"), 64, 40, 80);
     m_unit1Box = Box(g, QStringLiteral("编辑框单位1"), 148, 40, 44);
     m_unit1Box->SetInputMode(InputMode::ReadOnly);
     m_unit1Box->setText(QStringLiteral("*"));
 
-    Caption(g, QStringLiteral("用    量："), 8, 68, 56);
+    Caption(g, QStringLiteral("用量："), 8, 68, 56);
     m_doseBox = Box(g, QStringLiteral("编辑框每次"), 64, 68, 80);
     m_doseUnitBox = List(g, QStringLiteral("组合框剂量"), 148, 68, 76);
 
-    Caption(g, QStringLiteral("用    法："), 8, 96, 56);
+    Caption(g, QStringLiteral("用 法："), 8, 96, 56);
     m_usageBox = List(g, QStringLiteral("组合框方法"), 64, 96, 80);
     m_frequencyBox = List(g, QStringLiteral("组合框次数"), 148, 96, 76);
     const QStringList frequencies = {QStringLiteral("每日一次"),

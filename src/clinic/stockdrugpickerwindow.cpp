@@ -18,8 +18,7 @@ constexpr int KeyColumn = 7;
 StockDrugPickerWindow::StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent)
     : Window(parent), m_reception(reception)
 {
-    // The list fills the window.
-    resize(560, 364);
+    resize(568, 396);
     SetCaption(QStringLiteral("双击或上下键移动光标后回车选择药品"));
     m_list = new Grid(QStringLiteral("高级表格1"), this);
     m_list->setGeometry(0, 0, 560, 364);

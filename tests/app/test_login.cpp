@@ -9,6 +9,7 @@
 
 #include "appfixture.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -145,6 +146,28 @@ private slots:
         QCOMPARE(Session().loggedIn, 0);
         QVERIFY(Session().currentUserName.isEmpty());
         QVERIFY(Session().currentRole.isEmpty());
+        QVERIFY(!LogoutShown(started.window));
+    }
+
+    void databaseThatCannotBeOpenedFailsEveryLogin()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        const QString away = started.db.Path() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(started.db.Path(), away));
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner.Then([&](Window *login) {
+            QCOMPARE(FindControl<ComboBox>(login, "组合框1")->count(), 0);
+            LoginStep(QString(), InitialPassword(), 0)(login);
+            QVERIFY(login->isVisible());
+            QCOMPARE(answers.Last().text, LoginFailed);
+            QTest::mouseClick(FindControl<PictureButton>(login, "超级按钮取消"), Qt::LeftButton);
+        });
+        started.Choose("更改用户");
+        QVERIFY(QFile::rename(away, started.db.Path()));
+        QCOMPARE(answers.Count(), 1);
+        QCOMPARE(Session().loggedIn, 0);
         QVERIFY(!LogoutShown(started.window));
     }
 

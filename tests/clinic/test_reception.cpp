@@ -83,6 +83,14 @@ void ReceptionTest::creationByRole()
         QCOMPARE(BoxOf(w, "编辑框药品名称")->Text(), QStringLiteral("*"));
         QCOMPARE(BoxOf(w, "编辑框单位1")->Text(), QStringLiteral("*"));
 
+        // The captions of the drug being prepared, blanks exactly as shown.
+        QStringList captions;
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            captions << label->text();
+        for (const char *caption : {"药品名称：", "生产厂家：", "规 格：", "现有库存：", "单价：", "用 药：", "数 量：",
+                                    "用量：", "用 法："})
+            QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
+
         // The role decides the price shown and where the total stands.
         QCOMPARE(BoxOf(w, "编辑框处方价")->isVisible(), !leader);
         QCOMPARE(BoxOf(w, "编辑框医改价")->isVisible(), leader);

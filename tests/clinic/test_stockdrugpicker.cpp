@@ -73,6 +73,8 @@ void StockDrugPickerTest::search()
     OpenPicker(f, text, [&](StockDrugPickerWindow *p) {
         QCOMPARE(p->windowTitle(), QStringLiteral("双击或上下键移动光标后回车选择药品"));
         Grid *list = GridOf(p, "高级表格1");
+        QCOMPARE(p->size(), QSize(568, 396));
+        QCOMPARE(list->geometry(), QRect(0, 0, 560, 364));
         QCOMPARE(Names(list), names);
         if (!names.isEmpty())
             QCOMPARE(list->CursorRow(), 1);
