@@ -19,14 +19,7 @@ TransparentLabel *AddLabel(QWidget *parent, const QString &name, const QString &
 {
     auto *label = new TransparentLabel(name, text, parent);
     label->setGeometry(place);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Ink);
-    label->setPalette(pal);
-    label->setAlignment(alignment);
+    SetLabelLook(label, pixelSize, bold, Ink, alignment);
     return label;
 }
 

@@ -64,18 +64,6 @@ void FitName(QLabel *label)
     label->setFont(font);
 }
 
-void SetLabelLook(QLabel *label, int pixelSize, bool bold, const QColor &colour, Qt::Alignment alignment)
-{
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    label->setAlignment(alignment);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)

@@ -1,5 +1,6 @@
 #include "app/pictures.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -266,4 +267,16 @@ QPixmap LoginBackgroundPicture(const QSize &size)
     DrawEar(p, QPointF(44, all.height() - 18), 90, -10, QColor(0x7f, 0xb8, 0x8f, 150));
     DrawEar(p, QPointF(58, all.height() - 14), 104, 8, QColor(0x7f, 0xb8, 0x8f, 150));
     return picture;
+}
+
+void SetLabelLook(QLabel *label, int pixelSize, bool bold, const QColor &colour, Qt::Alignment alignment)
+{
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setAlignment(alignment);
 }

@@ -17,6 +17,7 @@
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
+#include "support/typing.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -69,18 +70,6 @@ void Click(QWidget *w, const QString &name)
 {
     if (auto *button = FindControl<QAbstractButton>(w, name))
         QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Types into a box key by key, Chinese characters included (QTest::keyClicks sends ASCII only).
-void Type(EditBox *box, const QString &text)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &release);
-    }
 }
 
 // Chooses an item of a fixed list as the user does with the mouse.

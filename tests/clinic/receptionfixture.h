@@ -6,6 +6,7 @@
 #include "support/answerer.h"
 #include "support/dbfixture.h"
 #include "support/modalrunner.h"
+#include "support/typing.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -104,19 +105,6 @@ inline QLabel *LabelOf(QWidget *w, const char *name)
 inline void Click(QWidget *w, const char *name)
 {
     QTest::mouseClick(FindControl<QAbstractButton>(w, QString::fromUtf8(name)), Qt::LeftButton);
-}
-
-// Types into a box key by key, as the user does (Chinese characters included, which QTest::keyClicks
-// cannot send).
-inline void Type(EditBox *box, const QString &text)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &release);
-    }
 }
 
 // The drug as the picker hands it over: written into the hidden id box.
