@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <vector>
 
-double MedianMs(const std::function<void()> &work, int runs, int warmUp)
+double MedianMs(const std::function<void()> &work, int runs, int warmUp, const std::function<void()> &prepare)
 {
-    for (int i = 0; i < warmUp; ++i)
+    for (int i = 0; i < warmUp; ++i) {
+        if (prepare)
+            prepare();
         work();
+    }
     std::vector<double> times;
     times.reserve(runs);
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer t;
         t.start();
         work();

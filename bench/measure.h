@@ -12,7 +12,9 @@ struct Measurement
     double rawMedianMs = 0;
 };
 
-double MedianMs(const std::function<void()> &work, int runs, int warmUp = 2);
+// `prepare`, when given, runs before every run and is not timed.
+double MedianMs(const std::function<void()> &work, int runs, int warmUp = 2,
+                const std::function<void()> &prepare = {});
 Measurement Measure(const QString &name, const std::function<void()> &ours, const std::function<void()> &raw,
                     int runs = 15);
 void PrintHeader();

@@ -117,15 +117,9 @@ void TimeReception(const QString &path)
     reception.OnCreated();
     auto *nameBox = Control<EditBox>(&reception, "编辑框姓名");
     const QString partial = BenchPatientName.left(BenchPatientName.size() - 1);
-    std::vector<double> ours, bare;
-    for (int i = 0; i < 17; ++i) {
-        nameBox->SetText(partial);
-        QElapsedTimer t;
-        t.start();
-        nameBox->SetText(BenchPatientName); // the keystroke that completes the name
-        if (i >= 2)
-            ours.push_back(t.nsecsElapsed() / 1e6);
-    }
+    // The keystroke that completes the name.
+    const double lookupMs = MedianMs([&] { nameBox->SetText(BenchPatientName); }, 15, 2,
+                                     [&] { nameBox->SetText(partial); });
     const double bareMs = MedianMs(
         [&] {
             raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
@@ -134,9 +128,8 @@ void TimeReception(const QString &path)
                       QStringLiteral(" order by 门诊号 desc"));
         },
         15);
-    std::sort(ours.begin(), ours.end());
     const int pastVisits = reception.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
-    PrintLine(QStringLiteral("name-lookup"), ours[ours.size() / 2], bareMs,
+    PrintLine(QStringLiteral("name-lookup"), lookupMs, bareMs,
               QStringLiteral("%1 past visits").arg(pastVisits));
 
     // The drug picker over the stock, for a two-character search.
@@ -144,13 +137,11 @@ void TimeReception(const QString &path)
     auto *searchBox = Control<EditBox>(&reception, "编辑框用药");
     searchBox->SetText(search);
     Session().stockDrugPickerCaller = 2;
-    int listed = 0;
-    const Measurement picker = Measure(
+    Measure(
         QStringLiteral("drug-search"),
         [&] {
             StockDrugPickerWindow w(&reception);
             w.OnCreated();
-            listed = w.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
         },
         [&] {
             RawConnection fresh(path, DatabasePassword());
@@ -158,7 +149,6 @@ void TimeReception(const QString &path)
                                        "ifnull(商品名简码,'')||ifnull(通用名简码,'')) like ") +
                         SqlLikePattern(search) + QStringLiteral(" and 最新库存 >0"));
         });
-    Q_UNUSED(picker);
 
     // A visit of fourteen lines saved: the stock of each line lowered and the visit row added.
     const QStringList drugs = DrugsInStock(path, MaxPrescriptionLines);
@@ -177,16 +167,7 @@ void TimeReception(const QString &path)
         }
         paid->SetText(reception.chargedTotal());
     };
-    std::vector<double> saves;
-    for (int i = 0; i < 12; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        reception.OnSaveVisitClicked();
-        if (i >= 2)
-            saves.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(saves.begin(), saves.end());
+    const double saveMs = MedianMs([&] { reception.OnSaveVisitClicked(); }, 10, 2, prepare);
     int nextVisit = 900000;
     const double bareSave = MedianMs(
         [&] {
@@ -210,7 +191,7 @@ void TimeReception(const QString &path)
             raw.Execute(QStringLiteral("commit"));
         },
         10);
-    PrintLine(QStringLiteral("visit-save"), saves[saves.size() / 2], bareSave);
+    PrintLine(QStringLiteral("visit-save"), saveMs, bareSave);
 }
 
 void TimeGrid()

@@ -12,10 +12,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -31,13 +27,11 @@ const QString FourNames = QStringLiteral("(ifnull(商品名,'')||ifnull(通用�
 
 void TimePharmacy(const QString &path)
 {
-    int drugs = 0;
     Measure(
         QStringLiteral("dictionary-list"),
         [&] {
             DrugDictionaryWindow w;
             w.OnCreated();
-            drugs = w.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
         },
         [&] {
             RawConnection fresh(path, DatabasePassword());
@@ -76,20 +70,11 @@ void TimePharmacy(const QString &path)
             stockIn.OnAddToReceiptClicked();
         }
     };
-    std::vector<double> posts;
-    int posted = 0;
-    for (int round = 0; round < 9; ++round) {
-        fill(round);
+    int round = 0, posted = 0;
+    const double postMs = MedianMs([&] { stockIn.OnSaveReceiptClicked(); }, 7, 2, [&] {
+        fill(round++);
         posted = stockIn.ReceiptGrid()->RowCount() - 1;
-        QElapsedTimer t;
-        t.start();
-        stockIn.OnSaveReceiptClicked();
-        if (round >= 2)
-            posts.push_back(t.nsecsElapsed() / 1e6);
-        // The window closes after a posting; another receipt needs the window again.
-        if (stockIn.IsDestroyed())
-            break;
-    }
+    });
     RawConnection raw(path, DatabasePassword());
     const double bare = MedianMs(
         [&] {
@@ -109,8 +94,5 @@ void TimePharmacy(const QString &path)
             raw.Execute(QStringLiteral("commit"));
         },
         7);
-    std::sort(posts.begin(), posts.end());
-    PrintLine(QStringLiteral("receipt-post"), posts.empty() ? 0.0 : posts[posts.size() / 2], bare,
-              QStringLiteral("%1 lines").arg(posted));
-    Q_UNUSED(drugs);
+    PrintLine(QStringLiteral("receipt-post"), postMs, bare, QStringLiteral("%1 lines").arg(posted));
 }
