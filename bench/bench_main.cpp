@@ -7,7 +7,7 @@
 #include "measure.h"
 #include "operations.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "ui/app.h"
 #include "ui/messagebox.h"
 
@@ -32,9 +32,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InstallChineseTranslation(app);
 
-    const QString data = argc >= 2 ? QString::fromLocal8Bit(argv[1])
-                                   : QDir(QCoreApplication::applicationDirPath())
-                                         .filePath(QStringLiteral("../bench-data/clinic10y.mdb"));
+    const QString data =
+        argc >= 2
+            ? QString::fromLocal8Bit(argv[1])
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-data/clinic10y.mdb"));
     if (!QFileInfo::exists(data)) {
         QDir().mkpath(QFileInfo(data).path());
         std::fprintf(stderr, "writing ten years of clinic data to %s ...\n", qPrintable(data));

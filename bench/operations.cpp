@@ -5,7 +5,7 @@
 #include "raw.h"
 
 #include "app/mainwindow.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "db/database.h"
@@ -118,8 +118,8 @@ void TimeReception(const QString &path)
     auto *nameBox = Control<EditBox>(&reception, "编辑框姓名");
     const QString partial = BenchPatientName.left(BenchPatientName.size() - 1);
     // The keystroke that completes the name.
-    const double lookupMs = MedianMs([&] { nameBox->SetText(BenchPatientName); }, 15, 2,
-                                     [&] { nameBox->SetText(partial); });
+    const double lookupMs =
+        MedianMs([&] { nameBox->SetText(BenchPatientName); }, 15, 2, [&] { nameBox->SetText(partial); });
     const double bareMs = MedianMs(
         [&] {
             raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
@@ -129,8 +129,7 @@ void TimeReception(const QString &path)
         },
         15);
     const int pastVisits = reception.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
-    PrintLine(QStringLiteral("name-lookup"), lookupMs, bareMs,
-              QStringLiteral("%1 past visits").arg(pastVisits));
+    PrintLine(QStringLiteral("name-lookup"), lookupMs, bareMs, QStringLiteral("%1 past visits").arg(pastVisits));
 
     // The drug picker over the stock, for a two-character search.
     const QString search = QStringLiteral("阿莫");
@@ -253,9 +252,9 @@ void TimePrint(const QString &path)
         rs.Open(sql, RecordSet::Sql);
         const int n = rs.RecordCount();
         grid.SetRowCount(n + 1);
-        const QStringList headings = {QStringLiteral("门诊号"), QStringLiteral("就诊日期"), QStringLiteral("姓名"),
-                                      QStringLiteral("性别"), QStringLiteral("年龄"), QStringLiteral("住址"),
-                                      QStringLiteral("临床诊断"), QStringLiteral("总金额"), QStringLiteral("医改价"),
+        const QStringList headings = {QStringLiteral("门诊号"),   QStringLiteral("就诊日期"), QStringLiteral("姓名"),
+                                      QStringLiteral("性别"),     QStringLiteral("年龄"),     QStringLiteral("住址"),
+                                      QStringLiteral("临床诊断"), QStringLiteral("总金额"),   QStringLiteral("医改价"),
                                       QStringLiteral("欠费")};
         for (int c = 0; c < 10; ++c) {
             grid.SetCell(0, c, 1, headings[c]);

@@ -4,14 +4,13 @@
 #include "measure.h"
 #include "raw.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
-
 
 namespace {
 
@@ -71,20 +70,23 @@ void TimePharmacy(const QString &path)
         }
     };
     int round = 0, posted = 0;
-    const double postMs = MedianMs([&] { stockIn.OnSaveReceiptClicked(); }, 7, 2, [&] {
-        fill(round++);
-        posted = stockIn.ReceiptGrid()->RowCount() - 1;
-    });
+    const double postMs = MedianMs([&] { stockIn.OnSaveReceiptClicked(); }, 7, 2,
+                                   [&] {
+                                       fill(round++);
+                                       posted = stockIn.ReceiptGrid()->RowCount() - 1;
+                                   });
     RawConnection raw(path, DatabasePassword());
     const double bare = MedianMs(
         [&] {
             raw.Execute(QStringLiteral("begin immediate"));
             for (int k = 0; k < lines; ++k) {
                 const QString id = Convert::ToText(qint64(1 + k * 13 % 4999));
-                raw.Execute(QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,采购单价,采购数量,单位,处方价,医改价,"
-                                           "批号,有效期,入库日期,合计价格) values ('1',") +
-                            id + QStringLiteral(",'x','2.50','100','盒','3.20','2.50','240301','2027-03-01',"
-                                                "'2026-01-01','250.00')"));
+                raw.Execute(
+                    QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,采购单价,采购数量,单位,处方价,医改价,"
+                                   "批号,有效期,入库日期,合计价格) values ('1',") +
+                    id +
+                    QStringLiteral(",'x','2.50','100','盒','3.20','2.50','240301','2027-03-01',"
+                                   "'2026-01-01','250.00')"));
                 raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
                 raw.Query(QStringLiteral("select 采购数量 from 药品入库 where 药品ID =") + id);
                 raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 + 100, 累计入库 = 累计入库 + 100, "

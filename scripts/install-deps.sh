@@ -2,7 +2,7 @@
 # Installs what the build, the program and the tests need, from Debian's packages.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6printsupport6
   libsqlcipher-dev sqlcipher libicu-dev libssl-dev libsodium-dev
   fonts-wqy-microhei poppler-utils

@@ -1,6 +1,6 @@
 #include "deliver.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/database.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Writes the database file delivered with the program: makedb <path>.
 #include "deliver.h"
 
-#include "app/session.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/password.h"
 #include "app/pictures.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -139,7 +139,7 @@ void LoginWindow::OnLoginClicked()
     }
     m_records.Close();
 
-    MessageBox(QStringLiteral("您输入的密码有误，登录失败！"), 48, QStringLiteral("错误提示"));
+    MessageBox(QStringLiteral("您输入的密码有误，登录失败！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
     // A user already logged in (the window came from 更改用户) stays logged in as before.
     SessionState &session = Session();
     if (session.loggedIn != 1) {

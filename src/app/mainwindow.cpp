@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
 
-#include "app/helpwindow.h"
+#include "session/helpwindow.h"
 #include "app/loginwindow.h"
 #include "app/pictures.h"
 #include "app/processes.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
@@ -223,7 +223,8 @@ int MainWindow::CountRunningCopies()
 void MainWindow::OnCreated()
 {
     if (CountRunningCopies() > 1) {
-        MessageBox(QStringLiteral("青穗堂社区门诊管理系统已经开启，请勿重复打开。"), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("青穗堂社区门诊管理系统已经开启，请勿重复打开。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
         App::Exit(0);
         return;
     }
@@ -241,7 +242,7 @@ void MainWindow::OnCreated()
         QString text = QStringLiteral("无法打开数据库文件，门诊管理系统将退出。\n") + m_connection.LastError();
         if (!text.contains(path))
             text += QStringLiteral("\n文件：") + path;
-        MessageBox(text, 48, QStringLiteral("错误提示"));
+        MessageBox(text, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         App::Exit(1);
         return;
     }
@@ -308,8 +309,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MainWindow::OnCloseRequested()
 {
-    return MessageBox(QStringLiteral("您确定要退出门诊管理系统吗？"), 33, QStringLiteral("提示！")) ==
-           MessageResult::Ok;
+    return MessageBox(QStringLiteral("您确定要退出门诊管理系统吗？"), Mb::OkCancel | Mb::Question,
+                      QStringLiteral("提示！")) == MessageResult::Ok;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -326,8 +327,8 @@ bool MainWindow::RequireLogin()
 {
     if (Session().loggedIn == 1)
         return true;
-    if (MessageBox(QStringLiteral("您尚未登录不能进行此项操作，现在就登录吗？"), 52, QStringLiteral("操作提示！")) ==
-        MessageResult::Yes)
+    if (MessageBox(QStringLiteral("您尚未登录不能进行此项操作，现在就登录吗？"), Mb::YesNo | Mb::Exclamation,
+                   QStringLiteral("操作提示！")) == MessageResult::Yes)
         Window::Load<LoginWindow>();
     // Even after a login the item that asked stops: the user chooses it again.
     return false;
@@ -337,7 +338,7 @@ bool MainWindow::RequireAdministrator()
 {
     if (Session().currentRole == RoleAdministrator)
         return true;
-    MessageBox(QStringLiteral("您无此操作权限，请以管理员身份登录"), 48, QStringLiteral("提示"));
+    MessageBox(QStringLiteral("您无此操作权限，请以管理员身份登录"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     return false;
 }
 
@@ -475,7 +476,8 @@ void MainWindow::OnAboutMenu()
     const QUrl address(WebSiteAddress());
     const bool started = Browser() ? Browser()(address) : QDesktopServices::openUrl(address);
     if (!started)
-        MessageBox(QStringLiteral("无法启动网页浏览器，请手动访问：") + WebSiteAddress(), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("无法启动网页浏览器，请手动访问：") + WebSiteAddress(), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
 }
 
 void MainWindow::OnSkinMenu()

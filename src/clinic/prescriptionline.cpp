@@ -1,6 +1,6 @@
 #include "clinic/prescriptionline.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "ui/grid.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "clinic/receptionwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/prescriptionline.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "text/text.h"
@@ -108,7 +108,8 @@ void ReceptionWindow::OnSelectedDrugChanged()
 void ReceptionWindow::OnQuantityChanged()
 {
     if (RealAbove(Convert::ToNumber(m_quantityBox->Text()), Convert::ToNumber(m_stockBox->Text()))) {
-        MessageBox(QStringLiteral("库存不足，请更改数量或选择其他药品！"), 48, QStringLiteral("提示！"));
+        MessageBox(QStringLiteral("库存不足，请更改数量或选择其他药品！"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示！"));
         m_quantityBox->SetText(QString());
     }
 }
@@ -125,12 +126,13 @@ void ReceptionWindow::OnUsageSelected()
 void ReceptionWindow::OnAddToPrescriptionClicked()
 {
     if (m_drugNameBox->Text().isEmpty() || m_quantityBox->Text().isEmpty() || m_doseBox->Text().isEmpty()) {
-        MessageBox(QStringLiteral("用药资料不完整，请完善!"), 48, QStringLiteral("提示!"));
+        MessageBox(QStringLiteral("用药资料不完整，请完善!"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
         return;
     }
     Grid *g = m_prescriptionGrid;
     if (g->RowCount() > MaxPrescriptionLines + 1) {
-        MessageBox(QStringLiteral("用药太多了，很危险!单次最多可使用14种药品！"), 48, QStringLiteral("特别注意!"));
+        MessageBox(QStringLiteral("用药太多了，很危险!单次最多可使用14种药品！"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("特别注意!"));
         return;
     }
 

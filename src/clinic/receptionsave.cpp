@@ -3,7 +3,7 @@
 
 #include "clinic/receptionwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/prescriptionline.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -17,7 +17,8 @@ bool ReceptionWindow::CheckNumberBox(EditBox *box, const QString &caption)
     const QString text = box->Text().trimmed();
     if (text.isEmpty() || IsNumberText(text))
         return true;
-    MessageBox(caption + QStringLiteral("必须填写数字，请更正后再保存。"), 48, QStringLiteral("病历资料有误"));
+    MessageBox(caption + QStringLiteral("必须填写数字，请更正后再保存。"), Mb::Ok | Mb::Exclamation,
+               QStringLiteral("病历资料有误"));
     SetFocus(box);
     return false;
 }
@@ -25,11 +26,12 @@ bool ReceptionWindow::CheckNumberBox(EditBox *box, const QString &caption)
 void ReceptionWindow::OnSaveVisitClicked()
 {
     if (m_nameBox->Text().isEmpty() || m_diagnosisBox->Text().isEmpty() || m_prescriptionGrid->RowCount() < 3) {
-        MessageBox(QStringLiteral("请完善患者一般情况及病历资料与用药。"), 48, QStringLiteral("病历资料不完整"));
+        MessageBox(QStringLiteral("请完善患者一般情况及病历资料与用药。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("病历资料不完整"));
         return;
     }
     if (m_idLabel->text().isEmpty()) {
-        MessageBox(QStringLiteral("患者信息库中无此患者资料，请先点击添加到患者信息库。"), 0,
+        MessageBox(QStringLiteral("患者信息库中无此患者资料，请先点击添加到患者信息库。"), Mb::Ok,
                    QStringLiteral("特别提示"));
         return;
     }
@@ -39,17 +41,18 @@ void ReceptionWindow::OnSaveVisitClicked()
         !CheckNumberBox(m_arrearsBox, QStringLiteral("欠费")))
         return;
     if (m_paidBox->Text().isEmpty() || RealAbove(Convert::ToNumber(m_arrearsBox->Text()))) {
-        if (MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), 49, QStringLiteral("提示")) != MessageResult::Ok)
+        if (MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), Mb::OkCancel | Mb::Exclamation,
+                       QStringLiteral("提示")) != MessageResult::Ok)
             return;
     }
 
     QString error;
     if (!StoreVisit(&error)) {
-        MessageBox(QStringLiteral("病历未能保存，库存和病历均未改动。\n原因：") + error, 48,
+        MessageBox(QStringLiteral("病历未能保存，库存和病历均未改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("保存失败"));
         return;
     }
-    MessageBox(QStringLiteral("保存成功!"), 64, QStringLiteral("提示"));
+    MessageBox(QStringLiteral("保存成功!"), Mb::Ok | Mb::Information, QStringLiteral("提示"));
     ResetForm();
     StartNewVisit();
     m_prescriptionGrid->SetRowCount(PrescriptionHeadingRows);

@@ -1,7 +1,7 @@
 #include "clinic/receptionwindow.h"
 
-#include "app/helpwindow.h"
-#include "app/session.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
 #include "clinic/prescriptionline.h"
 #include "pharmacy/stockinwindow.h"
 #include "text/text.h"
@@ -251,7 +251,7 @@ void ReceptionWindow::OnNameLostFocus()
     if (count > 1) {
         MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
                        QStringLiteral(" 位同名患者资料，请选择"),
-                   48, QStringLiteral("提示"));
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Session().patientPickerCallerWindow = ReceptionCallerWindow;
         Session().patientPickerCallerUnit = ReceptionCallerUnit;
         // opens PatientPickerWindow once it exists
@@ -271,7 +271,8 @@ void ReceptionWindow::OnRegisterPatientClicked()
     const QString age = m_ageBox->Text();
     const QString sex = m_sexBox->Text();
     if (name.isEmpty() || age.isEmpty() || sex.isEmpty()) {
-        MessageBox(QStringLiteral("姓名、性别、年龄、农合证号必填项"), 48, QStringLiteral("信息不完整"));
+        MessageBox(QStringLiteral("姓名、性别、年龄、农合证号必填项"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("信息不完整"));
         return;
     }
 
@@ -281,8 +282,8 @@ void ReceptionWindow::OnRegisterPatientClicked()
     for (int i = 1; i <= n; ++i) {
         if (m_rs1.ReadText(QStringLiteral("姓名")) == name && m_rs1.ReadText(QStringLiteral("性别")) == sex &&
             m_rs1.ReadText(QStringLiteral("年龄")) == age) {
-            if (MessageBox(QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"), 36,
-                           QStringLiteral("提示!")) == MessageResult::No) {
+            if (MessageBox(QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"),
+                           Mb::YesNo | Mb::Question, QStringLiteral("提示!")) == MessageResult::No) {
                 m_rs1.Close();
                 return;
             }
@@ -301,11 +302,12 @@ void ReceptionWindow::OnRegisterPatientClicked()
     if (!m_rs1.Update()) {
         const QString reason = m_rs1.LastError();
         m_rs1.Close();
-        MessageBox(QStringLiteral("患者资料未能保存：") + reason, 48, QStringLiteral("患者资料"));
+        MessageBox(QStringLiteral("患者资料未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
         return;
     }
     m_rs1.Close();
-    MessageBox(QStringLiteral("患者") + name + QStringLiteral("的资料添加成功!"), 48, QStringLiteral("患者资料"));
+    MessageBox(QStringLiteral("患者") + name + QStringLiteral("的资料添加成功!"), Mb::Ok | Mb::Exclamation,
+               QStringLiteral("患者资料"));
 
     // The number the database gave the new patient is the largest one.
     m_rs1.Open(QStringLiteral("select max(ID) as ID from 患者资料库"), RecordSet::Sql);
@@ -415,7 +417,7 @@ void ReceptionWindow::OnStockInClicked()
 void ReceptionWindow::OnEditStockClicked()
 {
     if (m_selectedDrugBox->Text().isEmpty()) {
-        MessageBox(QStringLiteral("请先查找选择药品后再修改"), 0, QStringLiteral("错误提示"));
+        MessageBox(QStringLiteral("请先查找选择药品后再修改"), Mb::Ok, QStringLiteral("错误提示"));
         return;
     }
     Session().stockItemCaller = 3;

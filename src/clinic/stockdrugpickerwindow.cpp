@@ -1,6 +1,6 @@
 #include "clinic/stockdrugpickerwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "text/text.h"
 #include "ui/grid.h"

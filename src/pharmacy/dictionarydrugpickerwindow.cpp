@@ -1,6 +1,6 @@
 #include "pharmacy/dictionarydrugpickerwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "pharmacy/stockinwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"

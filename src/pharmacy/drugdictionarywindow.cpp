@@ -1,6 +1,6 @@
 #include "pharmacy/drugdictionarywindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/jetsql.h"
 #include "pharmacy/drugformwindow.h"
 #include "text/text.h"
@@ -166,15 +166,15 @@ void DrugDictionaryWindow::OnDeleteClicked()
         return;
     const QString question =
         QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");
-    if (MessageBox(question, 49, QStringLiteral("警告！")) != MessageResult::Ok)
+    if (MessageBox(question, Mb::OkCancel | Mb::Exclamation, QStringLiteral("警告！")) != MessageResult::Ok)
         return;
     if (!m_rs1.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") +
                         SqlNumber(m_grid->CellText(row, DrugIdColumn)),
                     RecordSet::Sql)) {
-        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    MessageBox(QStringLiteral("删除成功！"), 0);
+    MessageBox(QStringLiteral("删除成功！"), Mb::Ok);
     ShowChangedList();
 }
 

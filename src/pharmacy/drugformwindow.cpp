@@ -1,6 +1,6 @@
 #include "pharmacy/drugformwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/jetsql.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -105,12 +105,12 @@ void DrugFormWindow::OnSaveClicked()
     if (!opened || !m_rs1.Update()) {
         // Not stored: say why and keep what was typed.
         const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
-        MessageBox(QStringLiteral("药品信息未能保存：") + reason, 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("药品信息未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
 
     m_saved = true;
-    MessageBox(mode == 0 ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), 0);
+    MessageBox(mode == 0 ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
     m_rs1.Close();
     Destroy();
 }

@@ -1,7 +1,7 @@
 #include "pharmacy/stockinwindow.h"
 
-#include "app/helpwindow.h"
-#include "app/session.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
 #include "db/jetsql.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
@@ -227,7 +227,7 @@ void StockInWindow::FillSupplierCombo()
 void StockInWindow::OnFindDrugClicked()
 {
     if (m_supplier->Text().isEmpty()) {
-        MessageBox(QStringLiteral("请先选择供货单位"), 48, QStringLiteral(" 温馨提示"));
+        MessageBox(QStringLiteral("请先选择供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral(" 温馨提示"));
         return;
     }
     Window::Load<DictionaryDrugPickerWindow>(this);

@@ -2,7 +2,7 @@
 
 #include "pharmacy/stockinwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -57,13 +57,13 @@ ReceiptLine StockInWindow::LineFromBoxes() const
 void StockInWindow::OnAddToReceiptClicked()
 {
     if (m_supplier->Text().isEmpty()) {
-        MessageBox(QStringLiteral("请选择供货商！"), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("请选择供货商！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     for (const EditBox *box : {m_id, m_quantity, m_unit, m_unitPrice, m_lineTotal, m_batchNumber, m_expiryDate,
                                m_prescriptionPrice, m_reformPrice}) {
         if (box->Text().isEmpty()) {
-            MessageBox(QStringLiteral("入库信息不完善，请检查"), 48, QStringLiteral("提示！"));
+            MessageBox(QStringLiteral("入库信息不完善，请检查"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));
             return;
         }
     }

@@ -77,12 +77,12 @@ void StockInWindow::OnSaveReceiptClicked()
     QString error;
     if (!PostReceipt(&error)) {
         // Nothing was stored: the receipt stays in the grid for another try.
-        MessageBox(QStringLiteral("入库单未能保存，入库记录和库存都没有改动。\n原因：") + error, 48,
-                   QStringLiteral("提示"));
+        MessageBox(QStringLiteral("入库单未能保存，入库记录和库存都没有改动。\n原因：") + error,
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
 
-    MessageBox(QStringLiteral("票据保存成功！"), 48, QStringLiteral("提示"));
+    MessageBox(QStringLiteral("票据保存成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     ClearLineBoxes();
     m_billNumber->SetText(QString());
     m_grid->SetRowCount(1);

@@ -1,6 +1,6 @@
 #include "pharmacy/supplierwindow.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/jetsql.h"
 #include "pharmacy/stockinwindow.h"
 #include "text/text.h"
@@ -113,14 +113,14 @@ void SupplierWindow::OnAddClicked()
 {
     const QString name = m_name->Text();
     if (name.isEmpty()) {
-        MessageBox(QStringLiteral("请正确填写您要添加的供货单位"), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("请正确填写您要添加的供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Sql);
     const int count = m_rs1.RecordCount();
     for (int i = 1; i <= count; ++i) {
         if (m_rs1.ReadText(QStringLiteral("供货商全称")) == name) {
-            MessageBox(QStringLiteral("不可重复添加!"), 0);
+            MessageBox(QStringLiteral("不可重复添加!"), Mb::Ok);
             return;
         }
         m_rs1.MoveNext();
@@ -130,13 +130,13 @@ void SupplierWindow::OnAddClicked()
     if (!m_rs1.Update()) {
         // Not stored: say why and keep the name typed.
         const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
-        MessageBox(QStringLiteral("供货商未能保存：") + reason, 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("供货商未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     m_name->SetText(QString());
     RefreshCallerCombo();
     m_rs1.Close();
-    MessageBox(QStringLiteral("保存成功！"), 0, QStringLiteral("供货商信息"));
+    MessageBox(QStringLiteral("保存成功！"), Mb::Ok, QStringLiteral("供货商信息"));
     RefreshSupplierList();
 }
 
@@ -147,10 +147,10 @@ void SupplierWindow::OnDeleteClicked()
         return;
     if (!m_rs1.Open(QStringLiteral("delete * from 供货商 where ID =") + SqlNumber(m_grid->CellText(row, IdColumn)),
                     RecordSet::Sql)) {
-        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), 48, QStringLiteral("提示"));
+        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    MessageBox(QStringLiteral("删除成功!"), 0);
+    MessageBox(QStringLiteral("删除成功!"), Mb::Ok);
     RefreshSupplierList();
     RefreshCallerCombo();
 }

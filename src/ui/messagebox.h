@@ -8,6 +8,19 @@
 // Which button closed a message box (the values of the Windows answers).
 enum class MessageResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
+// The flags of a message box, named; the values are the old platform's, so that they add up as there
+// (Mb::Ok | Mb::Exclamation is 48).
+namespace Mb {
+constexpr int Ok = 0;
+constexpr int OkCancel = 1;
+constexpr int YesNo = 4;
+constexpr int Stop = 0x10;
+constexpr int Question = 0x20;
+constexpr int Exclamation = 0x30;
+constexpr int Information = 0x40;
+constexpr int DefaultSecond = 0x100; // the second button is the default
+} // namespace Mb
+
 // Shown as the title of a message given without one.
 inline const QString DefaultMessageTitle = QStringLiteral("青穗堂社区门诊管理系统");
 

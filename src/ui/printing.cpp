@@ -52,11 +52,11 @@ bool Print(const PagePainter &paint)
 {
     std::unique_ptr<QPrinter> printer = Source() ? Source()() : SystemPrinter();
     if (!printer) {
-        MessageBox(NoPrinterMessage, 48, QStringLiteral("提示"));
+        MessageBox(NoPrinterMessage, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return false;
     }
     if (!paint(printer.get()) || printer->printerState() == QPrinter::Error) {
-        MessageBox(PrintFailedMessage, 48, QStringLiteral("提示"));
+        MessageBox(PrintFailedMessage, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return false;
     }
     return true;

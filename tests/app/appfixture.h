@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/processes.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "support/dbfixture.h"
 #include "support/modalrunner.h"
 #include "ui/controls.h"

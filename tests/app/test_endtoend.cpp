@@ -5,7 +5,7 @@
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
 #include "app/password.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "db/recordset.h"
@@ -278,17 +278,18 @@ void TestEndToEnd::StockTheDrugIn(StartedMainWindow &started)
 
     QCOMPARE(started.db.Count(QStringLiteral("药品入库")), 1);
     QCOMPARE(Row(started.db,
-                  QStringLiteral("序号,药品ID,商品名,规格,采购单价,采购数量,单位,处方价,医改价,批号,有效期,票据日期,"
-                                 "供货单位,入库日期,票据号码,合计价格"),
-                  QStringLiteral("药品入库")),
+                 QStringLiteral("序号,药品ID,商品名,规格,采购单价,采购数量,单位,处方价,医改价,批号,有效期,票据日期,"
+                                "供货单位,入库日期,票据号码,合计价格"),
+                 QStringLiteral("药品入库")),
              QStringLiteral("1|%1|阿莫西林胶囊|0.25g*24|12.50|10|盒|18.5|15|A240301|2028-12-31|2024-03-04|"
                             "康达医药有限公司|2024-03-05|KD-0001|125.00")
                  .arg(m_drugId));
     QCOMPARE(started.db.Count(QStringLiteral("库存表")), 1);
-    QCOMPARE(Row(started.db,
-                 QStringLiteral("药品ID,商品名,通用名,商品名简码,规格,处方单位,处方价,医改价,累计入库,累计出库,最新库存"),
-                 QStringLiteral("库存表")),
-             QStringLiteral("%1|阿莫西林胶囊|阿莫西林|AMXLJN|0.25g*24|盒|18.5|15|10|<null>|10").arg(m_drugId));
+    QCOMPARE(
+        Row(started.db,
+            QStringLiteral("药品ID,商品名,通用名,商品名简码,规格,处方单位,处方价,医改价,累计入库,累计出库,最新库存"),
+            QStringLiteral("库存表")),
+        QStringLiteral("%1|阿莫西林胶囊|阿莫西林|AMXLJN|0.25g*24|盒|18.5|15|10|<null>|10").arg(m_drugId));
 }
 
 // 患者接诊: a new patient registered, diagnosed, prescribed three boxes of the drug, paid in full and saved.
@@ -296,8 +297,9 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
 {
     MessageAnswerer answers;
     ModalRunner runner;
-    answers.Answer(MessageResult::Ok)  // registered
-        .Answer(MessageResult::Ok);    // saved
+    answers
+        .Answer(MessageResult::Ok)  // registered
+        .Answer(MessageResult::Ok); // saved
     runner.ThenAs<ReceptionWindow>([&](ReceptionWindow *reception) {
         QCOMPARE(reception->visitNumber(), QStringLiteral("1"));
         QCOMPARE(reception->visitDate(), FormatDate(QDate::currentDate()));
@@ -355,7 +357,8 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
     });
     started.Choose(QStringLiteral("超级按钮接诊"));
 
-    QCOMPARE(runner.Opened(), (QStringList{QStringLiteral("ReceptionWindow"), QStringLiteral("StockDrugPickerWindow")}));
+    QCOMPARE(runner.Opened(),
+             (QStringList{QStringLiteral("ReceptionWindow"), QStringLiteral("StockDrugPickerWindow")}));
     QCOMPARE(answers.Count(), 2);
 
     QCOMPARE(started.db.Count(QStringLiteral("病历资料库")), 1);

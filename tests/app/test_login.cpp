@@ -1,7 +1,7 @@
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
 #include "app/password.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"

@@ -1,7 +1,7 @@
-#include "app/helpwindow.h"
+#include "session/helpwindow.h"
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
@@ -97,13 +97,25 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("opens");
-        const QList<QPair<const char *, const char *>> items = {
-            {"设置机构名称", ""}, {"设置联系电话", ""}, {"患者接诊", "ReceptionWindow"},
-            {"药品入库", "StockInWindow"}, {"患者还款", ""}, {"门诊登记查询", ""}, {"入库记录查询", ""},
-            {"药品库存统计", ""}, {"常用用法管理", ""}, {"常用剂量单位管理", ""},
-            {"药品字典维护", "DrugDictionaryWindow"}, {"患者资料库", ""}, {"参合信息", ""},
-            {"超级按钮药品字典", "DrugDictionaryWindow"}, {"超级按钮记录查询", ""}, {"超级按钮新纪录查询", ""},
-            {"超级按钮接诊", "ReceptionWindow"}, {"超级按钮药品入库", "StockInWindow"}, {"超级按钮缺药报警", ""}};
+        const QList<QPair<const char *, const char *>> items = {{"设置机构名称", ""},
+                                                                {"设置联系电话", ""},
+                                                                {"患者接诊", "ReceptionWindow"},
+                                                                {"药品入库", "StockInWindow"},
+                                                                {"患者还款", ""},
+                                                                {"门诊登记查询", ""},
+                                                                {"入库记录查询", ""},
+                                                                {"药品库存统计", ""},
+                                                                {"常用用法管理", ""},
+                                                                {"常用剂量单位管理", ""},
+                                                                {"药品字典维护", "DrugDictionaryWindow"},
+                                                                {"患者资料库", ""},
+                                                                {"参合信息", ""},
+                                                                {"超级按钮药品字典", "DrugDictionaryWindow"},
+                                                                {"超级按钮记录查询", ""},
+                                                                {"超级按钮新纪录查询", ""},
+                                                                {"超级按钮接诊", "ReceptionWindow"},
+                                                                {"超级按钮药品入库", "StockInWindow"},
+                                                                {"超级按钮缺药报警", ""}};
         for (const auto &[item, opens] : items)
             QTest::newRow(item) << QString::fromUtf8(item) << QString::fromUtf8(opens);
     }

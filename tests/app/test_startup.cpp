@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/processes.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "deliver.h"
 #include "support/answerer.h"
 #include "support/dbfixture.h"

@@ -1,6 +1,6 @@
 #include "generate.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/database.h"
 #include "db/recordset.h"
 
@@ -59,8 +59,8 @@ private slots:
         QVERIFY(db.Connect(path, DatabasePassword()));
         RecordSet rs(db);
         const QList<QPair<const char *, int>> counts = {{"患者资料库", 120}, {"病历资料库", 600}, {"药品字典", 80},
-                                                        {"库存表", 80},     {"药品入库", 150},   {"供货商", 4},
-                                                        {"参合", 30},       {"admin", 3}};
+                                                        {"库存表", 80},      {"药品入库", 150},   {"供货商", 4},
+                                                        {"参合", 30},        {"admin", 3}};
         for (const auto &[table, count] : counts) {
             rs.Open(QStringLiteral("select count(*) from ") + QString::fromUtf8(table), RecordSet::Sql);
             QCOMPARE(rs.ReadText(1).toInt(), count);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "support/answerer.h"

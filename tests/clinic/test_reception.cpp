@@ -1,6 +1,6 @@
 // The reception window: creation, the patient, the drug being prepared, the lines and the totals.
 
-#include "app/helpwindow.h"
+#include "session/helpwindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "receptionfixture.h"
 #include "support/testmain.h"
@@ -87,8 +87,8 @@ void ReceptionTest::creationByRole()
         QStringList captions;
         for (const QLabel *label : w->findChildren<QLabel *>())
             captions << label->text();
-        for (const char *caption : {"药品名称：", "生产厂家：", "规 格：", "现有库存：", "单价：", "用 药：", "数 量：",
-                                    "用量：", "用 法："})
+        for (const char *caption :
+             {"药品名称：", "生产厂家：", "规 格：", "现有库存：", "单价：", "用 药：", "数 量：", "用量：", "用 法："})
             QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
 
         // The role decides the price shown and where the total stands.

@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "session/session.h"
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/recordset.h"
@@ -65,7 +65,8 @@ private slots:
         QVERIFY(rs.Update());
 
         // Found by name with its apostrophe, through a LIKE over two fields.
-        QVERIFY(rs.Open("select * from 患者资料库 where 姓名&拼音简码 like " + SqlLikePattern("O'Brien"), RecordSet::Sql));
+        QVERIFY(
+            rs.Open("select * from 患者资料库 where 姓名&拼音简码 like " + SqlLikePattern("O'Brien"), RecordSet::Sql));
         QCOMPARE(rs.RecordCount(), 1);
         const QString id = rs.ReadText("ID");
         QVERIFY(!id.isEmpty());

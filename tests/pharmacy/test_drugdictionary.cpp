@@ -2,7 +2,7 @@
 
 #include "pharmacytesting.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/drugformwindow.h"
 #include "support/answerer.h"

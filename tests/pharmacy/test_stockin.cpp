@@ -2,8 +2,8 @@
 
 #include "pharmacytesting.h"
 
-#include "app/helpwindow.h"
-#include "app/session.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"

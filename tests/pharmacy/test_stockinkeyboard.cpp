@@ -2,7 +2,7 @@
 
 #include "pharmacytesting.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"

@@ -2,7 +2,7 @@
 
 #include "pharmacytesting.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "support/answerer.h"

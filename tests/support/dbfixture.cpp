@@ -1,6 +1,6 @@
 #include "support/dbfixture.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "db/recordset.h"
 #include "deliver.h"
 
@@ -26,9 +26,9 @@ DatabaseFixture::~DatabaseFixture()
 void DatabaseFixture::Exec(const QString &sql)
 {
     if (!m_db.Execute(sql))
-        QTest::qFail(qPrintable(QStringLiteral("fixture statement failed: ") + sql + QStringLiteral(" -- ") +
-                                m_db.LastError()),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("fixture statement failed: ") + sql + QStringLiteral(" -- ") + m_db.LastError()),
+            __FILE__, __LINE__);
 }
 
 QString DatabaseFixture::Value(const QString &sql)

@@ -1,4 +1,4 @@
-#include "app/helpwindow.h"
+#include "session/helpwindow.h"
 
 #include "ui/controls.h"
 

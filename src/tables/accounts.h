@@ -1,0 +1,14 @@
+#pragma once
+
+// The user accounts (admin).
+
+#include <QString>
+
+// Table admin: its name and the names of its fields.
+namespace AdminTable {
+inline const QString Table = QStringLiteral("admin");
+inline const QString 编号 = QStringLiteral("编号");
+inline const QString 用户名 = QStringLiteral("用户名");
+inline const QString 密码 = QStringLiteral("密码");
+inline const QString 权限 = QStringLiteral("权限");
+} // namespace AdminTable

@@ -1,0 +1,24 @@
+#pragma once
+
+// The one-row tables: the skin (皮肤), the institution name (机构名称) and the contact phone (联系电话).
+
+#include <QString>
+
+// Table 皮肤: its name and the names of its fields.
+namespace 皮肤 {
+inline const QString Table = QStringLiteral("皮肤");
+inline const QString 序号 = QStringLiteral("序号");
+inline const QString 皮肤_ = QStringLiteral("皮肤");
+} // namespace 皮肤
+
+// Table 机构名称: its name and the names of its fields.
+namespace 机构名称 {
+inline const QString Table = QStringLiteral("机构名称");
+inline const QString 机构名称_ = QStringLiteral("机构名称");
+} // namespace 机构名称
+
+// Table 联系电话: its name and the names of its fields.
+namespace 联系电话 {
+inline const QString Table = QStringLiteral("联系电话");
+inline const QString 联系电话_ = QStringLiteral("联系电话");
+} // namespace 联系电话

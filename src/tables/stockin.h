@@ -1,0 +1,34 @@
+#pragma once
+
+// The stock-in lines (药品入库).
+
+#include <QString>
+
+// Table 药品入库: its name and the names of its fields.
+namespace 药品入库 {
+inline const QString Table = QStringLiteral("药品入库");
+inline const QString ID = QStringLiteral("ID");
+inline const QString 序号 = QStringLiteral("序号");
+inline const QString 药品ID = QStringLiteral("药品ID");
+inline const QString 商品名 = QStringLiteral("商品名");
+inline const QString 通用名 = QStringLiteral("通用名");
+inline const QString 商品名简码 = QStringLiteral("商品名简码");
+inline const QString 通用名简码 = QStringLiteral("通用名简码");
+inline const QString 规格 = QStringLiteral("规格");
+inline const QString 剂型 = QStringLiteral("剂型");
+inline const QString 生产厂家 = QStringLiteral("生产厂家");
+inline const QString 批准文号 = QStringLiteral("批准文号");
+inline const QString 采购单价 = QStringLiteral("采购单价");
+inline const QString 采购数量 = QStringLiteral("采购数量");
+inline const QString 单位 = QStringLiteral("单位");
+inline const QString 处方价 = QStringLiteral("处方价");
+inline const QString 医改价 = QStringLiteral("医改价");
+inline const QString 批号 = QStringLiteral("批号");
+inline const QString 有效期 = QStringLiteral("有效期");
+inline const QString 票据日期 = QStringLiteral("票据日期");
+inline const QString 票据号码 = QStringLiteral("票据号码");
+inline const QString 供货单位 = QStringLiteral("供货单位");
+inline const QString 入库日期 = QStringLiteral("入库日期");
+inline const QString 合计价格 = QStringLiteral("合计价格");
+inline const QString 现有库存 = QStringLiteral("现有库存");
+} // namespace 药品入库
