@@ -59,7 +59,7 @@ QStringList DrugsInStock(const QString &path, int count)
     Database db;
     db.Connect(path, DatabasePassword());
     RecordSet rs(db);
-    rs.Open(QStringLiteral("select 药品ID from 库存表 where 最新库存 >100 order by 药品ID"), RecordSet::Sql);
+    rs.Open(QStringLiteral("select 药品ID from 库存表 where 最新库存 >100 order by 药品ID"), RecordSet::Kind::Sql);
     QStringList ids;
     for (int i = 0, n = rs.RecordCount(); i < n && ids.size() < count; ++i, rs.MoveNext())
         ids << rs.ReadText(QStringLiteral("药品ID"));
@@ -74,7 +74,7 @@ void TimeConnect(const QString &path)
             Database db;
             db.Connect(path, DatabasePassword());
             RecordSet rs(db);
-            rs.Open(QStringLiteral("select * from admin"), RecordSet::Sql);
+            rs.Open(QStringLiteral("select * from admin"), RecordSet::Kind::Sql);
             rs.RecordCount();
         },
         [&] { RawOpenWithPassword(path, DatabasePassword(), QStringLiteral("select * from admin")); }, 9);
@@ -220,7 +220,7 @@ void TimeGrid()
             size_t k = 0;
             for (int r = 1; r <= rows; ++r)
                 for (int c = 0; c < columns; ++c)
-                    grid.SetCell(r, c, 1, cells[k++]);
+                    grid.SetCell(r, c, cells[k++]);
             times.push_back(t.nsecsElapsed() / 1e6);
             memory = std::max(memory, MemoryMb("VmHWM") - before);
         }
@@ -249,7 +249,7 @@ void TimePrint(const QString &path)
         Database db;
         db.Connect(path, DatabasePassword());
         RecordSet rs(db);
-        rs.Open(sql, RecordSet::Sql);
+        rs.Open(sql, RecordSet::Kind::Sql);
         const int n = rs.RecordCount();
         grid.SetRowCount(n + 1);
         const QStringList headings = {QStringLiteral("门诊号"),   QStringLiteral("就诊日期"), QStringLiteral("姓名"),
@@ -257,12 +257,12 @@ void TimePrint(const QString &path)
                                       QStringLiteral("临床诊断"), QStringLiteral("总金额"),   QStringLiteral("医改价"),
                                       QStringLiteral("欠费")};
         for (int c = 0; c < 10; ++c) {
-            grid.SetCell(0, c, 1, headings[c]);
+            grid.SetCell(0, c, headings[c]);
             grid.SetColumnWidth(c, c == 5 || c == 6 ? 120 : 70);
         }
         for (int r = 1; r <= n; ++r, rs.MoveNext())
             for (int c = 0; c < 10; ++c)
-                grid.SetCell(r, c, 1, rs.ReadText(c + 1));
+                grid.SetCell(r, c, rs.ReadText(c + 1));
     }
     QTemporaryDir dir;
     Measure(

@@ -83,7 +83,7 @@ void LoginWindow::OnCreated()
     m_connection.Connect(RunDirectory() + QStringLiteral("/") + DatabaseFileName, Session().databasePassword);
     m_records.Attach(m_connection);
 
-    m_records.Open(QStringLiteral("select * from admin"), RecordSet::Sql);
+    m_records.Open(QStringLiteral("select * from admin"), RecordSet::Kind::Sql);
     const int count = m_records.RecordCount();
     for (int i = 1; i <= count; ++i) {
         m_names->AddItem(m_records.ReadText(QStringLiteral("用户名")), i);
@@ -121,7 +121,7 @@ void LoginWindow::OnLoginClicked()
 {
     const QString name = m_names->Text();
     const QString typed = m_password->Text();
-    m_records.Open(QStringLiteral("select * from admin where 用户名 =") + SqlQuote(name), RecordSet::Sql);
+    m_records.Open(QStringLiteral("select * from admin where 用户名 =") + SqlQuote(name), RecordSet::Kind::Sql);
     const int count = m_records.RecordCount();
     for (int i = 1; i <= count; ++i) {
         if (PasswordMatches(typed, m_records.ReadText(QStringLiteral("密码")))) {

@@ -259,10 +259,10 @@ void MainWindow::OnCreated()
 void MainWindow::LoadInstitutionInfo()
 {
     SessionState &session = Session();
-    m_records.Open(QStringLiteral("机构名称"), RecordSet::Table);
+    m_records.Open(QStringLiteral("机构名称"), RecordSet::Kind::Table);
     session.institutionName = m_records.ReadText(QStringLiteral("机构名称"));
     m_records.Close();
-    m_records.Open(QStringLiteral("联系电话"), RecordSet::Table);
+    m_records.Open(QStringLiteral("联系电话"), RecordSet::Kind::Table);
     session.contactPhone = m_records.ReadText(QStringLiteral("联系电话"));
     m_records.Close();
 

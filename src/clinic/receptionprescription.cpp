@@ -36,15 +36,15 @@ void ReceptionWindow::SetupPrescriptionGrid()
     g->SetRowCount(PrescriptionHeadingRows);
     g->SetFixedRows(PrescriptionHeadingRows);
     g->Merge(0, 0, 0, 9);
-    g->SetAlignment(0, 0, 1, 10, 2);
-    g->SetCell(0, 0, 1, Session().institutionName + QStringLiteral("祝您早日康复！"));
+    g->SetAlignment(0, 0, 1, 10, Align::Centre);
+    g->SetCell(0, 0, Session().institutionName + QStringLiteral("祝您早日康复！"));
     g->SetBold(0, 0, 0, 0);
     const QStringList headings = {QStringLiteral("药品名称"), QStringLiteral("规格"), QStringLiteral("数量"),
                                   QStringLiteral("单位"),     QStringLiteral("单价"), QStringLiteral("单价"),
                                   QStringLiteral("用法"),     QStringLiteral("合计"), QStringLiteral("总计"),
                                   QStringLiteral("ID")};
     for (int c = 1; c <= headings.size(); ++c)
-        g->SetCell(1, c, 1, headings[c - 1]);
+        g->SetCell(1, c, headings[c - 1]);
 
     g->SetColumnWidth(10, 0);
     g->SetColumnWidth(0, 40);
@@ -86,7 +86,7 @@ void ReceptionWindow::OnFindDrugLostFocus()
 void ReceptionWindow::OnSelectedDrugChanged()
 {
     m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(m_selectedDrugBox->Text()),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     const QString name = m_rs1.ReadText(QStringLiteral("商品名"));
     const QString specification = m_rs1.ReadText(QStringLiteral("规格"));
     const QString unit = m_rs1.ReadText(QStringLiteral("处方单位"));
@@ -153,8 +153,8 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.reformAmount = Convert::ToText(quantity * Convert::ToNumber(line.reformPrice));
     line.drugId = m_selectedDrugBox->Text();
     WritePrescriptionLine(*g, row, line);
-    g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, 1);
-    g->SetAlignment(PrescriptionHeadingRows, 6, row, 7, 1);
+    g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, Align::Left);
+    g->SetAlignment(PrescriptionHeadingRows, 6, row, 7, Align::Left);
 
     m_drugNameBox->SetText(QString());
     m_makerBox->SetText(QString());
@@ -195,7 +195,7 @@ void ReceptionWindow::OnDeleteLineClicked()
         return;
     g->DeleteRow(g->CursorRow());
     for (int row = PrescriptionHeadingRows; row < g->RowCount(); ++row)
-        g->SetCell(row, PrescriptionLine::LineNoColumn, 1, Convert::ToText(row + 1 - PrescriptionHeadingRows));
+        g->SetCell(row, PrescriptionLine::LineNoColumn, Convert::ToText(row + 1 - PrescriptionHeadingRows));
     RecomputeTotals();
     m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
 }
@@ -220,7 +220,7 @@ void ReceptionWindow::RecomputeTotals()
         const QString amount =
             Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
                             Convert::ToNumber(g->CellText(row, PrescriptionLine::PrescriptionPriceColumn)));
-        g->SetCell(row, PrescriptionLine::AmountColumn, 1, amount);
+        g->SetCell(row, PrescriptionLine::AmountColumn, amount);
         total = AddSingle(total, Convert::ToNumber(amount));
     }
     m_prescriptionTotalBox->SetText(MoneyFormat(total));
@@ -231,7 +231,7 @@ void ReceptionWindow::RecomputeTotals()
         const QString amount =
             Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
                             Convert::ToNumber(g->CellText(row, PrescriptionLine::ReformPriceColumn)));
-        g->SetCell(row, PrescriptionLine::ReformAmountColumn, 1, amount);
+        g->SetCell(row, PrescriptionLine::ReformAmountColumn, amount);
         reformTotal = AddSingle(reformTotal, Convert::ToNumber(amount));
     }
     m_reformTotalBox->SetText(MoneyFormat(reformTotal));

@@ -74,8 +74,8 @@ bool ReceptionWindow::StoreVisit(QString *error)
     for (int k = 1; k <= lines; ++k) {
         const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
         const qint64 quantity = qint64(std::trunc(Convert::ToNumber(line.quantity)));
-        const bool opened =
-            m_rs2.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(line.drugId), RecordSet::Sql);
+        const bool opened = m_rs2.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(line.drugId),
+                                       RecordSet::Kind::Sql);
         m_rs2.RecordCount(); // reads the row; a failed read shows in LastError
         if (!opened || !m_rs2.LastError().isEmpty()) {
             *error = m_rs2.LastError();
@@ -89,13 +89,13 @@ bool ReceptionWindow::StoreVisit(QString *error)
                                SqlQuote(Convert::ToText(issued + quantity)) + QStringLiteral(",修改时间 =") +
                                SqlQuote(FormatDateTime(Clock::Now())) + QStringLiteral(" where 药品ID =") +
                                SqlQuote(line.drugId);
-        if (!m_rs2.Open(update, RecordSet::Sql)) {
+        if (!m_rs2.Open(update, RecordSet::Kind::Sql)) {
             *error = m_rs2.LastError();
             return false;
         }
     }
 
-    m_rs1.Open(QStringLiteral("select * from 病历资料库 "), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 病历资料库 "), RecordSet::Kind::Sql);
     m_rs1.AddNew();
     const QList<QPair<QString, QString>> fields = {
         {QStringLiteral("姓名"), m_nameBox->Text()},

@@ -151,8 +151,8 @@ void ReceptionWindow::SetupPastVisitGridHeader()
     const QStringList headings = {QStringLiteral("门诊号"), QStringLiteral("姓名"), QStringLiteral("就诊时间"),
                                   QStringLiteral("临床诊断")};
     for (int c = 0; c < headings.size(); ++c)
-        g->SetCell(0, c, 1, headings[c]);
-    g->SetAlignment(0, 0, 0, 3, 2);
+        g->SetCell(0, c, headings[c]);
+    g->SetAlignment(0, 0, 0, 3, Align::Centre);
     g->SetColumnWidth(0, 50);
     g->SetColumnWidth(1, 65);
     g->SetColumnWidth(2, 85);
@@ -161,7 +161,7 @@ void ReceptionWindow::SetupPastVisitGridHeader()
 
 void ReceptionWindow::LoadDoseUnits()
 {
-    m_rs1.Open(QStringLiteral("剂量单位"), RecordSet::Table);
+    m_rs1.Open(QStringLiteral("剂量单位"), RecordSet::Kind::Table);
     const int n = m_rs1.RecordCount();
     for (int i = 1; i <= n; ++i) {
         m_doseUnitBox->AddItem(m_rs1.ReadText(QStringLiteral("单位")), i - 1);
@@ -173,7 +173,7 @@ void ReceptionWindow::LoadDoseUnits()
 void ReceptionWindow::LoadUsages()
 {
     m_usageBox->Clear();
-    m_rs1.Open(QStringLiteral("用法"), RecordSet::Table);
+    m_rs1.Open(QStringLiteral("用法"), RecordSet::Kind::Table);
     const int n = m_rs1.RecordCount();
     for (int i = 1; i <= n; ++i) {
         m_usageBox->AddItem(m_rs1.ReadText(QStringLiteral("用法")), i - 1);
@@ -185,7 +185,7 @@ void ReceptionWindow::LoadUsages()
 void ReceptionWindow::StartNewVisit()
 {
     // The largest number through the unique index, not a walk over every visit.
-    m_rs1.Open(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"), RecordSet::Kind::Sql);
     const qint64 largest = m_rs1.ReadInteger(QStringLiteral("门诊号"));
     m_visitNumberLabel->setText(Convert::ToText(largest + 1));
     m_rs1.Close();
@@ -218,7 +218,7 @@ void ReceptionWindow::OnNameChanged()
         return;
     }
 
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     if (count == 0) {
         m_rs1.Close();
@@ -245,7 +245,8 @@ void ReceptionWindow::OnNameChanged()
 void ReceptionWindow::OnNameLostFocus()
 {
     m_nameBox->SetText(Text::RemoveAllSpaces(m_nameBox->Text()));
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(m_nameBox->Text()), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(m_nameBox->Text()),
+               RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_rs1.Close();
     if (count > 1) {
@@ -277,7 +278,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
     }
 
     // Only patients of this name can match all three; the name index finds them in table order.
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Kind::Sql);
     const int n = m_rs1.RecordCount();
     for (int i = 1; i <= n; ++i) {
         if (m_rs1.ReadText(QStringLiteral("姓名")) == name && m_rs1.ReadText(QStringLiteral("性别")) == sex &&
@@ -310,7 +311,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
                QStringLiteral("患者资料"));
 
     // The number the database gave the new patient is the largest one.
-    m_rs1.Open(QStringLiteral("select max(ID) as ID from 患者资料库"), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select max(ID) as ID from 患者资料库"), RecordSet::Kind::Sql);
     const QString id = m_rs1.ReadText(QStringLiteral("ID"));
     m_rs1.Close();
     m_idLabel->setText(id);
@@ -327,18 +328,18 @@ void ReceptionWindow::OnPatientIdChanged()
     }
     m_rs1.Open(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
                    SqlQuote(id) + QStringLiteral("order by 门诊号 desc"),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_pastGrid->SetRowCount(count + 1);
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
     if (count > 0)
-        m_pastGrid->SetAlignment(1, 1, count, 3, 1);
+        m_pastGrid->SetAlignment(1, 1, count, 3, Align::Left);
     double owed = 0.0;
     for (int i = 1; i <= count; ++i) {
-        m_pastGrid->SetCell(i, 0, 1, m_rs1.ReadText(QStringLiteral("门诊号")));
-        m_pastGrid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("姓名")));
-        m_pastGrid->SetCell(i, 2, 1, FormatDate(Convert::ToDate(m_rs1.ReadText(QStringLiteral("就诊日期")))));
-        m_pastGrid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("临床诊断")));
+        m_pastGrid->SetCell(i, 0, m_rs1.ReadText(QStringLiteral("门诊号")));
+        m_pastGrid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("姓名")));
+        m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(m_rs1.ReadText(QStringLiteral("就诊日期")))));
+        m_pastGrid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("临床诊断")));
         owed += Convert::ToNumber(m_rs1.ReadText(QStringLiteral("欠费")));
         m_rs1.MoveNext();
     }
@@ -363,7 +364,7 @@ QString ReceptionWindow::Greeting() const
 
 void ReceptionWindow::WriteTitle(const QString &title)
 {
-    m_prescriptionGrid->SetCell(0, 0, 1, title);
+    m_prescriptionGrid->SetCell(0, 0, title);
 }
 
 void ReceptionWindow::OnSexTextChanged()

@@ -43,12 +43,12 @@ void StockDrugPickerWindow::SetupDrugListHeader()
                                   QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("单价"),
                                   QStringLiteral("生产厂家"), QStringLiteral("序号")};
     for (int c = 0; c < headings.size(); ++c)
-        m_list->SetCell(0, c, 1, headings[c]);
+        m_list->SetCell(0, c, headings[c]);
     const bool leader = IsLeader();
     const int widths[] = {40, 130, 90, 50, leader ? 0 : 50, leader ? 50 : 0, 180, 0};
     for (int c = 0; c < int(std::size(widths)); ++c)
         m_list->SetColumnWidth(c, widths[c]);
-    m_list->SetAlignment(0, 0, 0, 6, 2);
+    m_list->SetAlignment(0, 0, 0, 6, Align::Centre);
     SearchDrugsInStock();
 }
 
@@ -60,21 +60,21 @@ void StockDrugPickerWindow::SearchDrugsInStock()
         return;
     m_rs1.Open(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
                    SqlLikePattern(m_reception->DrugSearchText()) + QStringLiteral("and 最新库存 >0"),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_list->SetRowCount(count + 1);
     if (count > 0) {
-        m_list->SetAlignment(1, 0, count, 0, 2);
-        m_list->SetAlignment(1, 3, count, 5, 2);
+        m_list->SetAlignment(1, 0, count, 0, Align::Centre);
+        m_list->SetAlignment(1, 3, count, 5, Align::Centre);
     }
     m_list->SetColumnWidth(1, count < 15 ? 147 : 131);
     const QStringList fields = {QStringLiteral("商品名"), QStringLiteral("规格"),   QStringLiteral("处方单位"),
                                 QStringLiteral("处方价"), QStringLiteral("医改价"), QStringLiteral("生产厂家"),
                                 QStringLiteral("药品ID")};
     for (int i = 1; i <= count; ++i) {
-        m_list->SetCell(i, 0, 1, Convert::ToText(i));
+        m_list->SetCell(i, 0, Convert::ToText(i));
         for (int f = 0; f < fields.size(); ++f)
-            m_list->SetCell(i, f + 1, 1, m_rs1.ReadText(fields[f]));
+            m_list->SetCell(i, f + 1, m_rs1.ReadText(fields[f]));
         m_rs1.MoveNext();
     }
     m_rs1.Close();

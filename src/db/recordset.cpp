@@ -116,7 +116,7 @@ void RecordSet::Close()
     ResetResult();
 }
 
-bool RecordSet::Open(const QString &text, int kind)
+bool RecordSet::Open(const QString &text, Kind kind)
 {
     ResetResult();
     m_lastError.clear();
@@ -126,9 +126,10 @@ bool RecordSet::Open(const QString &text, int kind)
         return Fail(QStringLiteral("语句中的数值无效，未执行"));
 
     QString sql;
-    if (kind == Table) {
+    if (kind == Kind::Table) {
         m_table = Unbracket(text.trimmed());
-        sql = QStringLiteral("select _rowid_, * from ") + QuoteIdentifier(m_table) + QStringLiteral(" order by _rowid_");
+        sql =
+            QStringLiteral("select _rowid_, * from ") + QuoteIdentifier(m_table) + QStringLiteral(" order by _rowid_");
         m_hasRowId = true;
     } else {
         const StatementForm &form = FormOf(text);
@@ -498,10 +499,10 @@ bool RecordSet::Update()
             names << QuoteIdentifier(columns->names[c]);
             marks << QStringLiteral("?");
         }
-        sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(QuoteIdentifier(m_table))
-                              : QStringLiteral("insert into %1 (%2) values (%3)")
-                                    .arg(QuoteIdentifier(m_table), names.join(QLatin1Char(',')),
-                                         marks.join(QLatin1Char(',')));
+        sql = names.isEmpty()
+                  ? QStringLiteral("insert into %1 default values").arg(QuoteIdentifier(m_table))
+                  : QStringLiteral("insert into %1 (%2) values (%3)")
+                        .arg(QuoteIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else {
         if (order.isEmpty())
             return true;

@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 class RecordSet
 {
 public:
-    enum Kind { Sql = 1, Table = 2 };
+    // What Open is given, with the old platform's values.
+    enum class Kind { Sql = 1, Table = 2 };
 
     RecordSet() = default;
     explicit RecordSet(Database &db) { Attach(db); }
@@ -30,7 +31,7 @@ public:
     void Attach(Database &db);
     // Kind 1: an SQL statement (select; delete and update run at once and yield no rows).
     // Kind 2: a table name; the set holds all its rows in table order.
-    bool Open(const QString &text, int kind = Sql);
+    bool Open(const QString &text, Kind kind = Kind::Sql);
     void Close();
 
     int RecordCount();
@@ -73,10 +74,10 @@ private:
     QString m_lastError;
 
     // What the open statement reads.
-    QString m_table;   // the one table the statement reads, when it reads one
+    QString m_table; // the one table the statement reads, when it reads one
     bool m_hasRowId = false;
     bool m_loaded = false;
-    QStringList m_names;   // result columns (without the row id)
+    QStringList m_names; // result columns (without the row id)
     QHash<QString, int> m_nameIndex;
 
     // Rows, packed: per cell a type byte then its value.

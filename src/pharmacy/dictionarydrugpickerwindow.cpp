@@ -47,10 +47,10 @@ void DictionaryDrugPickerWindow::SetupDrugListHeader()
 {
     m_grid->SetColumnCount(PickerColumnCount);
     for (int c = 0; c < PickerColumnCount; ++c) {
-        m_grid->SetCell(0, c, 1, QString::fromUtf8(PickerColumns[c].heading));
+        m_grid->SetCell(0, c, QString::fromUtf8(PickerColumns[c].heading));
         m_grid->SetColumnWidth(c, PickerColumns[c].width);
     }
-    m_grid->SetAlignment(0, 0, 0, PickerColumnCount - 1, 2);
+    m_grid->SetAlignment(0, 0, 0, PickerColumnCount - 1, Align::Centre);
 }
 
 void DictionaryDrugPickerWindow::OpenDatabase()
@@ -64,23 +64,23 @@ void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
     const QString words = m_stockIn ? m_stockIn->DrugNameBox()->Text() : QString();
     m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
                    SqlLikePattern(words),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);
     if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 2, 1);
-        m_grid->SetAlignment(1, 4, count, 6, 1);
+        m_grid->SetAlignment(1, 1, count, 2, Align::Left);
+        m_grid->SetAlignment(1, 4, count, 6, Align::Left);
     }
     for (int i = 1; i <= count; ++i) {
-        m_grid->SetCell(i, 0, 1, Convert::ToText(i));
-        m_grid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, 1, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 4, 1, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 5, 1, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 6, 1, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, DrugIdColumn, 1, m_rs1.ReadText(QStringLiteral("药品ID")));
+        m_grid->SetCell(i, 0, Convert::ToText(i));
+        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
+        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("规格")));
+        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("单位")));
+        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("剂型")));
+        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("生产厂家")));
+        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("批准文号")));
+        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
         m_rs1.MoveNext();
     }
     m_rs1.Close();

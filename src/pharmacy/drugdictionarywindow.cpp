@@ -90,10 +90,10 @@ void DrugDictionaryWindow::SetupDrugListHeader()
 {
     m_grid->SetColumnCount(DrugColumnCount);
     for (int c = 0; c < DrugColumnCount; ++c) {
-        m_grid->SetCell(0, c, 1, QString::fromUtf8(DrugColumns[c].heading));
+        m_grid->SetCell(0, c, QString::fromUtf8(DrugColumns[c].heading));
         m_grid->SetColumnWidth(c, DrugColumns[c].width);
     }
-    m_grid->SetAlignment(0, 0, 0, DrugColumnCount - 1, 2);
+    m_grid->SetAlignment(0, 0, 0, DrugColumnCount - 1, Align::Centre);
 }
 
 void DrugDictionaryWindow::OpenDatabase()
@@ -107,26 +107,26 @@ void DrugDictionaryWindow::RefreshDrugList()
     OpenDatabase();
     m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
                    SqlLikePattern(m_search->Text()) + QStringLiteral("order by 商品名"),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);
     if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 3, 1);
-        m_grid->SetAlignment(1, 5, count, 8, 1);
+        m_grid->SetAlignment(1, 1, count, 3, Align::Left);
+        m_grid->SetAlignment(1, 5, count, 8, Align::Left);
     }
     for (int i = 1; i <= count; ++i) {
-        m_grid->SetCell(i, 0, 1, Convert::ToText(count - i + 1));
-        m_grid->SetCell(i, 1, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, 1, m_rs1.ReadText(QStringLiteral("通用名")));
-        m_grid->SetCell(i, 3, 1, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 4, 1, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 5, 1, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 6, 1, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 7, 1, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, 8, 1, m_rs1.ReadText(QStringLiteral("商品名简码")));
-        m_grid->SetCell(i, DrugIdColumn, 1, m_rs1.ReadText(QStringLiteral("药品ID")));
+        m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
+        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
+        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("通用名")));
+        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("规格")));
+        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("单位")));
+        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("剂型")));
+        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("生产厂家")));
+        m_grid->SetCell(i, 7, m_rs1.ReadText(QStringLiteral("批准文号")));
+        m_grid->SetCell(i, 8, m_rs1.ReadText(QStringLiteral("商品名简码")));
+        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
         m_rs1.MoveNext();
     }
     m_rs1.Close();
@@ -170,7 +170,7 @@ void DrugDictionaryWindow::OnDeleteClicked()
         return;
     if (!m_rs1.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") +
                         SqlNumber(m_grid->CellText(row, DrugIdColumn)),
-                    RecordSet::Sql)) {
+                    RecordSet::Kind::Sql)) {
         MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -84,9 +84,10 @@ void DrugFormWindow::OnSaveClicked()
     bool opened = false;
     if (mode == 0) {
         const QString id = m_drugList ? m_drugList->CellText(m_drugList->CursorRow(), 10) : QString();
-        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID = ") + SqlNumber(id), RecordSet::Sql);
+        opened =
+            m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID = ") + SqlNumber(id), RecordSet::Kind::Sql);
     } else if (mode == 1) {
-        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 "), RecordSet::Sql) && m_rs1.AddNew();
+        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 "), RecordSet::Kind::Sql) && m_rs1.AddNew();
     } else {
         return;
     }

@@ -13,7 +13,7 @@ ReceiptLine ReceiptLine::FromGrid(const Grid &grid, int row)
 void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 {
     for (int c = 0; c < ColumnCount; ++c)
-        grid.SetCell(row, c, 1, (*this)[c]);
+        grid.SetCell(row, c, (*this)[c]);
 }
 
 const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns()

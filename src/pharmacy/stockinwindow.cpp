@@ -214,7 +214,7 @@ void StockInWindow::OpenDatabase()
 
 void StockInWindow::FillSupplierCombo()
 {
-    m_rs1.Open(QStringLiteral("select * from 供货商 "), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 供货商 "), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     for (int i = 1; i <= count; ++i) {
         m_supplier->AddItem(m_rs1.ReadText(QStringLiteral("供货商全称")));
@@ -238,7 +238,7 @@ void StockInWindow::OnSelectedDrugChanged()
 {
     const QString id = m_id->Text();
 
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID =") + SqlNumber(id), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID =") + SqlNumber(id), RecordSet::Kind::Sql);
     m_tradeName->SetText(m_rs1.ReadText(QStringLiteral("商品名")));
     m_genericName->SetText(m_rs1.ReadText(QStringLiteral("通用名")));
     m_tradeInitials->SetText(m_rs1.ReadText(QStringLiteral("商品名简码")));
@@ -254,7 +254,7 @@ void StockInWindow::OnSelectedDrugChanged()
     // The drug's last stock-in line proposes quantity, price and unit; without one the boxes keep their text.
     m_rs2.Open(QStringLiteral("select * from 药品入库 where 药品ID = ") + SqlNumber(id) +
                    QStringLiteral(" order by ID desc"),
-               RecordSet::Sql);
+               RecordSet::Kind::Sql);
     if (m_rs2.RecordCount() > 0) {
         m_quantity->SetText(m_rs2.ReadText(QStringLiteral("采购数量")));
         m_unitPrice->SetText(m_rs2.ReadText(QStringLiteral("采购单价")));
@@ -262,7 +262,7 @@ void StockInWindow::OnSelectedDrugChanged()
     }
     m_rs2.Close();
 
-    m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id), RecordSet::Kind::Sql);
     m_stock->SetText(m_rs1.ReadText(QStringLiteral("最新库存")));
     m_prescriptionPrice->SetText(m_rs1.ReadText(QStringLiteral("处方价")));
     m_rs1.Close();

@@ -18,10 +18,10 @@ void StockInWindow::SetupReceiptListHeader()
         m_grid->SetColumnCount(ReceiptLine::ColumnCount);
     const auto &columns = ReceiptColumns();
     for (int c = 0; c < ReceiptLine::ColumnCount; ++c) {
-        m_grid->SetCell(0, c, 1, QString::fromUtf8(columns[size_t(c)].heading));
+        m_grid->SetCell(0, c, QString::fromUtf8(columns[size_t(c)].heading));
         m_grid->SetColumnWidth(c, columns[size_t(c)].width);
     }
-    m_grid->SetAlignment(0, 0, 0, ReceiptLine::ColumnCount - 1, 2);
+    m_grid->SetAlignment(0, 0, 0, ReceiptLine::ColumnCount - 1, Align::Centre);
 }
 
 ReceiptLine StockInWindow::LineFromBoxes() const
@@ -70,7 +70,7 @@ void StockInWindow::OnAddToReceiptClicked()
 
     const int row = m_grid->RowCount();
     m_grid->SetRowCount(row + 1);
-    m_grid->SetAlignment(1, 2, row, 9, 1);
+    m_grid->SetAlignment(1, 2, row, 9, Align::Left);
     ReceiptLine line = LineFromBoxes();
     line[ReceiptLine::Serial] = Convert::ToText(row);
     line.WriteToGrid(*m_grid, row);
@@ -111,7 +111,7 @@ void StockInWindow::OnDeleteLineClicked()
     m_grid->DeleteRow(row);
     m_rowCount->SetText(Convert::ToText(m_grid->RowCount()));
     for (int r = 1; r < m_grid->RowCount(); ++r)
-        m_grid->SetCell(r, ReceiptLine::Serial, 1, Convert::ToText(r));
+        m_grid->SetCell(r, ReceiptLine::Serial, Convert::ToText(r));
     RecomputeReceiptTotal();
 }
 

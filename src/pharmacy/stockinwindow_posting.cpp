@@ -98,7 +98,7 @@ bool StockInWindow::PostReceipt(QString *error)
 
     // All lines are stored first, so that each drug's cumulative stock-in below counts them.
     const int lines = int(Convert::ToNumber(m_rowCount->Text())) - 1;
-    if (!m_rs1.Open(QStringLiteral("select * from 药品入库 "), RecordSet::Sql)) {
+    if (!m_rs1.Open(QStringLiteral("select * from 药品入库 "), RecordSet::Kind::Sql)) {
         *error = ErrorOf(m_rs1, m_db);
         return false;
     }
@@ -138,14 +138,15 @@ bool StockInWindow::BringLineIntoStock(const ReceiptLine &line, QString *error)
     const QString now = FormatDateTime(Clock::Now());
 
     // The drug's stock row, found through the index on 药品ID (the key is compared byte for byte).
-    if (!m_rs3.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(id), RecordSet::Sql)) {
+    if (!m_rs3.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(id), RecordSet::Kind::Sql)) {
         *error = ErrorOf(m_rs3, m_db);
         return false;
     }
 
     if (m_rs3.RecordCount() > 0) {
         // Cumulative stock-in recounted from the stored lines, this receipt's included.
-        if (!m_rs2.Open(QStringLiteral(" select * from 药品入库 where 药品ID =") + SqlNumber(id), RecordSet::Sql)) {
+        if (!m_rs2.Open(QStringLiteral(" select * from 药品入库 where 药品ID =") + SqlNumber(id),
+                        RecordSet::Kind::Sql)) {
             *error = ErrorOf(m_rs2, m_db);
             return false;
         }
@@ -174,7 +175,7 @@ bool StockInWindow::BringLineIntoStock(const ReceiptLine &line, QString *error)
     m_rs3.Close();
 
     // First stock-in of the drug: its stock row is created from the line.
-    if (!m_rs1.Open(QStringLiteral("select * from 库存表 "), RecordSet::Sql)) {
+    if (!m_rs1.Open(QStringLiteral("select * from 库存表 "), RecordSet::Kind::Sql)) {
         *error = ErrorOf(m_rs1, m_db);
         return false;
     }

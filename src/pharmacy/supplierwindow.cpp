@@ -75,13 +75,13 @@ SupplierWindow::~SupplierWindow()
 void SupplierWindow::OnCreated()
 {
     m_grid->SetColumnCount(3);
-    m_grid->SetCell(0, 0, 1, QStringLiteral("序号"));
-    m_grid->SetCell(0, NameColumn, 1, QStringLiteral("供货商全称"));
-    m_grid->SetCell(0, IdColumn, 1, QStringLiteral("ID"));
+    m_grid->SetCell(0, 0, QStringLiteral("序号"));
+    m_grid->SetCell(0, NameColumn, QStringLiteral("供货商全称"));
+    m_grid->SetCell(0, IdColumn, QStringLiteral("ID"));
     m_grid->SetColumnWidth(0, 30);
     m_grid->SetColumnWidth(NameColumn, 295);
     m_grid->SetColumnWidth(IdColumn, 0);
-    m_grid->SetAlignment(0, 0, 0, 1, 2);
+    m_grid->SetAlignment(0, 0, 0, 1, Align::Centre);
     OpenDatabase();
     RefreshSupplierList();
 }
@@ -94,16 +94,16 @@ void SupplierWindow::OpenDatabase()
 
 void SupplierWindow::RefreshSupplierList()
 {
-    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
     if (count > 0)
-        m_grid->SetAlignment(1, NameColumn, count, NameColumn, 1);
+        m_grid->SetAlignment(1, NameColumn, count, NameColumn, Align::Left);
     for (int i = 1; i <= count; ++i) {
-        m_grid->SetCell(i, 0, 1, Convert::ToText(i));
-        m_grid->SetCell(i, NameColumn, 1, m_rs1.ReadText(QStringLiteral("供货商全称")));
-        m_grid->SetCell(i, IdColumn, 1, m_rs1.ReadText(QStringLiteral("ID")));
+        m_grid->SetCell(i, 0, Convert::ToText(i));
+        m_grid->SetCell(i, NameColumn, m_rs1.ReadText(QStringLiteral("供货商全称")));
+        m_grid->SetCell(i, IdColumn, m_rs1.ReadText(QStringLiteral("ID")));
         m_rs1.MoveNext();
     }
     m_rs1.Close();
@@ -116,7 +116,7 @@ void SupplierWindow::OnAddClicked()
         MessageBox(QStringLiteral("请正确填写您要添加的供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Sql);
+    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
     for (int i = 1; i <= count; ++i) {
         if (m_rs1.ReadText(QStringLiteral("供货商全称")) == name) {
@@ -146,7 +146,7 @@ void SupplierWindow::OnDeleteClicked()
     if (row <= 0 || row >= m_grid->RowCount())
         return;
     if (!m_rs1.Open(QStringLiteral("delete * from 供货商 where ID =") + SqlNumber(m_grid->CellText(row, IdColumn)),
-                    RecordSet::Sql)) {
+                    RecordSet::Kind::Sql)) {
         MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -151,12 +151,6 @@ void Grid::SetFixedRows(int rows)
     m_model->SetFixedRows(rows);
 }
 
-void Grid::SetCell(int row, int col, int kind, const QString &text)
-{
-    Q_UNUSED(kind);
-    m_model->SetCell(row, col, text);
-}
-
 void Grid::SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points)
 {
     m_model->SetFontSize({rowFrom, colFrom, rowTo, colTo}, points);

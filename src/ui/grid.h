@@ -5,6 +5,13 @@
 #include <QFrame>
 
 class QPrinter;
+
+// Cell alignments, with the old platform's values.
+namespace Align {
+constexpr int Left = 1;
+constexpr int Centre = 2;
+constexpr int Right = 3;
+} // namespace Align
 class QTableView;
 class GridView;
 
@@ -36,15 +43,13 @@ public:
     void SetCursor(int row, int col = 0);
 
     void SetCell(int row, int col, const QString &text) { m_model->SetCell(row, col, text); }
-    // The kind is always text (1) here.
-    void SetCell(int row, int col, int kind, const QString &text);
     QString CellText(int row, int col) const { return m_model->CellText(row, col); }
 
     // Formats over a block of cells, both corners included.
     void SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points);
     void SetBold(int rowFrom, int colFrom, int rowTo, int colTo, bool bold = true);
     void SetTextColour(int rowFrom, int colFrom, int rowTo, int colTo, quint32 bgr);
-    // 1 left, 2 centre, 3 right.
+    // Align::Left, Align::Centre or Align::Right.
     void SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, int align);
     void Merge(int rowFrom, int colFrom, int rowTo, int colTo);
 

@@ -36,16 +36,16 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("select * from 患者资料库", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 患者资料库", RecordSet::Kind::Sql));
         QCOMPARE(rs.RecordCount(), 0);
         QCOMPARE(rs.ReadText("姓名"), QString());
         QCOMPARE(rs.ReadInteger("ID"), 0);
         // A look-up by a key that does not exist.
-        QVERIFY(rs.Open("select * from admin where 用户名 =" + SqlQuote("无此人"), RecordSet::Sql));
+        QVERIFY(rs.Open("select * from admin where 用户名 =" + SqlQuote("无此人"), RecordSet::Kind::Sql));
         QCOMPARE(rs.ReadText("权限"), QString());
         QCOMPARE(rs.ReadDouble("编号"), 0.0);
         // Walking past the end.
-        QVERIFY(rs.Open("admin", RecordSet::Table));
+        QVERIFY(rs.Open("admin", RecordSet::Kind::Table));
         QCOMPARE(rs.RecordCount(), 3);
         for (int i = 0; i < 3; ++i)
             rs.MoveNext();
@@ -58,25 +58,25 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("select * from 患者资料库 ", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 患者资料库 ", RecordSet::Kind::Sql));
         QVERIFY(rs.AddNew());
         QVERIFY(rs.WriteText("姓名", "O'Brien 张"));
         QVERIFY(rs.WriteText("年龄", "30"));
         QVERIFY(rs.Update());
 
         // Found by name with its apostrophe, through a LIKE over two fields.
-        QVERIFY(
-            rs.Open("select * from 患者资料库 where 姓名&拼音简码 like " + SqlLikePattern("O'Brien"), RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 患者资料库 where 姓名&拼音简码 like " + SqlLikePattern("O'Brien"),
+                        RecordSet::Kind::Sql));
         QCOMPARE(rs.RecordCount(), 1);
         const QString id = rs.ReadText("ID");
         QVERIFY(!id.isEmpty());
 
-        QVERIFY(rs.Open("select * from 患者资料库 where ID =" + SqlNumber(id), RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 患者资料库 where ID =" + SqlNumber(id), RecordSet::Kind::Sql));
         QVERIFY(rs.WriteText("年龄", "31"));
         QVERIFY(rs.Update());
         QCOMPARE(fx.Value("select 年龄 from 患者资料库"), QString("31"));
 
-        QVERIFY(rs.Open("delete * from 患者资料库 where ID =" + SqlNumber(id), RecordSet::Sql));
+        QVERIFY(rs.Open("delete * from 患者资料库 where ID =" + SqlNumber(id), RecordSet::Kind::Sql));
         QCOMPARE(fx.Count("患者资料库"), 0);
     }
 
@@ -84,7 +84,7 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("select * from 库存表", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 库存表", RecordSet::Kind::Sql));
         QVERIFY(rs.AddNew());
         QVERIFY(rs.WriteText("药品ID", "7"));
         QVERIFY(rs.WriteText("最新库存", "-4"));
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(rs.WriteText("累计入库", "2.5"));
         QVERIFY(rs.Update());
 
-        QVERIFY(rs.Open("select * from 库存表 where 药品ID =" + SqlQuote("7"), RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 库存表 where 药品ID =" + SqlQuote("7"), RecordSet::Kind::Sql));
         QCOMPARE(rs.ReadInteger("最新库存"), -4);
         QCOMPARE(rs.ReadText("最新库存"), QString("-4"));
         QCOMPARE(rs.ReadText("累计入库"), QString("2.5"));
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(fx.Value("select count(*) from 库存表 where 最新库存 < 0"), QString("1"));
 
         // A text that is not a number is refused, names the field, and spoils the whole record.
-        QVERIFY(rs.Open("select * from 库存表", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 库存表", RecordSet::Kind::Sql));
         QVERIFY(rs.AddNew());
         QVERIFY(rs.WriteText("药品ID", "8"));
         QVERIFY(!rs.WriteText("最新库存", "十"));
@@ -111,13 +111,13 @@ private slots:
         QCOMPARE(fx.Count("库存表"), 1);
 
         // The engine refuses a non-number written by a statement, too.
-        QVERIFY(!rs.Open("update 库存表 set 最新库存 ='abc' where 药品ID ='7'", RecordSet::Sql));
+        QVERIFY(!rs.Open("update 库存表 set 最新库存 ='abc' where 药品ID ='7'", RecordSet::Kind::Sql));
         QCOMPARE(fx.Value("select 最新库存 from 库存表"), QString("-4"));
         // A quoted number is stored as a number.
-        QVERIFY(rs.Open("update 库存表 set 最新库存 ='12' where 药品ID ='7'", RecordSet::Sql));
+        QVERIFY(rs.Open("update 库存表 set 最新库存 ='12' where 药品ID ='7'", RecordSet::Kind::Sql));
         QCOMPARE(fx.Value("select typeof(最新库存) from 库存表"), QString("integer"));
         // An empty text written by a statement stores nothing either.
-        QVERIFY(rs.Open("update 库存表 set 最新库存 ='' where 药品ID ='7'", RecordSet::Sql));
+        QVERIFY(rs.Open("update 库存表 set 最新库存 ='' where 药品ID ='7'", RecordSet::Kind::Sql));
         QCOMPARE(fx.Value("select typeof(最新库存) from 库存表"), QString("null"));
     }
 
@@ -125,7 +125,7 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(!rs.Open("delete * from admin where 编号 =" + SqlNumber("1 or 1=1"), RecordSet::Sql));
+        QVERIFY(!rs.Open("delete * from admin where 编号 =" + SqlNumber("1 or 1=1"), RecordSet::Kind::Sql));
         QCOMPARE(fx.Count("admin"), 3);
         QCOMPARE(rs.RecordCount(), 0);
         QCOMPARE(rs.ReadText("用户名"), QString());
@@ -135,7 +135,7 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("select * from 病历资料库 ", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 病历资料库 ", RecordSet::Kind::Sql));
         QVERIFY(rs.AddNew());
         QVERIFY(rs.WriteText("门诊号", "1"));
         for (int p = 18; p <= 157; ++p)
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(rs.WriteText("行数", "16"));
         QVERIFY(rs.Update());
 
-        QVERIFY(rs.Open("select * from 病历资料库 where 门诊号 =1", RecordSet::Sql));
+        QVERIFY(rs.Open("select * from 病历资料库 where 门诊号 =1", RecordSet::Kind::Sql));
         QCOMPARE(rs.ReadText(17), QString()); // the last named field before the cells
         QCOMPARE(rs.ReadText(18), QString("cell18"));
         QCOMPARE(rs.ReadText(27), QString("cell27"));
@@ -161,19 +161,19 @@ private slots:
         QVERIFY(other.Connect(fx.Path(), DatabasePassword()));
         RecordSet reader(other);
         // The reader holds a result while the fixture's connection writes.
-        QVERIFY(reader.Open("admin", RecordSet::Table));
+        QVERIFY(reader.Open("admin", RecordSet::Kind::Table));
         QCOMPARE(reader.RecordCount(), 3);
         fx.Exec("update admin set 权限 ='领导' where 编号 =1");
         RecordSet writer(fx.Db());
-        QVERIFY(writer.Open("select * from admin", RecordSet::Sql));
+        QVERIFY(writer.Open("select * from admin", RecordSet::Kind::Sql));
         QVERIFY(writer.AddNew());
         QVERIFY(writer.WriteText("编号", "4"));
         QVERIFY(writer.Update());
         RecordSet again(other);
-        QVERIFY(again.Open("select * from admin where 编号 =1", RecordSet::Sql));
+        QVERIFY(again.Open("select * from admin where 编号 =1", RecordSet::Kind::Sql));
         QCOMPARE(again.ReadText("权限"), RoleLeader);
         QCOMPARE(reader.RecordCount(), 3); // a result already read stays as it was read
-        QVERIFY(reader.Open("admin", RecordSet::Table));
+        QVERIFY(reader.Open("admin", RecordSet::Kind::Table));
         QCOMPARE(reader.RecordCount(), 4);
     }
 
@@ -199,14 +199,14 @@ private slots:
     {
         DatabaseFixture fx;
         RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("剂量单位", RecordSet::Table));
+        QVERIFY(rs.Open("剂量单位", RecordSet::Kind::Table));
         QVERIFY(rs.DeleteAll());
         for (const QString &unit : {QString("支"), QString(""), QString("片")}) {
             QVERIFY(rs.AddNew());
             QVERIFY(rs.WriteText("单位", unit));
             QVERIFY(rs.Update());
         }
-        QVERIFY(rs.Open("剂量单位", RecordSet::Table));
+        QVERIFY(rs.Open("剂量单位", RecordSet::Kind::Table));
         QCOMPARE(rs.RecordCount(), 3);
         QStringList order;
         for (int i = 0; i < 3; ++i, rs.MoveNext())
@@ -228,7 +228,7 @@ private slots:
         junk.close();
         QVERIFY(!db.Connect(junk.fileName(), DatabasePassword()));
         RecordSet rs(db);
-        QVERIFY(!rs.Open("select * from admin", RecordSet::Sql));
+        QVERIFY(!rs.Open("select * from admin", RecordSet::Kind::Sql));
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(db.Connect(fx.Path(), DatabasePassword()));
     }

@@ -34,7 +34,7 @@ void DatabaseFixture::Exec(const QString &sql)
 QString DatabaseFixture::Value(const QString &sql)
 {
     RecordSet rs(m_db);
-    rs.Open(sql, RecordSet::Sql);
+    rs.Open(sql, RecordSet::Kind::Sql);
     return rs.ReadText(1);
 }
 

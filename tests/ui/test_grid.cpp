@@ -85,7 +85,7 @@ private slots:
         grid.SetRowCount(2);
         grid.SetCell(1, 3, QStringLiteral("三"));
         grid.SetCell(1, 0, QStringLiteral("零"));
-        grid.SetCell(1, 1, 1, QStringLiteral("一"));
+        grid.SetCell(1, 1, QStringLiteral("一"));
         grid.SetCell(1, 3, QStringLiteral("三三"));
         grid.SetCell(1, 0, QString());
         grid.SetCell(1, 4, QStringLiteral("a") + QChar(0x1F) + QStringLiteral("b"));
