@@ -43,6 +43,8 @@ public:
     void SetCursor(int row, int col = 0);
 
     void SetCell(int row, int col, const QString &text) { m_model->SetCell(row, col, text); }
+    // A whole row at once, for lists that fill row by row.
+    void SetRow(int row, const QStringList &cells) { m_model->SetRow(row, cells); }
     QString CellText(int row, int col) const { return m_model->CellText(row, col); }
 
     // Formats over a block of cells, both corners included.

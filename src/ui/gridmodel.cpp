@@ -95,6 +95,7 @@ void GridModel::SetColumnCount(int columns)
     beginResetModel();
     if (columns < m_columns) {
         // Cut the texts of dropped columns, so that they do not come back when the grid widens again.
+        m_lastWrittenRow = -1;
         for (QString &row : m_rows) {
             const qsizetype cut = CellStart(row, columns);
             if (cut > 0)
@@ -142,23 +143,59 @@ void GridModel::SetCell(int row, int col, const QString &text)
         if (m_lastWrittenRow >= 0)
             m_rows[size_t(m_lastWrittenRow)].squeeze();
         m_lastWrittenRow = row;
+        const QString &s = m_rows[size_t(row)];
+        m_lastRowCells = s.isEmpty() ? 0 : int(s.count(CellSeparator)) + 1;
     }
-    QString clean = text;
-    if (clean.contains(CellSeparator))
-        clean.replace(CellSeparator, QLatin1Char(' '));
-
     QString &s = m_rows[size_t(row)];
-    const qsizetype start = CellStart(s, col);
-    if (start < 0) {
-        if (clean.isEmpty())
+    const bool clean = !text.contains(CellSeparator);
+
+    // Cells written in order: one append each, no rescan of the row.
+    if (col >= m_lastRowCells) {
+        if (text.isEmpty())
             return;
-        const qsizetype cells = s.count(CellSeparator) + 1;
-        s.append(QString(col - cells + 1, CellSeparator));
-        s.append(clean);
-    } else {
-        const qsizetype end = s.indexOf(CellSeparator, start);
-        s.replace(start, (end < 0 ? s.size() : end) - start, clean);
+        s.append(QString(m_lastRowCells == 0 ? col : col - m_lastRowCells + 1, CellSeparator));
+        if (clean)
+            s.append(text);
+        else
+            s.append(QString(text).replace(CellSeparator, QLatin1Char(' ')));
+        m_lastRowCells = col + 1;
+        NoteCellsChanged();
+        return;
     }
+
+    const qsizetype start = CellStart(s, col);
+    const qsizetype end = s.indexOf(CellSeparator, start);
+    const qsizetype length = (end < 0 ? s.size() : end) - start;
+    if (clean)
+        s.replace(start, length, text);
+    else
+        s.replace(start, length, QString(text).replace(CellSeparator, QLatin1Char(' ')));
+    if (m_lastRowCells == 0)
+        m_lastRowCells = 1;
+    NoteCellsChanged();
+}
+
+void GridModel::SetRow(int row, const QStringList &cells)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    const int count = qMin(int(cells.size()), m_columns);
+    qsizetype length = count > 0 ? count - 1 : 0;
+    for (int c = 0; c < count; ++c)
+        length += cells[c].size();
+    QString s;
+    s.reserve(length);
+    for (int c = 0; c < count; ++c) {
+        if (c > 0)
+            s.append(CellSeparator);
+        if (cells[c].contains(CellSeparator))
+            s.append(QString(cells[c]).replace(CellSeparator, QLatin1Char(' ')));
+        else
+            s.append(cells[c]);
+    }
+    m_rows[size_t(row)] = std::move(s);
+    if (row == m_lastWrittenRow)
+        m_lastWrittenRow = -1;
     NoteCellsChanged();
 }
 

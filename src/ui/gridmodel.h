@@ -53,6 +53,8 @@ public:
 
     QString CellText(int row, int col) const;
     void SetCell(int row, int col, const QString &text);
+    // A whole row at once (cells from column 0; those past the column count are dropped).
+    void SetRow(int row, const QStringList &cells);
     void InsertRows(int at, int count);
     void DeleteRow(int row);
 
@@ -108,6 +110,7 @@ private:
     int m_columns = 0;
     int m_fixedRows = 1;
     int m_lastWrittenRow = -1;
+    int m_lastRowCells = 0; // cells held by the string of m_lastWrittenRow (0 for an empty string)
     bool m_changeQueued = false;
     std::array<std::vector<FormatSpan>, FormatKinds> m_formats;
     std::map<int, int> m_rowHeights;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -101,6 +102,58 @@ private slots:
         grid.SetColumnCount(5);
         QCOMPARE(grid.CellText(1, 1), QStringLiteral("一"));
         QCOMPARE(grid.CellText(1, 3), QString());
+    }
+
+    // Random writes in and out of order, whole rows, inserts, deletes and narrowing, against a plain table:
+    // the in-order fast path and the rescans must agree on every cell.
+    void cellsMatchAPlainTableUnderRandomWork()
+    {
+        QRandomGenerator random(20261217);
+        Grid grid;
+        int columns = 6;
+        grid.SetColumnCount(columns);
+        grid.SetRowCount(8);
+        std::vector<std::vector<QString>> plain(8, std::vector<QString>(size_t(columns)));
+        for (int step = 0; step < 4000; ++step) {
+            const int rows = int(plain.size());
+            const int op = random.bounded(100);
+            if (op < 70 && rows > 0) {
+                const int r = random.bounded(rows);
+                const int c = random.bounded(columns);
+                const QString text = random.bounded(4) == 0 ? QString() : QString::number(random.bounded(1000));
+                grid.SetCell(r, c, text);
+                plain[size_t(r)][size_t(c)] = text;
+            } else if (op < 80 && rows > 0) {
+                const int r = random.bounded(rows);
+                QStringList cells;
+                for (int c = 0; c < random.bounded(columns + 2); ++c)
+                    cells << QStringLiteral("r%1").arg(c);
+                grid.SetRow(r, cells);
+                for (int c = 0; c < columns; ++c)
+                    plain[size_t(r)][size_t(c)] = c < cells.size() ? cells[c] : QString();
+            } else if (op < 88) {
+                const int at = random.bounded(rows + 1);
+                grid.InsertRows(at, 1);
+                plain.insert(plain.begin() + at, std::vector<QString>(size_t(columns)));
+            } else if (op < 96 && rows > 1) {
+                const int r = random.bounded(rows);
+                grid.DeleteRow(r);
+                plain.erase(plain.begin() + r);
+            } else {
+                columns = 2 + random.bounded(5);
+                grid.SetColumnCount(columns);
+                for (auto &row : plain) {
+                    const size_t kept = std::min(row.size(), size_t(columns));
+                    row.resize(kept);
+                    row.resize(size_t(columns));
+                }
+            }
+            QCOMPARE(grid.RowCount(), int(plain.size()));
+            for (int r = 0; r < grid.RowCount(); ++r)
+                for (int c = 0; c < columns; ++c)
+                    QVERIFY2(grid.CellText(r, c) == plain[size_t(r)][size_t(c)],
+                             qPrintable(QStringLiteral("step %1 cell %2,%3").arg(step).arg(r).arg(c)));
+        }
     }
 
     void insertAndDeleteRowsMoveTextsFormatsAndMerges()
