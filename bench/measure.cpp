@@ -27,8 +27,7 @@ double MedianMs(const std::function<void()> &work, int runs, int warmUp, const s
     return times[times.size() / 2];
 }
 
-Measurement Measure(const QString &name, const std::function<void()> &ours, const std::function<void()> &raw,
-                    int runs)
+Measurement Measure(const QString &name, const std::function<void()> &ours, const std::function<void()> &raw, int runs)
 {
     Measurement m;
     m.medianMs = MedianMs(ours, runs);

@@ -13,8 +13,7 @@ struct Measurement
 };
 
 // `prepare`, when given, runs before every run and is not timed.
-double MedianMs(const std::function<void()> &work, int runs, int warmUp = 2,
-                const std::function<void()> &prepare = {});
+double MedianMs(const std::function<void()> &work, int runs, int warmUp = 2, const std::function<void()> &prepare = {});
 Measurement Measure(const QString &name, const std::function<void()> &ours, const std::function<void()> &raw,
                     int runs = 15);
 void PrintHeader();

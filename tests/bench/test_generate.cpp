@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 
 #include <QCryptographicHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,8 +14,10 @@ namespace {
 ClinicDataSize Small()
 {
     ClinicDataSize size;
+    size.years = 3;
+    size.lastDay = QDate(2025, 12, 31);
     size.patients = 120;
-    size.visits = 600;
+    size.visits = 6000;
     size.drugs = 80;
     size.stockInLines = 150;
     size.suppliers = 4;
@@ -58,8 +61,8 @@ private slots:
         Database db;
         QVERIFY(db.Connect(path, DatabasePassword()));
         RecordSet rs(db);
-        const QList<QPair<const char *, int>> counts = {{"患者资料库", 120}, {"病历资料库", 600}, {"药品字典", 80},
-                                                        {"库存表", 80},      {"药品入库", 150},   {"供货商", 4},
+        const QList<QPair<const char *, int>> counts = {{"患者资料库", 120}, {"病历资料库", 6000}, {"药品字典", 80},
+                                                        {"库存表", 80},      {"药品入库", 150},    {"供货商", 4},
                                                         {"参合", 30},        {"admin", 3}};
         for (const auto &[table, count] : counts) {
             rs.Open(QStringLiteral("select count(*) from ") + QString::fromUtf8(table), RecordSet::Kind::Sql);
@@ -84,6 +87,61 @@ private slots:
             if (lines < MaxPrescriptionLines)
                 QVERIFY(rs.ReadText(PrescriptionCellOffset + PrescriptionCellsPerLine * lines + 1).isEmpty());
         }
+    }
+
+    // The visits have a clinic's shape: more each year, fewer on Sundays, most in winter; the name
+    // look-up meets the planted namesakes; every date lies within the years asked for.
+    void visitsHaveAClinicsShape()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("clinic.mdb");
+        QVERIFY(GenerateClinicData(path, DatabasePassword(), Small()));
+        Database db;
+        QVERIFY(db.Connect(path, DatabasePassword()));
+        RecordSet rs(db);
+        rs.Open(QStringLiteral("select 就诊日期, 门诊号 from 病历资料库 order by 门诊号"), RecordSet::Kind::Sql);
+        QMap<int, int> perYear;
+        int sundays = 0, otherDays = 0, winter = 0, summer = 0;
+        QDate previous;
+        for (int i = 0, n = rs.RecordCount(); i < n; ++i, rs.MoveNext()) {
+            const QDate day = QDate::fromString(rs.ReadText(1).left(10), Qt::ISODate);
+            QVERIFY2(day >= QDate(2023, 1, 1) && day <= QDate(2025, 12, 31), qPrintable(rs.ReadText(1)));
+            QVERIFY(!previous.isValid() || day >= previous); // numbers follow the dates
+            previous = day;
+            ++perYear[day.year()];
+            (day.dayOfWeek() == Qt::Sunday ? sundays : otherDays) += 1;
+            if (day.month() == 12 || day.month() <= 2)
+                ++winter;
+            if (day.month() >= 6 && day.month() <= 8)
+                ++summer;
+        }
+        QCOMPARE(perYear.keys(), QList<int>({2023, 2024, 2025}));
+        QVERIFY(perYear[2023] < perYear[2024] && perYear[2024] < perYear[2025]);
+        // Per day: a Sunday about 40 % of another day (one day in seven is a Sunday).
+        const double sundayShare = double(sundays) / (sundays + otherDays) * 7;
+        QVERIFY2(sundayShare > 0.3 && sundayShare < 0.6, qPrintable(QString::number(sundayShare)));
+        QVERIFY2(winter > summer * 1.4, qPrintable(QStringLiteral("%1 / %2").arg(winter).arg(summer)));
+
+        rs.Open(QStringLiteral("select ID from 患者资料库 where 姓名 ='") + BenchNamesakeName + "'",
+                RecordSet::Kind::Sql);
+        QCOMPARE(rs.RecordCount(), BenchNamesakes);
+    }
+
+    void sizesFollowTheYears()
+    {
+        const ClinicDataSize ten = ClinicDataSize::ForYears(10), two = ClinicDataSize::ForYears(2);
+        const ClinicDataSize defaults;
+        QCOMPARE(ten.visits, defaults.visits);
+        QCOMPARE(ten.patients, defaults.patients);
+        QCOMPARE(ten.schemeMembers, defaults.schemeMembers);
+        QCOMPARE(two.visits * 5, ten.visits);
+        QCOMPARE(two.drugs, ten.drugs);
+        QCOMPARE(ClinicDataSize::ForYears(0).years, 1);
+        // A Sunday of the first winter weighs less than the Monday after it, a year later weighs more.
+        const QDate first(2020, 1, 1), sunday(2020, 1, 5);
+        QVERIFY(VisitWeight(first, sunday) < 0.5 * VisitWeight(first, sunday.addDays(1)));
+        QVERIFY(VisitWeight(first, sunday.addDays(365)) > VisitWeight(first, sunday.addDays(1)));
+        QVERIFY(VisitWeight(first, QDate(2020, 1, 15)) > 1.5 * VisitWeight(first, QDate(2020, 7, 15)));
     }
 
     void twoRunsWriteTheSameData()
