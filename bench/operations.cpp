@@ -4,12 +4,11 @@
 #include "measure.h"
 #include "raw.h"
 
-#include "app/mainwindow.h"
-#include "session/session.h"
+#include "app/startup.h"
 #include "clinic/receptionwindow.h"
-#include "clinic/stockdrugpickerwindow.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "session/session.h"
 #include "text/text.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -19,12 +18,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,6 +38,12 @@ namespace {
 template <class T> T *Control(QWidget *window, const char *name)
 {
     return window->findChild<T *>(QString::fromUtf8(name));
+}
+
+QString ConnectionNote(const BareConnection &bare)
+{
+    return bare.Kept() ? QStringLiteral("idle connection reused; bare: one kept connection")
+                       : QStringLiteral("fresh connection each run on both sides");
 }
 
 // A memory figure of this process from /proc, in MB: VmRSS now, VmHWM the peak since the last reset.
@@ -53,7 +65,7 @@ void ResetPeakResident()
         clear.write("5");
 }
 
-// Ids of drugs in stock, for the prescriptions and receipts of the operations.
+// Ids of drugs in stock, for the prescriptions of the operations.
 QStringList DrugsInStock(const QString &path, int count)
 {
     Database db;
@@ -66,90 +78,144 @@ QStringList DrugsInStock(const QString &path, int count)
     return ids;
 }
 
-void TimeConnect(const QString &path)
+QString FirstText(const QString &path, const QString &sql)
 {
-    Measure(
-        QStringLiteral("connect"),
+    Database db;
+    db.Connect(path, DatabasePassword());
+    RecordSet rs(db);
+    rs.Open(sql, RecordSet::Kind::Sql);
+    return rs.RecordCount() > 0 ? rs.ReadText(1) : QString();
+}
+
+const QString AdminQuery = QStringLiteral("select * from admin");
+
+void TimeConnect(const QString &path, const QString &benchProgram)
+{
+    // Cold: the first connection of a process, its key derived from the password on both sides.
+    auto child = [&](const QString &mode) -> double {
+        QProcess process;
+        process.start(benchProgram, {mode, path});
+        process.waitForFinished(60000);
+        bool ok = false;
+        const double ms = process.readAllStandardOutput().trimmed().toDouble(&ok);
+        return ok ? ms : -1;
+    };
+    const double cold = MedianOf([&] { return child(QStringLiteral("connect-child")); }, 7, 1);
+    const double coldBare = MedianOf([&] { return child(QStringLiteral("connect-raw-child")); }, 7, 1);
+    PrintLine(QStringLiteral("connect-cold"), cold, coldBare, {0, 3, 0},
+              QStringLiteral("first of a process, key derived on both sides"));
+
+    // Warm: a window's connection once the process has connected before.
+    BareConnection bare(path, DatabasePassword());
+    const double warm = MedianMs(
         [&] {
             Database db;
             db.Connect(path, DatabasePassword());
             RecordSet rs(db);
-            rs.Open(QStringLiteral("select * from admin"), RecordSet::Kind::Sql);
+            rs.Open(AdminQuery, RecordSet::Kind::Sql);
             rs.RecordCount();
         },
-        [&] { RawOpenWithPassword(path, DatabasePassword(), QStringLiteral("select * from admin")); }, 9);
+        25);
+    const double warmBare = MedianMs([&] { bare.Run([](RawConnection &c) { c.Query(AdminQuery); }); }, 25);
+    PrintLine(QStringLiteral("connect-warm"), warm, warmBare, {0.5, 0, 0},
+              ConnectionNote(bare) + QStringLiteral("; key cached on both sides"));
 }
 
 void TimeStartup(const QString &benchProgram)
 {
     const QString directory = QDir(RunDirectory()).path();
-    auto run = [&](const QString &mode) {
+    auto run = [&](const QString &mode) -> double {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
         child.start(benchProgram, {mode, directory});
+        QByteArray out;
+        while (!out.contains("frame") && child.waitForReadyRead(30000))
+            out += child.readAllStandardOutput();
+        const double ms = out.contains("frame") ? t.nsecsElapsed() / 1e6 : -1;
         child.waitForFinished(30000);
+        return ms;
     };
-    const double ours = MedianMs([&] { run(QStringLiteral("startup-child")); }, 7, 1);
-    const double raw = MedianMs([&] { run(QStringLiteral("startup-raw-child")); }, 7, 1);
-    PrintLine(QStringLiteral("startup"), ours, raw);
+    const double ours = MedianOf([&] { return run(QStringLiteral("startup-child")); }, 7, 1);
+    const double raw = MedianOf([&] { return run(QStringLiteral("startup-raw-child")); }, 7, 1);
+    PrintLine(QStringLiteral("startup"), ours, raw, {250, 0, 0},
+              QStringLiteral("process start to the main window painted; bare: a plain main window with one label"));
 }
 
 void TimeReception(const QString &path)
 {
-    RawConnection raw(path, DatabasePassword());
-
-    Measure(
-        QStringLiteral("reception-open"),
+    BareConnection bare(path, DatabasePassword());
+    double closeMs = 0;
+    const double openMs = MedianOf([&] { return TimeOpen([] { Window::Load<ReceptionWindow>(); }, &closeMs); }, 15);
+    const double openBare = MedianMs(
         [&] {
-            ReceptionWindow w;
-            w.OnCreated();
+            bare.Run([](RawConnection &c) {
+                c.Query(QStringLiteral("select _rowid_, * from 剂量单位 order by _rowid_"));
+                c.Query(QStringLiteral("select _rowid_, * from 用法 order by _rowid_"));
+                c.Query(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"));
+            });
         },
-        [&] {
-            RawConnection fresh(path, DatabasePassword());
-            fresh.Query(QStringLiteral("select _rowid_, * from 剂量单位"));
-            fresh.Query(QStringLiteral("select _rowid_, * from 用法"));
-            fresh.Query(QStringLiteral("select max(门诊号) from 病历资料库"));
-        });
+        15);
+    PrintLine(QStringLiteral("reception-open"), openMs, openBare, Target::Window(),
+              ConnectionNote(bare) + QStringLiteral("; closing %1 ms").arg(closeMs, 0, 'f', 1));
 
+    // The operations below work a reception shown on screen.
     ReceptionWindow reception;
     reception.OnCreated();
+    reception.PrepareToShow();
+    WaitForFrame(&reception, [&] { reception.show(); });
+    RawConnection raw(path, DatabasePassword());
+
+    // The keystroke that completes a patient's name: the patient found, the past visits listed.
     auto *nameBox = Control<EditBox>(&reception, "编辑框姓名");
-    const QString partial = BenchPatientName.left(BenchPatientName.size() - 1);
-    // The keystroke that completes the name.
-    const double lookupMs =
-        MedianMs([&] { nameBox->SetText(BenchPatientName); }, 15, 2, [&] { nameBox->SetText(partial); });
-    const double bareMs = MedianMs(
+    const QString plantedId =
+        FirstText(path, QStringLiteral("select ID from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
+    auto lookup = [&](const QString &name, const std::function<void()> &bareWork, const QString &line,
+                      const std::function<QString()> &note) {
+        const QString partial = name.left(name.size() - 1);
+        const double ms = MedianOf([&] { return TimeToFrame(&reception, [&] { nameBox->SetText(name); }); }, 15, 2,
+                                   [&] { WaitForFrame(&reception, [&] { nameBox->SetText(partial); }); });
+        PrintLine(line, ms, MedianMs(bareWork, 15), Target::Window(), note());
+    };
+    lookup(
+        BenchPatientName,
         [&] {
             raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
             raw.Query(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
-                      SqlQuote(Convert::ToText(qint64(ClinicDataSize().patients))) +
-                      QStringLiteral(" order by 门诊号 desc"));
+                      SqlQuote(plantedId) + QStringLiteral("order by 门诊号 desc"));
         },
-        15);
-    const int pastVisits = reception.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1;
-    PrintLine(QStringLiteral("name-lookup"), lookupMs, bareMs, QStringLiteral("%1 past visits").arg(pastVisits));
+        QStringLiteral("name-lookup"),
+        [&] {
+            return QStringLiteral("keystroke to frame; %1 past visits")
+                .arg(reception.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1);
+        });
+    lookup(
+        BenchNamesakeName,
+        [&] { raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchNamesakeName)); },
+        QStringLiteral("namesake-lookup"),
+        [] { return QStringLiteral("keystroke to frame; %1 namesakes").arg(BenchNamesakes); });
 
     // The drug picker over the stock, for a two-character search.
     const QString search = QStringLiteral("阿莫");
-    auto *searchBox = Control<EditBox>(&reception, "编辑框用药");
-    searchBox->SetText(search);
-    Session().stockDrugPickerCaller = 2;
-    Measure(
-        QStringLiteral("drug-search"),
+    Control<EditBox>(&reception, "编辑框用药")->SetText(search);
+    int found = 0;
+    const double pickMs = MedianOf([&] { return TimeOpen([&] { reception.OnFindDrugClicked(); }); }, 15);
+    const double pickBare = MedianMs(
         [&] {
-            StockDrugPickerWindow w(&reception);
-            w.OnCreated();
+            bare.Run([&](RawConnection &c) {
+                found = c.Query(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                                SqlLikePattern(search) + QStringLiteral("and 最新库存 >0"));
+            });
         },
-        [&] {
-            RawConnection fresh(path, DatabasePassword());
-            fresh.Query(QStringLiteral("select * from 库存表 where (ifnull(商品名,'')||ifnull(通用名,'')||"
-                                       "ifnull(商品名简码,'')||ifnull(通用名简码,'')) like ") +
-                        SqlLikePattern(search) + QStringLiteral(" and 最新库存 >0"));
-        });
+        15);
+    PrintLine(QStringLiteral("drug-search"), pickMs, pickBare, Target::Window(),
+              ConnectionNote(bare) + QStringLiteral("; %1 drugs").arg(found));
 
-    // A visit of fourteen lines saved: the stock of each line lowered and the visit row added.
+    // A visit of fourteen lines saved: the stock of each line lowered, the visit row added, the form
+    // cleared on screen.
     const QStringList drugs = DrugsInStock(path, MaxPrescriptionLines);
     auto *diagnosis = Control<EditBox>(&reception, "编辑框初步诊断");
     auto *quantity = Control<EditBox>(&reception, "编辑框数量");
@@ -165,8 +231,10 @@ void TimeReception(const QString &path)
             reception.OnAddToPrescriptionClicked();
         }
         paid->SetText(reception.chargedTotal());
+        WaitForFrame(&reception, [] {});
     };
-    const double saveMs = MedianMs([&] { reception.OnSaveVisitClicked(); }, 10, 2, prepare);
+    const double saveMs =
+        MedianOf([&] { return TimeToFrame(&reception, [&] { reception.OnSaveVisitClicked(); }); }, 10, 2, prepare);
     int nextVisit = 900000;
     const double bareSave = MedianMs(
         [&] {
@@ -190,61 +258,58 @@ void TimeReception(const QString &path)
             raw.Execute(QStringLiteral("commit"));
         },
         10);
-    PrintLine(QStringLiteral("visit-save"), saveMs, bareSave);
+    PrintLine(QStringLiteral("visit-save"), saveMs, bareSave, Target::Window(),
+              QStringLiteral("click to frame; 14 lines"));
 }
 
+// The grid filled with 200,000 rows of 10 columns from UTF-8 texts (as a list reads them) / the same
+// number of QString cells built from the same texts into a plain vector.
 void TimeGrid()
 {
     constexpr int rows = 200000, columns = 10;
-    std::vector<QString> cells;
-    cells.reserve(size_t(rows) * columns);
+    std::vector<std::string> utf8;
+    utf8.reserve(size_t(rows) * columns);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            cells.push_back(c == 1 ? QStringLiteral("患者%1").arg(r) : QString::number(r * 10 + c));
-    std::vector<std::string> utf8;
-    utf8.reserve(cells.size());
-    for (const QString &s : cells)
-        utf8.push_back(s.toStdString());
+            utf8.push_back(c == 1 ? QStringLiteral("患者%1").arg(r).toStdString() : std::to_string(r * 10 + c));
 
-    std::vector<double> times;
     double memory = 0;
-    for (int run = 0; run < 5; ++run) {
-        const double before = MemoryMb("VmRSS");
-        ResetPeakResident();
-        QElapsedTimer t;
-        t.start();
-        {
+    const double ours = MedianMs(
+        [&] {
+            const double before = MemoryMb("VmRSS");
+            ResetPeakResident();
             Grid grid(QStringLiteral("高级表格1"));
             grid.SetColumnCount(columns);
             grid.SetRowCount(rows + 1);
             size_t k = 0;
             for (int r = 1; r <= rows; ++r)
-                for (int c = 0; c < columns; ++c)
-                    grid.SetCell(r, c, cells[k++]);
-            times.push_back(t.nsecsElapsed() / 1e6);
+                for (int c = 0; c < columns; ++c, ++k)
+                    grid.SetCell(r, c, QString::fromUtf8(utf8[k].data(), qsizetype(utf8[k].size())));
             memory = std::max(memory, MemoryMb("VmHWM") - before);
-        }
-    }
-    std::sort(times.begin(), times.end());
-    const double raw = MedianMs(
-        [&] {
-            std::vector<std::string> plain;
-            plain.reserve(utf8.size());
-            for (const std::string &s : utf8)
-                plain.push_back(s);
         },
-        5);
-    PrintLine(QStringLiteral("grid-fill-200k"), times[times.size() / 2], raw,
-              QStringLiteral("peak +%1 MB").arg(memory, 0, 'f', 1));
+        5, 1);
+    const double bare = MedianMs(
+        [&] {
+            std::vector<QString> cells;
+            cells.reserve(utf8.size());
+            for (const std::string &s : utf8)
+                cells.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        },
+        5, 1);
+    PrintLine(QStringLiteral("grid-fill-200k"), ours, bare, {200, 2, 150},
+              QStringLiteral("peak +%1 MB").arg(memory, 0, 'f', 1), memory);
 }
 
+// A 1,000-row list printed to PDF through the grid / the same cells drawn with a plain QPainter loop
+// at the same column widths, row height and page breaks, the heading repeated on every page.
 void TimePrint(const QString &path)
 {
-    RawConnection raw(path, DatabasePassword());
     const QString sql = QStringLiteral("select 门诊号,就诊日期,姓名,性别,年龄,住址,临床诊断,总金额,医改价总金额,欠费 "
                                        "from 病历资料库 order by 门诊号 desc limit 1000");
+    constexpr int columns = 10;
     Grid grid(QStringLiteral("高级表格1"));
-    grid.SetColumnCount(10);
+    grid.SetColumnCount(columns);
+    std::vector<QStringList> rows;
     {
         Database db;
         db.Connect(path, DatabasePassword());
@@ -252,62 +317,152 @@ void TimePrint(const QString &path)
         rs.Open(sql, RecordSet::Kind::Sql);
         const int n = rs.RecordCount();
         grid.SetRowCount(n + 1);
-        const QStringList headings = {QStringLiteral("门诊号"),   QStringLiteral("就诊日期"), QStringLiteral("姓名"),
-                                      QStringLiteral("性别"),     QStringLiteral("年龄"),     QStringLiteral("住址"),
-                                      QStringLiteral("临床诊断"), QStringLiteral("总金额"),   QStringLiteral("医改价"),
-                                      QStringLiteral("欠费")};
-        for (int c = 0; c < 10; ++c) {
-            grid.SetCell(0, c, headings[c]);
-            grid.SetColumnWidth(c, c == 5 || c == 6 ? 120 : 70);
+        rows.push_back({QStringLiteral("门诊号"), QStringLiteral("就诊日期"), QStringLiteral("姓名"),
+                        QStringLiteral("性别"), QStringLiteral("年龄"), QStringLiteral("住址"),
+                        QStringLiteral("临床诊断"), QStringLiteral("总金额"), QStringLiteral("医改价"),
+                        QStringLiteral("欠费")});
+        for (int r = 1; r <= n; ++r, rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c)
+                row << rs.ReadText(c + 1);
+            rows.push_back(row);
         }
-        for (int r = 1; r <= n; ++r, rs.MoveNext())
-            for (int c = 0; c < 10; ++c)
-                grid.SetCell(r, c, rs.ReadText(c + 1));
+        for (int r = 0; r <= n; ++r)
+            grid.SetRow(r, rows[size_t(r)]);
+        for (int c = 0; c < columns; ++c)
+            grid.SetColumnWidth(c, c == 5 || c == 6 ? 120 : 70);
     }
     QTemporaryDir dir;
-    Measure(
-        QStringLiteral("print-1000"), [&] { grid.PrintToPdf(dir.filePath(QStringLiteral("list.pdf"))); },
-        [&] { raw.Query(sql); }, 5);
+    const QString ourFile = dir.filePath(QStringLiteral("grid.pdf")),
+                  bareFile = dir.filePath(QStringLiteral("bare.pdf"));
+    const double ours = MedianMs([&] { grid.PrintToPdf(ourFile); }, 5, 1);
+    const double bare = MedianMs(
+        [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(bareFile);
+            QPainter painter(&printer);
+            const double scale = printer.resolution() / 96.0;
+            painter.scale(scale, scale);
+            const int pageHeight = int(printer.pageRect(QPrinter::DevicePixel).height() / scale);
+            const int rowHeight = GridModel::DefaultRowHeight;
+            int y = 0;
+            auto drawRow = [&](const QStringList &row) {
+                int x = 0;
+                for (int c = 0; c < columns; ++c) {
+                    const int w = c == 5 || c == 6 ? 120 : 70;
+                    painter.drawText(QRect(x, y, w, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, row[c]);
+                    x += w;
+                }
+                y += rowHeight;
+            };
+            drawRow(rows[0]);
+            for (size_t r = 1; r < rows.size(); ++r) {
+                if (y + rowHeight > pageHeight) {
+                    printer.newPage();
+                    y = 0;
+                    drawRow(rows[0]);
+                }
+                drawRow(rows[r]);
+            }
+        },
+        5, 1);
+    PrintLine(QStringLiteral("print-1000"), ours, bare, {0, 3, 0},
+              QStringLiteral("same cells, widths and page breaks"));
+}
+
+// Reports the first frame of the main window on stdout and ends the process at once.
+class FirstFrameReporter : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            qobject_cast<QMainWindow *>(static_cast<QWidget *>(watched)->window())) {
+            m_seen = true;
+            // Queued: it runs once the frame this paint belongs to is painted and flushed.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("frame\n", stdout);
+                    std::fflush(stdout);
+                    _exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+void WatchForFirstFrame()
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrameReporter);
 }
 
 } // namespace
 
-void RunOperations(const QString &path, const QString &benchProgram)
+void RunOperations(const QString &path, const QString &benchProgram, const QStringList &only)
 {
-    TimeConnect(path);
-    TimeStartup(benchProgram);
-    TimeReception(path);
-    TimePharmacy(path);
-    TimeGrid();
-    TimePrint(path);
+    auto run = [&](const char *group, const std::function<void()> &lines) {
+        if (only.isEmpty() || only.contains(QLatin1String(group)))
+            lines();
+    };
+    run("connect", [&] { TimeConnect(path, benchProgram); });
+    run("startup", [&] { TimeStartup(benchProgram); });
+    run("reception", [&] { TimeReception(path); });
+    run("pharmacy", [&] { TimePharmacy(path); });
+    run("queries", [&] { TimeQueries(path); });
+    run("grid", [&] { TimeGrid(); });
+    run("print", [&] { TimePrint(path); });
+}
+
+int ConnectChild(const QString &path, bool bare)
+{
+    QElapsedTimer t;
+    t.start();
+    if (bare) {
+        RawOpenWithPassword(path, DatabasePassword(), AdminQuery);
+    } else {
+        Database db;
+        db.Connect(path, DatabasePassword());
+        RecordSet rs(db);
+        rs.Open(AdminQuery, RecordSet::Kind::Sql);
+        rs.RecordCount();
+    }
+    std::printf("%.3f\n", t.nsecsElapsed() / 1e6);
+    return 0;
 }
 
 int StartupChild(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    InstallChineseTranslation(app);
     SetRunDirectory(QString::fromLocal8Bit(argv[2]));
-    MainWindow window;
-    window.OnCreated();
-    window.showMaximized();
-    QCoreApplication::processEvents();
-    return window.isVisible() ? 0 : 1;
+    qAddPreRoutine(WatchForFirstFrame);
+    return RunProgram(argc, argv);
 }
 
-int StartupRawChild(const QString &directory)
+int StartupRawChild(int argc, char **argv)
 {
+    QApplication app(argc, argv);
+    WatchForFirstFrame();
     sqlite3 *db = nullptr;
-    const QString path = QDir(directory).filePath(DatabaseFileName);
+    const QString path = QDir(QString::fromLocal8Bit(argv[2])).filePath(DatabaseFileName);
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pass = DatabasePassword().toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
+    QString texts;
     for (const char *sql : {"select * from 机构名称", "select * from 联系电话"}) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            sqlite3_column_text(stmt, 0);
+            texts += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) + u' ';
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    return 0;
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(texts));
+    window.showMaximized();
+    return app.exec();
 }

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Every timed operation, one line each.
-void RunOperations(const QString &path, const QString &benchProgram);
+// Every timed operation, one line each; `only`, when not empty, names the groups to run (connect,
+// startup, reception, pharmacy, queries, grid, print).
+void RunOperations(const QString &path, const QString &benchProgram, const QStringList &only = {});
 
-// The child processes of the start-up figure: the program's start-up up to the main window shown, and
-// the bare work of opening the file and reading the institution's name and phone.
+// The child processes of the cold connection: the program's first connection of a process and its first
+// query / the engine opening the file with the password and the same query; each prints its ms.
+int ConnectChild(const QString &path, bool bare);
+// The child processes of the start-up figure: the program's start-up up to the main window painted, and
+// the bare work of opening the file with the password, reading the institution's name and phone and
+// painting them in a plain main window. Each prints "frame" at its first frame and ends.
 int StartupChild(int argc, char **argv);
-int StartupRawChild(const QString &directory);
+int StartupRawChild(int argc, char **argv);
+
+// The lines of the pharmacy's windows.
 void TimePharmacy(const QString &path);
+// The lines of the windows of the stock, the stock-in and visit queries, the patients and the scheme.
+void TimeQueries(const QString &path);

@@ -4,10 +4,9 @@
 #include "measure.h"
 #include "raw.h"
 
-#include "session/session.h"
-#include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "session/session.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -19,43 +18,49 @@ EditBox *Box(QWidget *window, const char *name)
     return window->findChild<EditBox *>(QString::fromUtf8(name));
 }
 
-const QString FourNames = QStringLiteral("(ifnull(商品名,'')||ifnull(通用名,'')||ifnull(商品名简码,'')||"
-                                         "ifnull(通用名简码,'')) like ");
+const QString FourNames = QStringLiteral("商品名&通用名&商品名简码&通用名简码 like ");
 
 } // namespace
 
 void TimePharmacy(const QString &path)
 {
-    Measure(
-        QStringLiteral("dictionary-list"),
+    BareConnection bare(path, DatabasePassword());
+    const QString note = bare.Kept() ? QStringLiteral("idle connection reused; bare: one kept connection")
+                                     : QStringLiteral("fresh connection each run on both sides");
+    int rows = 0;
+    const double listMs = MedianOf([] { return TimeOpen([] { Window::Load<DrugDictionaryWindow>(); }); }, 9);
+    const double listBare = MedianMs(
         [&] {
-            DrugDictionaryWindow w;
-            w.OnCreated();
-        },
-        [&] {
-            RawConnection fresh(path, DatabasePassword());
-            fresh.Query(QStringLiteral("select * from 药品字典 order by 商品名"));
+            bare.Run([&](RawConnection &c) {
+                rows = c.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(QString()) +
+                               QStringLiteral("order by 商品名"));
+            });
         },
         9);
+    PrintLine(QStringLiteral("dictionary-list"), listMs, listBare, Target::Window(),
+              note + QStringLiteral("; %1 drugs").arg(rows));
 
     StockInWindow stockIn;
     stockIn.OnCreated();
+    stockIn.PrepareToShow();
+    WaitForFrame(&stockIn, [&] { stockIn.show(); });
     const QString search = QStringLiteral("阿莫");
-    stockIn.DrugNameBox()->SetText(search);
-    Measure(
-        QStringLiteral("dictionary-picker"),
-        [&] {
-            DictionaryDrugPickerWindow w(&stockIn);
-            w.OnCreated();
-        },
-        [&] {
-            RawConnection fresh(path, DatabasePassword());
-            fresh.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(search));
-        });
-
-    // A receipt of twenty lines posted: the lines stored, the stock rows raised.
-    constexpr int lines = 20;
     stockIn.findChild<ComboBox *>(QStringLiteral("组合框厂家"))->SetSelectedIndex(0);
+    stockIn.DrugNameBox()->SetText(search);
+    const double pickMs = MedianOf([&] { return TimeOpen([&] { stockIn.OnFindDrugClicked(); }); }, 15);
+    const double pickBare = MedianMs(
+        [&] {
+            bare.Run([&](RawConnection &c) {
+                rows = c.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(search));
+            });
+        },
+        15);
+    PrintLine(QStringLiteral("dictionary-picker"), pickMs, pickBare, Target::Window(),
+              note + QStringLiteral("; %1 drugs").arg(rows));
+
+    // A receipt of twenty lines posted: the lines stored, the stock rows raised, the window cleared on
+    // screen.
+    constexpr int lines = 20;
     auto fill = [&](int round) {
         for (int k = 0; k < lines; ++k) {
             Box(&stockIn, "编辑框ID")->SetText(Convert::ToText(qint64(1 + (round * lines + k) * 7 % 4999)));
@@ -70,13 +75,14 @@ void TimePharmacy(const QString &path)
         }
     };
     int round = 0, posted = 0;
-    const double postMs = MedianMs([&] { stockIn.OnSaveReceiptClicked(); }, 7, 2,
+    const double postMs = MedianOf([&] { return TimeToFrame(&stockIn, [&] { stockIn.OnSaveReceiptClicked(); }); }, 7, 2,
                                    [&] {
                                        fill(round++);
                                        posted = stockIn.ReceiptGrid()->RowCount() - 1;
+                                       WaitForFrame(&stockIn, [] {});
                                    });
     RawConnection raw(path, DatabasePassword());
-    const double bare = MedianMs(
+    const double postBare = MedianMs(
         [&] {
             raw.Execute(QStringLiteral("begin immediate"));
             for (int k = 0; k < lines; ++k) {
@@ -96,5 +102,6 @@ void TimePharmacy(const QString &path)
             raw.Execute(QStringLiteral("commit"));
         },
         7);
-    PrintLine(QStringLiteral("receipt-post"), postMs, bare, QStringLiteral("%1 lines").arg(posted));
+    PrintLine(QStringLiteral("receipt-post"), postMs, postBare, Target::Window(),
+              QStringLiteral("click to frame; %1 lines").arg(posted));
 }

@@ -1,5 +1,7 @@
 #include "raw.h"
 
+#include "db/database.h"
+#include "db/jetsql.h"
 #include "db/keycache.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -33,12 +35,12 @@ static int StepAll(sqlite3 *db, const QByteArray &sql)
 
 int RawConnection::Query(const QString &sql)
 {
-    return StepAll(m_db, sql.toUtf8());
+    return StepAll(m_db, TranslateJetSql(sql).toUtf8());
 }
 
 bool RawConnection::Execute(const QString &sql)
 {
-    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(m_db, TranslateJetSql(sql).toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void RawOpenWithPassword(const QString &path, const QString &password, const QString &sql)
@@ -49,4 +51,46 @@ void RawOpenWithPassword(const QString &path, const QString &password, const QSt
     sqlite3_key(db, pass.constData(), pass.size());
     StepAll(db, sql.toUtf8());
     sqlite3_close(db);
+}
+
+namespace {
+
+// Through a template, so that the benchmark builds whether or not the database layer keeps idle
+// connections.
+template <class D> bool KeepsIdle(const QString &path, const QString &password)
+{
+    if constexpr (requires { D::IdleConnectionCount(); }) {
+        {
+            D db;
+            db.Connect(path, password);
+        }
+        return D::IdleConnectionCount() > 0;
+    } else {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ProgramKeepsIdleConnections(const QString &path, const QString &password)
+{
+    return KeepsIdle<Database>(path, password);
+}
+
+BareConnection::BareConnection(const QString &path, const QString &password) : m_path(path), m_password(password)
+{
+    if (ProgramKeepsIdleConnections(path, password))
+        m_kept = std::make_unique<RawConnection>(path, password);
+}
+
+BareConnection::~BareConnection() = default;
+
+void BareConnection::Run(const std::function<void(RawConnection &)> &work)
+{
+    if (m_kept) {
+        work(*m_kept);
+        return;
+    }
+    RawConnection fresh(m_path, m_password);
+    work(fresh);
 }
