@@ -5,7 +5,9 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
+#include "clinic/schemerosterwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -431,14 +433,14 @@ void MainWindow::OnUsageListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens UsageListWindow once it exists
+    Window::Load<UsageListWindow>();
 }
 
 void MainWindow::OnDoseUnitListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens DoseUnitListWindow once it exists
+    Window::Load<DoseUnitListWindow>();
 }
 
 void MainWindow::OnDrugDictionaryMenu()
@@ -457,7 +459,7 @@ void MainWindow::OnSchemeRosterMenu()
 {
     if (!RequireLogin())
         return;
-    // opens SchemeRosterWindow once it exists
+    Window::Load<SchemeRosterWindow>();
 }
 
 void MainWindow::OnHelpMenu()
