@@ -81,6 +81,7 @@ void SchemeMemberFormWindow::OnCreated()
         SetCaption(QStringLiteral("参合信息修改"));
         LoadMember();
     }
+    SetFocus(m_name);
 }
 
 void SchemeMemberFormWindow::ShowNextMemberNumber()
