@@ -150,7 +150,7 @@ void PickListEditor::OnItemEditFocused()
 {
     m_edit->end(false);
     if (RealAtLeast(Convert::ToNumber(selectedIndexText())))
-        m_hint->setText(QStringLiteral("在这里修改第 ") + Convert::ToText(m_list->SelectedIndex() + 1) +
+        m_hint->setText(QStringLiteral("在这里修改第 ") + Convert::ToText(PickedIndex() + 1) +
                         QStringLiteral(" 项的内容"));
 }
 
