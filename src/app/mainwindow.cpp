@@ -5,7 +5,9 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/arrearsledgerwindow.h"
 #include "clinic/receptionwindow.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -508,14 +510,14 @@ void MainWindow::OnArrearsLedgerButton()
 {
     if (!RequireLogin())
         return;
-    // opens ArrearsLedgerWindow once it exists
+    Window::Load<ArrearsLedgerWindow>();
 }
 
 void MainWindow::OnVisitQueryButton()
 {
     if (!RequireLogin())
         return;
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void MainWindow::OnReceptionButton()
