@@ -78,8 +78,7 @@ bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &fil
     return OpenAndRead(rs, VisitQueryStatement(showAll, filter), count, error);
 }
 
-bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count,
-                           QString *error)
+bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error)
 {
     return OpenAndRead(rs, ArrearsLedgerStatement(showAll, filter), count, error);
 }
@@ -149,8 +148,8 @@ bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, boo
     return true;
 }
 
-bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears,
-                const QDateTime &when, QString *error)
+bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears, const QDateTime &when,
+                QString *error)
 {
     using namespace 病历资料库;
     auto fail = [error](const QString &reason) {
