@@ -69,13 +69,13 @@ VisitQueryWindow::VisitQueryWindow(QWidget *parent) : Window(parent)
     BuildFilterBar();
 
     m_list = new Grid(QStringLiteral("高级表格1"), this);
-    m_list->setGeometry(2, 44, 484, 616);
+    m_list->setGeometry(2, 44, 478, 616);
     m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除病历"), QRect(4, 664, 96, 28));
 
     m_detail = new Grid(QStringLiteral("高级表格2"), this);
-    m_detail->setGeometry(488, 44, 534, 6 * GridModel::DefaultRowHeight + 6);
+    m_detail->setGeometry(482, 44, 540, 6 * GridModel::DefaultRowHeight + 6);
     m_prescription = new Grid(QStringLiteral("高级表格3"), this);
-    m_prescription->setGeometry(488, 200, 534, 34 + 14 * GridModel::DefaultRowHeight + 6);
+    m_prescription->setGeometry(482, 200, 540, 34 + 14 * GridModel::DefaultRowHeight + 6);
 
     BuildBottomBar();
     ConnectHandlers();

@@ -71,8 +71,8 @@ void ArrearsLedgerTest::openingAndTheList()
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date(), QDate(QDate::currentDate().year(), 1, 1));
         Grid *list = GridOf(w, "高级表格1");
         QCOMPARE(RowCells(list, 0, 0, 13),
-                 QStringList({"序号", "姓名", "性别", "年龄", "住址", "门诊号", "就诊时间", "总金额", "欠费金额", "还款金额",
-                              "优惠或报销", "还款时间", "临床诊断", "患者ID"}));
+                 QStringList({"序号", "姓名", "性别", "年龄", "住址", "门诊号", "就诊时间", "总金额", "欠费金额",
+                              "还款金额", "优惠或报销", "还款时间", "临床诊断", "患者ID"}));
         const QList<int> widths = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
         for (int c = 0; c < 14; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
@@ -88,7 +88,8 @@ void ArrearsLedgerTest::openingAndTheList()
         for (int c : {1, 4, 12})
             QCOMPARE(list->Model()->Alignment(2, c), Align::Left);
         QCOMPARE(list->Model()->Alignment(2, 5), 0);
-        QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
+        QCOMPARE(LabelOf(w, "透明标签5")->text(),
+                 QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
         // Nothing selected yet: the arrears line is there and empty, the repayment hidden.
         QVERIFY(Shown(w, "透明标签8"));
         QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
@@ -109,8 +110,9 @@ void ArrearsLedgerTest::sums_data()
                                      << QStringLiteral("共为您找到：2条记录，  累计欠款：元，  累计还款12.5元。");
     QTest::newRow("one figure") << QStringList{"12.50"} << QStringList{"null"}
                                 << QStringLiteral("共为您找到：1条记录，  累计欠款：12.5元，  累计还款元。");
-    QTest::newRow("the cents shown are added") << QStringList{"1.004", "1.004"} << QStringList{"null", "null"}
-                                               << QStringLiteral("共为您找到：2条记录，  累计欠款：2元，  累计还款元。");
+    QTest::newRow("the cents shown are added")
+        << QStringList{"1.004", "1.004"} << QStringList{"null", "null"}
+        << QStringLiteral("共为您找到：2条记录，  累计欠款：2元，  累计还款元。");
     QTest::newRow("nothing") << QStringList{} << QStringList{}
                              << QStringLiteral("共为您找到：0条记录，  累计欠款：元，  累计还款元。");
 }
@@ -170,8 +172,9 @@ void ArrearsLedgerTest::showAllOutlivesTheWindow()
         QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
     });
     QCOMPARE(Session().arrearsLedgerShowAll, 0);
-    f.Run<ArrearsLedgerWindow>(
-        [&](ArrearsLedgerWindow *w) { QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"})); });
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
+    });
 }
 
 void ArrearsLedgerTest::filterBoxesExcludeEachOther()
@@ -311,7 +314,10 @@ void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
 {
     VisitFixture f;
     AddLedgerVisits(f);
-    f.answers.Answer(MessageResult::Cancel).Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.answers.Answer(MessageResult::Cancel)
+        .Answer(MessageResult::Ok)
+        .Answer(MessageResult::Ok)
+        .Answer(MessageResult::Ok);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         GridOf(w, "高级表格1")->SetCursor(2);
         QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);

@@ -125,7 +125,8 @@ void PrescriptionPrintTest::patientLineFooterAndItems()
     f.Add(v);
     f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
         Grid *g = GridOf(w, "高级表格1");
-        QCOMPARE(g->CellText(1, 0), QStringLiteral("姓名： 王五     性别： 女     年龄： 8岁     就诊日期：2014-03-07"));
+        QCOMPARE(g->CellText(1, 0),
+                 QStringLiteral("姓名： 王五     性别： 女     年龄： 8岁     就诊日期：2014-03-07"));
         QCOMPARE(g->CellText(18, 0), QStringLiteral("           本次就诊费用总计：") + fee +
                                          QStringLiteral("元                           医生：王医生"));
         QCOMPARE(RowCells(g, 3, 1, 9),
@@ -163,8 +164,9 @@ void PrescriptionPrintTest::printedText()
     QCOMPARE(capture.Previewed(), 0);
     const QString text = capture.LastText();
     for (const QString &piece :
-         {TestInstitution + QStringLiteral("门诊处方笺"), QStringLiteral("姓名： 王五"), QStringLiteral("就诊日期：") + VisitFixture::Today(),
-          QStringLiteral("阿莫西林胶囊(0.25g*24)"), QStringLiteral("×2盒"), QStringLiteral("A(S)"),
+         {TestInstitution + QStringLiteral("门诊处方笺"), QStringLiteral("姓名： 王五"),
+          QStringLiteral("就诊日期：") + VisitFixture::Today(), QStringLiteral("阿莫西林胶囊(0.25g*24)"),
+          QStringLiteral("×2盒"), QStringLiteral("A(S)"),
           QStringLiteral("本次就诊费用总计：") + fee + QStringLiteral("元"), QStringLiteral("医生：王医生")})
         QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
     QVERIFY(!text.contains(QStringLiteral("自备药")));

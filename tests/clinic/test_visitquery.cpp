@@ -110,8 +110,8 @@ void VisitQueryTest::listAndSummaryByRole()
         QCOMPARE(list->Model()->Alignment(0, 9), Align::Centre);
         for (int c = 0; c < 10; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
-        QCOMPARE(RowCells(list, 1, 0, 9),
-                 QStringList({"3", "王五", "男", "45", VisitFixture::Today(), "急性咽炎", "12.50", "10.00", "10.00", "3"}));
+        QCOMPARE(RowCells(list, 1, 0, 9), QStringList({"3", "王五", "男", "45", VisitFixture::Today(), "急性咽炎",
+                                                       "12.50", "10.00", "10.00", "3"}));
         QCOMPARE(RowCells(list, 2, 0, 9),
                  QStringList({"2", "李四", "男", "45", VisitFixture::Today(), "急性咽炎", "12.5", "10.25", " ", "2"}));
         QCOMPARE(list->CellText(3, 0), QStringLiteral("1"));
@@ -258,13 +258,12 @@ void VisitQueryTest::detailPanel()
         QCOMPARE(detail->ColumnWidth(0), 80);
         QCOMPARE(detail->ColumnWidth(1), 452);
         const QStringList labels = {"基本情况：", "门诊情况：", "生命体征：", "主  诉：", "简要病历：", "临床诊断："};
-        const QStringList texts = {
-            " 姓名： 赵六    女   8岁   住址： 西村3组  电话： 0371-1234",
-            " 就诊时间 ：2001-02-03   门诊号： 5   农合证号： NH-77",
-            " 体温：38.5 ℃   心率： 96 次/分  血压：110/70mmHg",
-            " 发热一天",
-            " 咽部充血，扁桃体Ⅱ度肿大",
-            " 急性扁桃体炎"};
+        const QStringList texts = {" 姓名： 赵六    女   8岁   住址： 西村3组  电话： 0371-1234",
+                                   " 就诊时间 ：2001-02-03   门诊号： 5   农合证号： NH-77",
+                                   " 体温：38.5 ℃   心率： 96 次/分  血压：110/70mmHg",
+                                   " 发热一天",
+                                   " 咽部充血，扁桃体Ⅱ度肿大",
+                                   " 急性扁桃体炎"};
         for (int r = 0; r < 6; ++r) {
             QCOMPARE(detail->CellText(r, 0), labels[r]);
             QCOMPARE(detail->CellText(r, 1), texts[r]);
@@ -356,7 +355,8 @@ void VisitQueryTest::repayment()
         QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), QStringLiteral("7.00"));
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("7.00"));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
-        QCOMPARE(LabelOf(w, "透明标签3")->text(), QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
+        QCOMPARE(LabelOf(w, "透明标签3")->text(),
+                 QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
 
         // A second repayment replaces the amount; the arrears go on down.
         QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
@@ -431,7 +431,8 @@ void VisitQueryTest::failingRepaymentLeavesTheVisit()
         QVERIFY(f.answers.Last().text.contains(QStringLiteral("磁盘只读")));
         QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("4"));
         QCOMPARE(RepayState(w), QStringLiteral("open"));
-        QCOMPARE(f.Stored(3, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("10||"));
+        QCOMPARE(f.Stored(3, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"),
+                 QStringLiteral("10||"));
     });
 }
 
@@ -512,8 +513,7 @@ void VisitQueryTest::openers()
         QTest::mouseClick(FindControl<PictureButton>(reception, QStringLiteral("超级按钮1")), Qt::LeftButton);
     });
     Window::Load<ReceptionWindow>();
-    QCOMPARE(f.runner.Opened(),
-             QStringList({"ReceptionWindow", "VisitQueryWindow", "PrescriptionPrintWindow"}));
+    QCOMPARE(f.runner.Opened(), QStringList({"ReceptionWindow", "VisitQueryWindow", "PrescriptionPrintWindow"}));
     QCOMPARE(f.answers.Count(), 0);
 }
 

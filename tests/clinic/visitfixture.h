@@ -37,7 +37,8 @@ struct VisitFixture
 
     QString Stored(int number, const QString &expression)
     {
-        return db.Value(QStringLiteral("select ifnull(%1,'') from 病历资料库 where 门诊号 = %2").arg(expression).arg(number));
+        return db.Value(
+            QStringLiteral("select ifnull(%1,'') from 病历资料库 where 门诊号 = %2").arg(expression).arg(number));
     }
 
     template <class W> void Run(const std::function<void(W *)> &body)

@@ -6,8 +6,9 @@
 void AddVisitRow(DatabaseFixture &db, const VisitRow &v)
 {
     using namespace 病历资料库;
-    QStringList fields = {门诊号, 就诊日期, 患者ID, 姓名, 姓名简码, 性别, 年龄, 住址, 电话, 参合证号, 体温,
-                          心率, 收缩压, 舒张压, 主诉, 症状及体征, 临床诊断, 行数, 总金额, 医改价总金额, 欠费, 还款金额};
+    QStringList fields = {门诊号,   就诊日期, 患者ID, 姓名,         姓名简码, 性别,    年龄, 住址,
+                          电话,     参合证号, 体温,   心率,         收缩压,   舒张压,  主诉, 症状及体征,
+                          临床诊断, 行数,     总金额, 医改价总金额, 欠费,     还款金额};
     QStringList values = {QString::number(v.number),
                           SqlQuote(v.date),
                           SqlQuote(v.patientId),
@@ -46,6 +47,14 @@ void AddVisitRow(DatabaseFixture &db, const VisitRow &v)
 QStringList VisitLine(const QString &drugName, const QString &specification, const QString &quantity,
                       const QString &unit, const QString &usage, const QString &amount, const QString &reformAmount)
 {
-    return {drugName, specification, quantity, unit, QStringLiteral("2.50"), QStringLiteral("2.00"), usage, amount,
-            reformAmount, QStringLiteral("12")};
+    return {drugName,
+            specification,
+            quantity,
+            unit,
+            QStringLiteral("2.50"),
+            QStringLiteral("2.00"),
+            usage,
+            amount,
+            reformAmount,
+            QStringLiteral("12")};
 }

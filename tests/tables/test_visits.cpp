@@ -38,8 +38,8 @@ void AddQueryVisits(DatabaseFixture &db)
                           QStringLiteral("140"), QStringLiteral("90")));
     AddVisitRow(db, Visit(4, QStringLiteral("2013-12-31"), QStringLiteral("张小明"), QStringLiteral("20"),
                           QStringLiteral("150"), QStringLiteral("95")));
-    VisitRow fifth = Visit(5, QStringLiteral("2015-01-01"), QStringLiteral("赵六"), QStringLiteral("null"),
-                           QString(), QString());
+    VisitRow fifth =
+        Visit(5, QStringLiteral("2015-01-01"), QStringLiteral("赵六"), QStringLiteral("null"), QString(), QString());
     fifth.sex = QStringLiteral("女");
     AddVisitRow(db, fifth);
 }
@@ -86,8 +86,9 @@ void TestVisits::queryStatements()
     QCOMPARE(VisitQueryStatement(false, f),
              head + QStringLiteral("and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31# order by 门诊号 desc"));
     f.withArrears = true;
-    QCOMPARE(VisitQueryStatement(false, f),
-             head + QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31# order by 门诊号 desc"));
+    QCOMPARE(
+        VisitQueryStatement(false, f),
+        head + QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31# order by 门诊号 desc"));
     f.highBloodPressure = true;
     QCOMPARE(VisitQueryStatement(false, f),
              head + QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #2014-01-01# "
@@ -109,23 +110,21 @@ void TestVisits::queryFilters_data()
     QTest::addColumn<QStringList>("numbers");
 
     const QString none;
-    QTest::newRow("the year, both end days") << false << none << none << YearStart << false << false
-                                             << QStringList{"3", "2", "1"};
-    QTest::newRow("show all ignores the filters")
-        << true << QStringLiteral("王") << QStringLiteral("女") << YearStart << true << true
-        << QStringList{"5", "4", "3", "2", "1"};
-    QTest::newRow("arrears above zero only") << false << none << none << YearStart << true << false
-                                             << QStringList{"1"};
-    QTest::newRow("141/90 and 140/91, not 140/90") << false << none << none << YearStart << false << true
-                                                   << QStringList{"2", "1"};
+    QTest::newRow("the year, both end days")
+        << false << none << none << YearStart << false << false << QStringList{"3", "2", "1"};
+    QTest::newRow("show all ignores the filters") << true << QStringLiteral("王") << QStringLiteral("女") << YearStart
+                                                  << true << true << QStringList{"5", "4", "3", "2", "1"};
+    QTest::newRow("arrears above zero only") << false << none << none << YearStart << true << false << QStringList{"1"};
+    QTest::newRow("141/90 and 140/91, not 140/90")
+        << false << none << none << YearStart << false << true << QStringList{"2", "1"};
     QTest::newRow("both boxes") << false << none << none << YearStart << true << true << QStringList{"1"};
     QTest::newRow("initials, any case") << false << QStringLiteral("zs") << none << YearStart << false << false
                                         << QStringList{"1"};
-    QTest::newRow("two words with a blank") << false << QStringLiteral("张 明") << none << QDate(2013, 1, 1) << false
-                                            << false << QStringList{"4"};
+    QTest::newRow("two words with a blank")
+        << false << QStringLiteral("张 明") << none << QDate(2013, 1, 1) << false << false << QStringList{"4"};
     QTest::newRow("sex") << false << none << QStringLiteral("女") << YearStart << false << false << QStringList{"2"};
-    QTest::newRow("an apostrophe finds nothing") << false << QStringLiteral("张'") << none << YearStart << false
-                                                 << false << QStringList{};
+    QTest::newRow("an apostrophe finds nothing")
+        << false << QStringLiteral("张'") << none << YearStart << false << false << QStringList{};
 }
 
 void TestVisits::queryFilters()
@@ -143,9 +142,9 @@ void TestVisits::queryFilters()
     RecordSet rs(db.Db());
     int count = -1;
     QString error;
-    QVERIFY2(OpenVisitQueryList(rs, showAll, {name, sex, from, YearEnd, withArrears, highBloodPressure}, &count,
-                                &error),
-             qPrintable(error));
+    QVERIFY2(
+        OpenVisitQueryList(rs, showAll, {name, sex, from, YearEnd, withArrears, highBloodPressure}, &count, &error),
+        qPrintable(error));
     QCOMPARE(count, int(numbers.size()));
     QCOMPARE(Numbers(rs, count), numbers);
 }
@@ -161,7 +160,8 @@ void TestVisits::ledgerStatements()
                                    "2014-12-31# order by 门诊号 desc"));
     f.withArrears = true;
     QCOMPARE(ArrearsLedgerStatement(false, f),
-             head + QStringLiteral("and 欠费 > 0 and 就诊日期 between #2014-01-01# and  # 2014-12-31# order by 门诊号 desc"));
+             head + QStringLiteral(
+                        "and 欠费 > 0 and 就诊日期 between #2014-01-01# and  # 2014-12-31# order by 门诊号 desc"));
     f.withArrears = false;
     f.repaid = true;
     QCOMPARE(ArrearsLedgerStatement(false, f),
@@ -177,10 +177,10 @@ void TestVisits::ledgerFilters_data()
     QTest::addColumn<bool>("repaid");
     QTest::addColumn<QStringList>("numbers");
 
-    QTest::newRow("arrears or a repayment, this year") << false << QString() << false << false
-                                                       << QStringList{"3", "2", "1"};
-    QTest::newRow("with arrears drops the repaid in full") << false << QString() << true << false
-                                                           << QStringList{"3", "1"};
+    QTest::newRow("arrears or a repayment, this year")
+        << false << QString() << false << false << QStringList{"3", "2", "1"};
+    QTest::newRow("with arrears drops the repaid in full")
+        << false << QString() << true << false << QStringList{"3", "1"};
     QTest::newRow("repaid") << false << QString() << false << true << QStringList{"3", "2"};
     QTest::newRow("show all, any date") << true << QStringLiteral("nobody") << true << false
                                         << QStringList{"5", "3", "2", "1"};
@@ -227,8 +227,9 @@ void TestVisits::listRowFields()
     QVERIFY(OpenVisitQueryList(rs, true, {}, &count, nullptr));
     QCOMPARE(count, 1);
     const VisitListRow row = ReadVisitListRow(rs);
-    const QStringList got = {row.门诊号, row.就诊日期, row.患者ID, row.姓名, row.性别, row.年龄, row.住址,
-                             row.临床诊断, row.总金额, row.医改价总金额, row.欠费, row.还款金额, row.还款时间};
+    const QStringList got = {row.门诊号, row.就诊日期, row.患者ID,   row.姓名,   row.性别,
+                             row.年龄,   row.住址,     row.临床诊断, row.总金额, row.医改价总金额,
+                             row.欠费,   row.还款金额, row.还款时间};
     QCOMPARE(got, QStringList({"9", "2014-02-03", "7", "周八", "男", "45", "东街12号", "急性咽炎", "12.50", "10.00",
                                "19.9", "10.1", "2014-02-04 09:05:02"}));
 }
@@ -299,8 +300,9 @@ void TestVisits::refusedRepaymentLeavesTheVisit()
     QString error;
     QVERIFY(!RepayVisit(db.Db(), QStringLiteral("1"), 10, 20, QDateTime::currentDateTime(), &error));
     QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
-    QCOMPARE(db.Value("select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库"),
-             QStringLiteral("30||"));
+    QCOMPARE(
+        db.Value("select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库"),
+        QStringLiteral("30||"));
 }
 
 void TestVisits::deleteVisit()
