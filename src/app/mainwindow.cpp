@@ -5,9 +5,11 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/arrearsledgerwindow.h"
 #include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/schemerosterwindow.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -510,14 +512,14 @@ void MainWindow::OnArrearsLedgerButton()
 {
     if (!RequireLogin())
         return;
-    // opens ArrearsLedgerWindow once it exists
+    Window::Load<ArrearsLedgerWindow>();
 }
 
 void MainWindow::OnVisitQueryButton()
 {
     if (!RequireLogin())
         return;
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void MainWindow::OnReceptionButton()

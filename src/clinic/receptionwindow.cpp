@@ -3,6 +3,7 @@
 #include "session/helpwindow.h"
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -407,7 +408,7 @@ void ReceptionWindow::OnHelpLinkClicked()
 
 void ReceptionWindow::OnVisitQueryClicked()
 {
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void ReceptionWindow::OnStockInClicked()
