@@ -7,7 +7,9 @@
 #include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -419,7 +421,7 @@ void MainWindow::OnStockMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockWindow once it exists
+    Window::Load<StockWindow>();
 }
 
 void MainWindow::OnSupplierMenu()
@@ -536,5 +538,5 @@ void MainWindow::OnLowStockButton()
 {
     if (!RequireLogin())
         return;
-    // opens LowStockWindow once it exists
+    Window::Load<LowStockWindow>();
 }

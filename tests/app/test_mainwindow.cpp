@@ -104,7 +104,7 @@ private slots:
                                                                 {"患者还款", ""},
                                                                 {"门诊登记查询", ""},
                                                                 {"入库记录查询", ""},
-                                                                {"药品库存统计", ""},
+                                                                {"药品库存统计", "StockWindow"},
                                                                 {"常用用法管理", ""},
                                                                 {"常用剂量单位管理", ""},
                                                                 {"药品字典维护", "DrugDictionaryWindow"},
@@ -115,7 +115,7 @@ private slots:
                                                                 {"超级按钮新纪录查询", ""},
                                                                 {"超级按钮接诊", "ReceptionWindow"},
                                                                 {"超级按钮药品入库", "StockInWindow"},
-                                                                {"超级按钮缺药报警", ""}};
+                                                                {"超级按钮缺药报警", "LowStockWindow"}};
         for (const auto &[item, opens] : items)
             QTest::newRow(item) << QString::fromUtf8(item) << QString::fromUtf8(opens);
     }
