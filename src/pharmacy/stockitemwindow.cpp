@@ -37,6 +37,12 @@ QString HalfWidthNumber(const QString &text)
     return out;
 }
 
+// What the save writes for a number box: a locked box as loaded, a typed one in ASCII digits.
+QString NumberBoxText(const EditBox *box)
+{
+    return box->isReadOnly() ? box->Text() : HalfWidthNumber(box->Text());
+}
+
 } // namespace
 
 StockItemWindow::StockItemWindow(const QString &drugId, QWidget *parent) : Window(parent), m_openerDrugId(drugId)
@@ -162,6 +168,9 @@ void StockItemWindow::LoadStockItem()
     m_prescriptionPrice->SetText(row.处方价);
     m_reformPrice->SetText(row.医改价);
     m_alertLevel->SetText(row.报警量);
+    // Long names show from their start.
+    for (EditBox *box : {m_tradeName, m_genericName, m_maker, m_specification})
+        box->SetSelectionStart(0);
 }
 
 void StockItemWindow::OnCurrentStockChanged()
@@ -172,12 +181,14 @@ void StockItemWindow::OnCurrentStockChanged()
 
 bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
 {
+    // A locked box goes back as it was loaded: the user could not correct it.
+    if (box->isReadOnly())
+        return true;
     const QString text = HalfWidthNumber(box->Text());
     if (text.isEmpty() || IsNumberText(text))
         return true;
     MessageBox(caption + QStringLiteral("必须填写数字，请更正后再保存。"), Mb::Ok | Mb::Exclamation, MessageTitle);
-    if (!box->isReadOnly())
-        SetFocus(box);
+    SetFocus(box);
     return false;
 }
 
@@ -200,11 +211,11 @@ void StockItemWindow::OnSaveChangesClicked()
     row.修改时间 = m_lastChange->Text();
     row.累计入库 = m_totalIn->Text();
     row.累计出库 = m_totalOut->Text();
-    row.最新库存 = HalfWidthNumber(m_currentStock->Text());
+    row.最新库存 = NumberBoxText(m_currentStock);
     row.处方单位 = m_unit->Text();
-    row.处方价 = HalfWidthNumber(m_prescriptionPrice->Text());
-    row.医改价 = HalfWidthNumber(m_reformPrice->Text());
-    row.报警量 = HalfWidthNumber(m_alertLevel->Text());
+    row.处方价 = NumberBoxText(m_prescriptionPrice);
+    row.医改价 = NumberBoxText(m_reformPrice);
+    row.报警量 = NumberBoxText(m_alertLevel);
 
     QString error;
     if (!SaveStockItem(m_db, row, &error)) {

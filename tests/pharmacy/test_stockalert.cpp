@@ -126,6 +126,8 @@ void TestStockAlert::alertModeEditsTheLevelOnly()
     DatabaseFixture db;
     InsertStock(db, {"1", "阿莫仙", "100", "92", "8", "10"});
     InsertStock(db, {"2", "芬必得", "100", "7", "60", "80", "2014-02-01 08:00:00"});
+    // A price kept as text from long ago: locked here, it goes back as it was.
+    db.Exec(QStringLiteral("update 库存表 set 处方价 = '约2元' where 药品ID = '2'"));
     MessageAnswerer answerer;
     answerer.Answer(MessageResult::Ok);
     ModalRunner runner;
@@ -157,7 +159,7 @@ void TestStockAlert::alertModeEditsTheLevelOnly()
     // All six fields written: the locked ones as loaded, 累计出库 derived, the level as typed.
     QCOMPARE(db.Value(QStringLiteral("select 最新库存 || '/' || 累计出库 || '/' || 处方单位 || '/' || 处方价 || '/' || "
                                      "医改价 || '/' || 报警量 || '/' || 修改时间 from 库存表 where 药品ID = '2'")),
-             QStringLiteral("60/40/盒/2.50/2.00/60/2014-02-01 08:00:00"));
+             QStringLiteral("60/40/盒/约2元/2.00/60/2014-02-01 08:00:00"));
 }
 
 void TestStockAlert::raisedInTheStockListShowsNextTime()
