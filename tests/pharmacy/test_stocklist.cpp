@@ -242,8 +242,7 @@ void TestStockList::editorFromARowRefreshesTheList()
             QCOMPARE(Session().stockItemCaller, doubleClick ? 1 : 2);
             QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
             QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
-            // The saved stock shows, in the same search and order: now the larger total in... unchanged,
-            // but 累计出库 follows the stock typed.
+            // The saved values show, with the same search and order; 累计出库 follows the stock typed.
             QCOMPARE(ColumnTexts(ListOf(w), 13), (QStringList{"2", "1"}));
             QCOMPARE(ListOf(w)->CellText(2, 9), QStringLiteral("30"));
             QCOMPARE(ListOf(w)->CellText(2, 8), QStringLiteral("70"));
