@@ -11,7 +11,9 @@
 #include "clinic/schemerosterwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -423,7 +425,7 @@ void MainWindow::OnStockMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockWindow once it exists
+    Window::Load<StockWindow>();
 }
 
 void MainWindow::OnSupplierMenu()
@@ -540,5 +542,5 @@ void MainWindow::OnLowStockButton()
 {
     if (!RequireLogin())
         return;
-    // opens LowStockWindow once it exists
+    Window::Load<LowStockWindow>();
 }
