@@ -5,9 +5,15 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/arrearsledgerwindow.h"
+#include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
+#include "clinic/schemerosterwindow.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -419,7 +425,7 @@ void MainWindow::OnStockMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockWindow once it exists
+    Window::Load<StockWindow>();
 }
 
 void MainWindow::OnSupplierMenu()
@@ -431,14 +437,14 @@ void MainWindow::OnUsageListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens UsageListWindow once it exists
+    Window::Load<UsageListWindow>();
 }
 
 void MainWindow::OnDoseUnitListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens DoseUnitListWindow once it exists
+    Window::Load<DoseUnitListWindow>();
 }
 
 void MainWindow::OnDrugDictionaryMenu()
@@ -457,7 +463,7 @@ void MainWindow::OnSchemeRosterMenu()
 {
     if (!RequireLogin())
         return;
-    // opens SchemeRosterWindow once it exists
+    Window::Load<SchemeRosterWindow>();
 }
 
 void MainWindow::OnHelpMenu()
@@ -508,14 +514,14 @@ void MainWindow::OnArrearsLedgerButton()
 {
     if (!RequireLogin())
         return;
-    // opens ArrearsLedgerWindow once it exists
+    Window::Load<ArrearsLedgerWindow>();
 }
 
 void MainWindow::OnVisitQueryButton()
 {
     if (!RequireLogin())
         return;
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void MainWindow::OnReceptionButton()
@@ -536,5 +542,5 @@ void MainWindow::OnLowStockButton()
 {
     if (!RequireLogin())
         return;
-    // opens LowStockWindow once it exists
+    Window::Load<LowStockWindow>();
 }
