@@ -10,6 +10,7 @@
 #include "generate.h"
 #include "measure.h"
 #include "operations.h"
+#include "raw.h"
 
 #include "session/session.h"
 #include "ui/app.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallChineseTranslation(app);
+    InstallStatementTrace();
 
     int years = 10;
     QString data;

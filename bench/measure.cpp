@@ -116,14 +116,14 @@ private:
 
 } // namespace
 
-bool WaitForFrame(QWidget *window, const std::function<void()> &trigger)
+bool WaitForFrame(QWidget *window, const std::function<void()> &trigger, int timeoutMs)
 {
     FrameWatch watch(window);
     trigger();
     if (!watch.painted) {
         QEventLoop loop;
         watch.loop = &loop;
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return watch.painted;

@@ -32,8 +32,8 @@ void PrintLine(const QString &name, double ms, double rawMs, const Target &targe
                double mb = 0);
 
 // Runs the event loop until a widget of `window` has painted, after `trigger` (which may paint at once);
-// the frame is then flushed. False when nothing was painted within five seconds.
-bool WaitForFrame(QWidget *window, const std::function<void()> &trigger);
+// the frame is then flushed. False when nothing was painted within `timeoutMs`.
+bool WaitForFrame(QWidget *window, const std::function<void()> &trigger, int timeoutMs = 5000);
 // Times an action on a shown window up to the frame that shows its result (ms, negative when none).
 double TimeToFrame(QWidget *window, const std::function<void()> &action);
 // Times `open`, which opens a window through Window::Load: from the call to the opened window shown and

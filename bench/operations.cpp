@@ -1,6 +1,7 @@
 #include "operations.h"
 
 #include "generate.h"
+#include "lines.h"
 #include "measure.h"
 #include "raw.h"
 
@@ -40,12 +41,6 @@ template <class T> T *Control(QWidget *window, const char *name)
     return window->findChild<T *>(QString::fromUtf8(name));
 }
 
-QString ConnectionNote(const BareConnection &bare)
-{
-    return bare.Kept() ? QStringLiteral("idle connection reused; bare: one kept connection")
-                       : QStringLiteral("fresh connection each run on both sides");
-}
-
 // A memory figure of this process from /proc, in MB: VmRSS now, VmHWM the peak since the last reset.
 double MemoryMb(const QByteArray &field)
 {
@@ -76,15 +71,6 @@ QStringList DrugsInStock(const QString &path, int count)
     for (int i = 0, n = rs.RecordCount(); i < n && ids.size() < count; ++i, rs.MoveNext())
         ids << rs.ReadText(QStringLiteral("药品ID"));
     return ids;
-}
-
-QString FirstText(const QString &path, const QString &sql)
-{
-    Database db;
-    db.Connect(path, DatabasePassword());
-    RecordSet rs(db);
-    rs.Open(sql, RecordSet::Kind::Sql);
-    return rs.RecordCount() > 0 ? rs.ReadText(1) : QString();
 }
 
 const QString AdminQuery = QStringLiteral("select * from admin");
@@ -148,19 +134,8 @@ void TimeStartup(const QString &benchProgram)
 void TimeReception(const QString &path)
 {
     BareConnection bare(path, DatabasePassword());
-    double closeMs = 0;
-    const double openMs = MedianOf([&] { return TimeOpen([] { Window::Load<ReceptionWindow>(); }, &closeMs); }, 15);
-    const double openBare = MedianMs(
-        [&] {
-            bare.Run([](RawConnection &c) {
-                c.Query(QStringLiteral("select _rowid_, * from 剂量单位 order by _rowid_"));
-                c.Query(QStringLiteral("select _rowid_, * from 用法 order by _rowid_"));
-                c.Query(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"));
-            });
-        },
-        15);
-    PrintLine(QStringLiteral("reception-open"), openMs, openBare, Target::Window(),
-              ConnectionNote(bare) + QStringLiteral("; closing %1 ms").arg(closeMs, 0, 'f', 1));
+    WindowLine(
+        QStringLiteral("reception-open"), [] { Window::Load<ReceptionWindow>(); }, bare, Target::Window());
 
     // The operations below work a reception shown on screen.
     ReceptionWindow reception;
@@ -171,48 +146,20 @@ void TimeReception(const QString &path)
 
     // The keystroke that completes a patient's name: the patient found, the past visits listed.
     auto *nameBox = Control<EditBox>(&reception, "编辑框姓名");
-    const QString plantedId =
-        FirstText(path, QStringLiteral("select ID from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
-    auto lookup = [&](const QString &name, const std::function<void()> &bareWork, const QString &line,
-                      const std::function<QString()> &note) {
-        const QString partial = name.left(name.size() - 1);
-        const double ms = MedianOf([&] { return TimeToFrame(&reception, [&] { nameBox->SetText(name); }); }, 15, 2,
-                                   [&] { WaitForFrame(&reception, [&] { nameBox->SetText(partial); }); });
-        PrintLine(line, ms, MedianMs(bareWork, 15), Target::Window(), note());
+    auto lookup = [&](const QString &line, const QString &name, const QString &note) {
+        ActionLine(
+            line, &reception, [&] { nameBox->SetText(name); }, [&] { nameBox->SetText(name.left(name.size() - 1)); },
+            raw, Target::Window(), note);
     };
-    lookup(
-        BenchPatientName,
-        [&] {
-            raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchPatientName));
-            raw.Query(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
-                      SqlQuote(plantedId) + QStringLiteral("order by 门诊号 desc"));
-        },
-        QStringLiteral("name-lookup"),
-        [&] {
-            return QStringLiteral("keystroke to frame; %1 past visits")
-                .arg(reception.findChild<Grid *>(QStringLiteral("高级表格1"))->RowCount() - 1);
-        });
-    lookup(
-        BenchNamesakeName,
-        [&] { raw.Query(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(BenchNamesakeName)); },
-        QStringLiteral("namesake-lookup"),
-        [] { return QStringLiteral("keystroke to frame; %1 namesakes").arg(BenchNamesakes); });
+    lookup(QStringLiteral("name-lookup"), BenchPatientName, QStringLiteral("the patient and 50 past visits"));
+    lookup(QStringLiteral("namesake-lookup"), BenchNamesakeName,
+           QStringLiteral("%1 namesakes, the choice left to the picker").arg(BenchNamesakes));
 
     // The drug picker over the stock, for a two-character search.
     const QString search = QStringLiteral("阿莫");
     Control<EditBox>(&reception, "编辑框用药")->SetText(search);
-    int found = 0;
-    const double pickMs = MedianOf([&] { return TimeOpen([&] { reception.OnFindDrugClicked(); }); }, 15);
-    const double pickBare = MedianMs(
-        [&] {
-            bare.Run([&](RawConnection &c) {
-                found = c.Query(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                                SqlLikePattern(search) + QStringLiteral("and 最新库存 >0"));
-            });
-        },
-        15);
-    PrintLine(QStringLiteral("drug-search"), pickMs, pickBare, Target::Window(),
-              ConnectionNote(bare) + QStringLiteral("; %1 drugs").arg(found));
+    WindowLine(
+        QStringLiteral("drug-search"), [&] { reception.OnFindDrugClicked(); }, bare, Target::Window());
 
     // A visit of fourteen lines saved: the stock of each line lowered, the visit row added, the form
     // cleared on screen.

@@ -1,6 +1,7 @@
 // The pharmacy's figures: the drug dictionary, its picker and a posted receipt.
 #include "operations.h"
 
+#include "lines.h"
 #include "measure.h"
 #include "raw.h"
 
@@ -18,27 +19,14 @@ EditBox *Box(QWidget *window, const char *name)
     return window->findChild<EditBox *>(QString::fromUtf8(name));
 }
 
-const QString FourNames = QStringLiteral("商品名&通用名&商品名简码&通用名简码 like ");
-
 } // namespace
 
 void TimePharmacy(const QString &path)
 {
     BareConnection bare(path, DatabasePassword());
-    const QString note = bare.Kept() ? QStringLiteral("idle connection reused; bare: one kept connection")
-                                     : QStringLiteral("fresh connection each run on both sides");
-    int rows = 0;
-    const double listMs = MedianOf([] { return TimeOpen([] { Window::Load<DrugDictionaryWindow>(); }); }, 9);
-    const double listBare = MedianMs(
-        [&] {
-            bare.Run([&](RawConnection &c) {
-                rows = c.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(QString()) +
-                               QStringLiteral("order by 商品名"));
-            });
-        },
-        9);
-    PrintLine(QStringLiteral("dictionary-list"), listMs, listBare, Target::Window(),
-              note + QStringLiteral("; %1 drugs").arg(rows));
+    WindowLine(
+        QStringLiteral("dictionary-list"), [] { Window::Load<DrugDictionaryWindow>(); }, bare, Target::Window(),
+        QString(), 9);
 
     StockInWindow stockIn;
     stockIn.OnCreated();
@@ -47,16 +35,8 @@ void TimePharmacy(const QString &path)
     const QString search = QStringLiteral("阿莫");
     stockIn.findChild<ComboBox *>(QStringLiteral("组合框厂家"))->SetSelectedIndex(0);
     stockIn.DrugNameBox()->SetText(search);
-    const double pickMs = MedianOf([&] { return TimeOpen([&] { stockIn.OnFindDrugClicked(); }); }, 15);
-    const double pickBare = MedianMs(
-        [&] {
-            bare.Run([&](RawConnection &c) {
-                rows = c.Query(QStringLiteral("select * from 药品字典 where ") + FourNames + SqlLikePattern(search));
-            });
-        },
-        15);
-    PrintLine(QStringLiteral("dictionary-picker"), pickMs, pickBare, Target::Window(),
-              note + QStringLiteral("; %1 drugs").arg(rows));
+    WindowLine(
+        QStringLiteral("dictionary-picker"), [&] { stockIn.OnFindDrugClicked(); }, bare, Target::Window());
 
     // A receipt of twenty lines posted: the lines stored, the stock rows raised, the window cleared on
     // screen.

@@ -1,11 +1,110 @@
-// The figures of the list windows: the stock and its alerts, the stock-in query, the visit query and the
-// arrears ledger, the patient registry and picker, the scheme roster.
+// The figures of the list windows: the stock and its alerts, the visit query and the arrears ledger, the
+// scheme roster.
 #include "operations.h"
 
+#include "lines.h"
 #include "measure.h"
 #include "raw.h"
 
+#include "clinic/arrearsledgerwindow.h"
+#include "clinic/schemerosterwindow.h"
+#include "clinic/visitquerywindow.h"
+#include "pharmacy/lowstockwindow.h"
+#include "pharmacy/stockwindow.h"
+#include "session/session.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+
+#include <QPushButton>
+
+namespace {
+
+template <class W> void Show(W &window)
+{
+    window.OnCreated();
+    window.PrepareToShow();
+    WaitForFrame(&window, [&] { window.show(); });
+}
+
+EditBox *Box(QWidget *window, const char *name)
+{
+    return window->findChild<EditBox *>(QString::fromUtf8(name));
+}
+
+Grid *List(QWidget *window)
+{
+    return window->findChild<Grid *>(QStringLiteral("高级表格1"));
+}
+
+} // namespace
+
 void TimeQueries(const QString &path)
 {
-    Q_UNUSED(path);
+    BareConnection bare(path, DatabasePassword());
+    RawConnection raw(path, DatabasePassword());
+
+    // The stock list in its default order, a search in it, the alert list.
+    Session().stockSortOrder = 0;
+    WindowLine(
+        QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }, bare, Target::Window(),
+        QStringLiteral("default order"), 9);
+    {
+        StockWindow stock;
+        Show(stock);
+        EditBox *search = Box(&stock, "编辑框药品名称");
+        ActionLine(
+            QStringLiteral("stock-search"), &stock,
+            [&] {
+                search->SetText(QStringLiteral("阿莫"));
+                stock.OnSearchClicked();
+            },
+            [&] {
+                search->SetText(QString());
+                stock.OnSearchClicked();
+            },
+            raw, Target::Window(), QStringLiteral("a two-character search over the whole list"), 9);
+    }
+    WindowLine(
+        QStringLiteral("low-stock-open"), [] { Window::Load<LowStockWindow>(); }, bare, Target::Window());
+
+    // The visit query on this year's visits, all of them, a visit selected; the arrears ledger.
+    WindowLine(
+        QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }, bare, Target::Window(),
+        QStringLiteral("this year's visits"), 9);
+    {
+        VisitQueryWindow query;
+        Show(query);
+        ActionLine(
+            QStringLiteral("visit-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
+            [&] { query.OnSearchClicked(); }, raw, {2000, 3, 0}, QStringLiteral("显示全部, every visit listed"), 5);
+        query.OnSearchClicked();
+        Grid *list = List(&query);
+        ActionLine(
+            QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
+            Target::Window(), QStringLiteral("the visit and its prescription shown"));
+    }
+    WindowLine(
+        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, Target::Window(),
+        QString(), 9);
+
+    // The scheme roster and a search in it.
+    WindowLine(
+        QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }, bare, Target::Window(), QString(),
+        9);
+    {
+        SchemeRosterWindow roster;
+        Show(roster);
+        EditBox *search = Box(&roster, "编辑框1");
+        ActionLine(
+            QStringLiteral("roster-search"), &roster,
+            [&] {
+                search->SetText(QStringLiteral("王"));
+                roster.OnSearchClicked();
+            },
+            [&] {
+                search->SetText(QString());
+                roster.OnSearchClicked();
+            },
+            raw, Target::Window(), QStringLiteral("a one-character search"), 9);
+    }
 }

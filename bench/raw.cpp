@@ -6,6 +6,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
@@ -93,4 +95,62 @@ void BareConnection::Run(const std::function<void(RawConnection &)> &work)
     }
     RawConnection fresh(m_path, m_password);
     work(fresh);
+}
+
+namespace {
+
+QStringList *g_recording = nullptr;
+
+int TraceStatement(unsigned type, void *, void *statement, void *)
+{
+    if (type != SQLITE_TRACE_STMT || !g_recording)
+        return 0;
+    auto *stmt = static_cast<sqlite3_stmt *>(statement);
+    char *sql = sqlite3_expanded_sql(stmt);
+    if (!sql)
+        return 0;
+    const QString text = QString::fromUtf8(sql).trimmed();
+    sqlite3_free(sql);
+    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+        text.startsWith(QLatin1String("with"), Qt::CaseInsensitive))
+        g_recording->append(text);
+    return 0;
+}
+
+int TraceConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, TraceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void InstallStatementTrace()
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceConnection));
+}
+
+StatementRecorder::StatementRecorder()
+{
+    delete g_recording;
+    g_recording = new QStringList;
+}
+
+StatementRecorder::~StatementRecorder()
+{
+    delete g_recording;
+    g_recording = nullptr;
+}
+
+QStringList StatementRecorder::Statements() const
+{
+    return g_recording ? *g_recording : QStringList();
+}
+
+int RunStatements(RawConnection &connection, const QStringList &statements)
+{
+    int rows = 0;
+    for (const QString &sql : statements)
+        rows += std::max(0, StepAll(connection.Handle(), sql.toUtf8()));
+    return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -45,3 +46,18 @@ private:
     QString m_path, m_password;
     std::unique_ptr<RawConnection> m_kept;
 };
+
+// Records the reading statements (select, with) the program runs on any of its connections while a
+// recorder lives, as the engine ran them (values bound in): the bare side then runs exactly these.
+// InstallStatementTrace must run before the first connection is opened.
+void InstallStatementTrace();
+class StatementRecorder
+{
+public:
+    StatementRecorder();
+    ~StatementRecorder();
+    QStringList Statements() const;
+};
+// Runs the statements as they stand (already the engine's SQL), stepping every row and reading every
+// column as text; returns the rows read.
+int RunStatements(RawConnection &connection, const QStringList &statements);
