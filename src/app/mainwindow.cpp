@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/patientregistrywindow.h"
 #include "clinic/receptionwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
@@ -450,7 +451,7 @@ void MainWindow::OnPatientRegistryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens PatientRegistryWindow once it exists
+    Window::Load<PatientRegistryWindow>();
 }
 
 void MainWindow::OnSchemeRosterMenu()

@@ -36,3 +36,43 @@ QString 处方(int line, int cell);
 constexpr int PrescriptionLines = 14;
 constexpr int CellsPerLine = 10;
 } // namespace 病历资料库
+
+// The past visit window.
+
+#include <array>
+
+class Database;
+
+// One row of 病历资料库, every field as text; cells[r - 1][c - 1] is prescription line r, cell c.
+struct VisitRecord
+{
+    QString visitNumber;  // 门诊号
+    QString visitDate;    // 就诊日期
+    QString patientId;    // 患者ID
+    QString name;         // 姓名
+    QString nameInitials; // 姓名简码
+    QString sex;
+    QString age;
+    QString address; // 住址
+    QString phone;
+    QString schemeNumber; // 参合证号
+    QString temperature;  // 体温
+    QString heartRate;    // 心率
+    QString respiration;  // 呼吸
+    QString systolic;     // 收缩压
+    QString diastolic;    // 舒张压
+    QString complaint;    // 主诉
+    QString symptoms;     // 症状及体征
+    std::array<std::array<QString, 病历资料库::CellsPerLine>, 病历资料库::PrescriptionLines> cells;
+    QString diagnosis;   // 临床诊断
+    QString rowCount;    // 行数: lines + 2
+    QString total;       // 总金额
+    QString reformTotal; // 医改价总金额
+    QString arrears;     // 欠费
+    QString repaid;      // 还款金额
+    QString repaidAt;    // 还款时间
+};
+
+// "select * from 病历资料库 where 门诊号 =" + number: the visit of the number; *found is false when there is
+// none (or the number is not a number).
+bool FindVisitByNumber(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
