@@ -76,11 +76,21 @@ void PatientTableTest::registrySearch_data()
     QTest::addColumn<QString>("sex");
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("three empty boxes match all") << "" << "" << "" << QStringList{"张三", "李四", "张梅"};
-    QTest::newRow("sex alone") << "" << "女" << "" << QStringList{"李四", "张梅"};
-    QTest::newRow("all three must hold") << "张" << "女" << "" << QStringList{"张梅"};
-    QTest::newRow("scheme number") << "" << "" << "NH2" << QStringList{"李四"};
-    QTest::newRow("nothing") << "王" << "" << "" << QStringList{};
+    QTest::newRow("three empty boxes match all") << ""
+                                                 << ""
+                                                 << "" << QStringList{"张三", "李四", "张梅"};
+    QTest::newRow("sex alone") << ""
+                               << "女"
+                               << "" << QStringList{"李四", "张梅"};
+    QTest::newRow("all three must hold") << "张"
+                                         << "女"
+                                         << "" << QStringList{"张梅"};
+    QTest::newRow("scheme number") << ""
+                                   << ""
+                                   << "NH2" << QStringList{"李四"};
+    QTest::newRow("nothing") << "王"
+                             << ""
+                             << "" << QStringList{};
 }
 
 void PatientTableTest::registrySearch()
@@ -140,7 +150,8 @@ void PatientTableTest::writeAddsAndRewrites()
     QCOMPARE(f.Value("select 备注 from 患者资料库 where ID = " + id), QStringLiteral("老病号"));
 
     QVERIFY(WritePatient(f.Db(), QString(), PatientValueBlank::None,
-                         {{患者资料库::姓名, QStringLiteral("新人")}, {患者资料库::性别, QStringLiteral("女")}}, &error));
+                         {{患者资料库::姓名, QStringLiteral("新人")}, {患者资料库::性别, QStringLiteral("女")}},
+                         &error));
     QCOMPARE(f.Count(患者资料库::Table), 2);
     QCOMPARE(f.Value("select 性别 from 患者资料库 where 姓名 = '新人'"), QStringLiteral("女"));
     QCOMPARE(f.Value("select count(*) from 患者资料库 where 姓名 = '新人' and 身份证号 is null"), QStringLiteral("1"));
@@ -181,8 +192,8 @@ void PatientTableTest::failuresCarryTheirReason()
     QVERIFY(!WritePatient(f.Db(), id, PatientValueBlank::One, {{患者资料库::姓名, QStringLiteral("改")}}, &error));
     QVERIFY2(error.contains(QStringLiteral("locked for audit")), qPrintable(error));
     error.clear();
-    QVERIFY(!WritePatient(f.Db(), QString(), PatientValueBlank::One, {{患者资料库::姓名, QStringLiteral("新")}},
-                          &error));
+    QVERIFY(
+        !WritePatient(f.Db(), QString(), PatientValueBlank::One, {{患者资料库::姓名, QStringLiteral("新")}}, &error));
     QVERIFY2(error.contains(QStringLiteral("locked for audit")), qPrintable(error));
     error.clear();
     QVERIFY(!DeletePatient(f.Db(), id, PatientValueBlank::None, &error));
