@@ -68,7 +68,7 @@ PastVisitWindow::PastVisitWindow(const QString &visitNumber, const QString &rece
     m_rowCount->setVisible(false);
 
     m_grid = new Grid(QStringLiteral("高级表格1"), this);
-    m_grid->setGeometry(4, 194, 576, 322);
+    m_grid->setGeometry(4, 192, 576, 324);
 
     m_copyButton = new PictureButton(QStringLiteral("超级按钮1"), QStringLiteral("复制到本次就诊"), QIcon(), this);
     m_copyButton->setGeometry(430, 522, 146, 30);
@@ -106,6 +106,9 @@ void PastVisitWindow::SetupPrescriptionGridHeader()
     for (int c = 0; c < GridColumns; ++c)
         m_grid->SetColumnWidth(c, widths[c]);
     m_grid->SetAlignment(0, 0, 0, 8, Align::Centre);
+    // All fourteen lines in view at once.
+    for (int row = 0; row <= MaxPrescriptionLines; ++row)
+        m_grid->SetRowHeight(row, 21);
 }
 
 void PastVisitWindow::LoadPastVisit()
