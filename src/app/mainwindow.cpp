@@ -6,6 +6,7 @@
 #include "app/processes.h"
 #include "session/session.h"
 #include "clinic/arrearsledgerwindow.h"
+#include "clinic/patientregistrywindow.h"
 #include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/schemerosterwindow.h"
@@ -456,7 +457,7 @@ void MainWindow::OnPatientRegistryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens PatientRegistryWindow once it exists
+    Window::Load<PatientRegistryWindow>();
 }
 
 void MainWindow::OnSchemeRosterMenu()

@@ -108,7 +108,7 @@ private slots:
                                                                 {"常用用法管理", "UsageListWindow"},
                                                                 {"常用剂量单位管理", "DoseUnitListWindow"},
                                                                 {"药品字典维护", "DrugDictionaryWindow"},
-                                                                {"患者资料库", ""},
+                                                                {"患者资料库", "PatientRegistryWindow"},
                                                                 {"参合信息", "SchemeRosterWindow"},
                                                                 {"超级按钮药品字典", "DrugDictionaryWindow"},
                                                                 {"超级按钮记录查询", "ArrearsLedgerWindow"},
