@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -71,12 +72,12 @@ bool RunBackup(sqlite3 *from, sqlite3 *to, QString *error)
         return false;
     }
     int rc;
-    int waited = 0;
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         rc = sqlite3_backup_step(backup, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < BusyWaitMs) {
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < BusyWaitMs) {
             sqlite3_sleep(BusyStepMs);
-            waited += BusyStepMs;
             continue;
         }
         if (rc == SQLITE_OK)
