@@ -187,7 +187,15 @@ bool QuickCheckDatabase(Database &db, QString *error)
         return false;
     if (rows == QStringList{QStringLiteral("ok")})
         return true;
-    SetError(error, QStringLiteral("数据库文件已损坏（") + rows.value(0) + QStringLiteral("）"));
+    // The check lists every damaged page; the first one says enough.
+    QString first;
+    for (const QString &line : rows.value(0).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("***"))) {
+            first = line.trimmed();
+            break;
+        }
+    }
+    SetError(error, QStringLiteral("数据库文件已损坏（") + first + QStringLiteral("）"));
     return false;
 }
 

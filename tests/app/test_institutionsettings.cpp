@@ -104,8 +104,10 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name") << "设置机构名称" << "请输入您的机构名称再点确定。";
-        QTest::newRow("phone") << "设置联系电话" << "请正确输入您的手机号码或固定电话号码";
+        QTest::newRow("name") << "设置机构名称"
+                              << "请输入您的机构名称再点确定。";
+        QTest::newRow("phone") << "设置联系电话"
+                               << "请正确输入您的手机号码或固定电话号码";
     }
     void anEmptyBoxIsRefusedAndStoresNothing()
     {
@@ -142,8 +144,8 @@ private slots:
         LogInAs(started, RoleLeader);
         answers.Answer(MessageResult::Ok);
         started.Choose(item);
-        QCOMPARE(answers.Texts(), (QStringList{"您尚未登录不能进行此项操作，现在就登录吗？",
-                                               "您无此操作权限，请以管理员身份登录"}));
+        QCOMPARE(answers.Texts(),
+                 (QStringList{"您尚未登录不能进行此项操作，现在就登录吗？", "您无此操作权限，请以管理员身份登录"}));
     }
 
     void aWriteThatFailsIsReportedAndTheLabelStays()

@@ -19,7 +19,9 @@ namespace {
 
 ino_t Inode(const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -61,7 +63,8 @@ private slots:
         QVERIFY(BuiltInSkin(0).isEmpty());
         QVERIFY(BuiltInSkin(34).isEmpty());
         QVERIFY(SkinEngineBinary().size() > 1000);
-        QVERIFY(SkinEngineBinary().startsWith("\x7f" "ELF"));
+        QVERIFY(SkinEngineBinary().startsWith("\x7f"
+                                              "ELF"));
     }
 
     void noSavedSkinAttachesNothingAndWritesNoFile_data()

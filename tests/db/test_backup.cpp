@@ -161,20 +161,30 @@ private slots:
         QVERIFY2(error.contains("参合"), qPrintable(error));
     }
 
-    void aTruncatedFileFailsTheQuickCheck()
+    void aDamagedPageFailsTheQuickCheck()
     {
         DatabaseFixture db;
+        // The last pages hold rows, not the schema: the file still opens.
+        db.Exec("insert into 供货商 (供货商全称) values ('x')");
+        for (int i = 0; i < 8; ++i)
+            db.Exec("insert into 供货商 (供货商全称) select hex(randomblob(100)) from 供货商");
         const QString copy = db.Directory() + "/cut.mdb";
         QVERIFY(BackupToNewFile(db.Db(), copy, DatabasePassword(), nullptr));
+        // The header's page count then no longer fits the file: refused at once.
         QFile file(copy);
-        const int page = PageSize(db.Db());
-        QVERIFY(file.resize(file.size() - page));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        QVERIFY(file.resize(size - PageSize(db.Db())));
+        QVERIFY(!Database().Connect(copy, DatabasePassword()));
+        // The page back, but garbled.
+        QVERIFY(file.seek(size - PageSize(db.Db())));
+        file.write(QByteArray(PageSize(db.Db()), 'z'));
+        file.close();
         Database cut;
+        QVERIFY2(cut.Connect(copy, DatabasePassword()), qPrintable(cut.LastError()));
         QString error;
-        if (cut.Connect(copy, DatabasePassword())) {
-            QVERIFY(!QuickCheckDatabase(cut, &error));
-            QVERIFY(!error.isEmpty());
-        }
+        QVERIFY(!QuickCheckDatabase(cut, &error));
+        QVERIFY(!error.isEmpty());
     }
 };
 
