@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
@@ -412,7 +413,7 @@ void MainWindow::OnStockInQueryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockInQueryWindow once it exists
+    Window::Load<StockInQueryWindow>();
 }
 
 void MainWindow::OnStockMenu()

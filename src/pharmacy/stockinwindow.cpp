@@ -5,6 +5,7 @@
 #include "db/jetsql.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -298,7 +299,7 @@ void StockInWindow::OnDrugDictionaryClicked()
 
 void StockInWindow::OnStockInRecordsClicked()
 {
-    // opens StockInQueryWindow once it exists
+    Window::Load<StockInQueryWindow>();
 }
 
 void StockInWindow::OnStockQueryClicked()
