@@ -84,7 +84,7 @@ void StockInLineWindow::BuildControls()
     NameControl(m_cancel, QStringLiteral("按钮取消"));
     m_cancel->setGeometry(196, 224, 90, 30);
 
-    QWidget *order[] = {m_unitPrice, m_quantity, m_unit, m_reformPrice, m_prescriptionPrice,
+    QWidget *order[] = {m_unitPrice,   m_quantity,   m_unit, m_reformPrice, m_prescriptionPrice,
                         m_batchNumber, m_expiryDate, m_save, m_cancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -205,9 +205,11 @@ void StockInLineWindow::SaveReceiptLine()
 void StockInLineWindow::SaveStoredRecord()
 {
     // A stored price or quantity that is no number would spoil the totals and the next stock count.
-    for (auto [box, name] : {std::pair{m_unitPrice, QStringLiteral("单价")}, std::pair{m_quantity, QStringLiteral("数量")}}) {
+    for (auto [box, name] :
+         {std::pair{m_unitPrice, QStringLiteral("单价")}, std::pair{m_quantity, QStringLiteral("数量")}}) {
         if (!IsNumberText(box->Text())) {
-            MessageBox(name + QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。"),
+            MessageBox(name + QStringLiteral("必须是数字，“") + box->Text() +
+                           QStringLiteral("”不是数字，请改正后再保存。"),
                        Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
             SetFocus(box);
             return;

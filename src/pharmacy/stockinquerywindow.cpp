@@ -23,9 +23,9 @@ struct RecordColumn
 };
 
 constexpr RecordColumn RecordColumns[] = {
-    {"序号", 40},   {"药品ID", 0},   {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
-    {"规格", 90},   {"剂型", 50},    {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
-    {"单位", 40},   {"处方价", 0},   {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
+    {"序号", 40},    {"药品ID", 0},    {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
+    {"规格", 90},    {"剂型", 50},     {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
+    {"单位", 40},    {"处方价", 0},    {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
     {"供货单位", 0}, {"入库日期", 80}, {"票据号码", 0},   {"库存量", 0},   {"金额", 50},      {"id", 0},
 };
 constexpr int RecordColumnCount = int(std::size(RecordColumns));
@@ -165,7 +165,8 @@ void StockInQueryWindow::RefreshRecordList()
 
     const int count = int(records.size());
     m_grid->SetRowCount(count + 1);
-    m_grid->SetColumnWidth(MakerColumn, count <= ShortListRecords ? ShortListMakerWidth : RecordColumns[MakerColumn].width);
+    m_grid->SetColumnWidth(MakerColumn,
+                           count <= ShortListRecords ? ShortListMakerWidth : RecordColumns[MakerColumn].width);
     if (count > 0) {
         m_grid->SetAlignment(1, 1, count, 9, Align::Left);
         m_grid->SetAlignment(1, 15, count, 22, Align::Left);
@@ -207,8 +208,8 @@ void StockInQueryWindow::RefreshRecordList()
         sum += Convert::ToNumber(amount);
     }
 
-    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) + QStringLiteral("条记录， 入库总价为： ") +
-                       Convert::ToText(sum) + QStringLiteral("元"));
+    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) +
+                       QStringLiteral("条记录， 入库总价为： ") + Convert::ToText(sum) + QStringLiteral("元"));
 }
 
 void StockInQueryWindow::OnRecordListCursorMoved()

@@ -37,17 +37,17 @@ public:
 private:
     Database m_db;
 
-    EditBox *m_names = nullptr;          // 编辑框1
-    ComboBox *m_supplier = nullptr;      // 组合框供货商
-    DateBox *m_from = nullptr;           // 日期框1
-    DateBox *m_to = nullptr;             // 日期框2
-    QPushButton *m_search = nullptr;     // 按钮查找
-    QPushButton *m_showAll = nullptr;    // 按钮显示全部
-    EditBox *m_selectedId = nullptr;     // 编辑框id
-    Grid *m_grid = nullptr;              // 高级表格1
-    QLabel *m_summary = nullptr;         // 透明标签6
-    QPushButton *m_delete = nullptr;     // 按钮删除
-    QPushButton *m_modify = nullptr;     // 按钮修改
+    EditBox *m_names = nullptr;            // 编辑框1
+    ComboBox *m_supplier = nullptr;        // 组合框供货商
+    DateBox *m_from = nullptr;             // 日期框1
+    DateBox *m_to = nullptr;               // 日期框2
+    QPushButton *m_search = nullptr;       // 按钮查找
+    QPushButton *m_showAll = nullptr;      // 按钮显示全部
+    EditBox *m_selectedId = nullptr;       // 编辑框id
+    Grid *m_grid = nullptr;                // 高级表格1
+    QLabel *m_summary = nullptr;           // 透明标签6
+    QPushButton *m_delete = nullptr;       // 按钮删除
+    QPushButton *m_modify = nullptr;       // 按钮修改
     QPushButton *m_printPreview = nullptr; // 按钮打印预览
-    QPushButton *m_print = nullptr;      // 按钮打印
+    QPushButton *m_print = nullptr;        // 按钮打印
 };

@@ -133,9 +133,9 @@ void StockInWindow::OnModifyLineClicked()
     StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text());
     // The corrected cells go back into the row as typed; the other cells keep their values.
     connect(&editor, &StockInLineWindow::lineEdited, this, [this, row](const ReceiptLine &line) {
-        for (int column : {ReceiptLine::UnitPrice, ReceiptLine::Unit, ReceiptLine::Quantity,
-                           ReceiptLine::PrescriptionPrice, ReceiptLine::ReformPrice, ReceiptLine::BatchNumber,
-                           ReceiptLine::ExpiryDate, ReceiptLine::Amount})
+        for (int column :
+             {ReceiptLine::UnitPrice, ReceiptLine::Unit, ReceiptLine::Quantity, ReceiptLine::PrescriptionPrice,
+              ReceiptLine::ReformPrice, ReceiptLine::BatchNumber, ReceiptLine::ExpiryDate, ReceiptLine::Amount})
             m_grid->SetCell(row, column, line[column]);
         RecomputeReceiptTotal();
     });

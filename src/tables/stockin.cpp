@@ -79,8 +79,7 @@ bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QStri
     return ReadStockInRecords(db, QStringLiteral("select * from 药品入库 order by ID desc"), records, error);
 }
 
-bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records,
-                        QString *error)
+bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records, QString *error)
 {
     const QString sql = QStringLiteral("select * from 药品入库 where 商品名&通用名&商品名简码&通用名简码 like ") +
                         SqlLikePattern(search.names) + QStringLiteral(" and 供货单位 like") +

@@ -83,8 +83,7 @@ struct StockInSearch
 // Every stock-in line, newest first.
 bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error);
 // The lines the search finds, newest first.
-bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records,
-                        QString *error);
+bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records, QString *error);
 // The line with this ID; *found is false when there is none (which is no failure).
 bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found, QString *error);
 

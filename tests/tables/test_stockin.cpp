@@ -56,8 +56,10 @@ private slots:
 void TestStockInTable::listsEveryRecordNewestFirst()
 {
     DatabaseFixture db;
-    AddLine(db, QStringLiteral("阿莫西林"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("国药"), QStringLiteral("2010-01-01"));
-    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"), QStringLiteral("2030-06-30"));
+    AddLine(db, QStringLiteral("阿莫西林"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("国药"),
+            QStringLiteral("2010-01-01"));
+    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+            QStringLiteral("2030-06-30"));
     std::vector<StockInRecord> records;
     QString error;
     QVERIFY(ListStockInRecords(db.Db(), &records, &error));
@@ -78,24 +80,39 @@ void TestStockInTable::findFilters_data()
     QTest::addColumn<QStringList>("found");
 
     const QStringList all{QStringLiteral("维生素C"), QStringLiteral("头孢"), QStringLiteral("阿莫西林")};
-    QTest::newRow("everything in range") << "" << "" << "2014-01-01" << "2014-12-31" << all;
-    QTest::newRow("both ends included") << "" << "" << "2014-03-01" << "2014-03-31"
+    QTest::newRow("everything in range") << ""
+                                         << ""
+                                         << "2014-01-01"
+                                         << "2014-12-31" << all;
+    QTest::newRow("both ends included") << ""
+                                        << ""
+                                        << "2014-03-01"
+                                        << "2014-03-31"
                                         << QStringList{QStringLiteral("维生素C"), QStringLiteral("阿莫西林")};
-    QTest::newRow("outside the range") << "" << "" << "2015-01-01" << "2015-12-31" << QStringList{};
-    QTest::newRow("generic name") << QStringLiteral("拉定") << "" << "2014-01-01" << "2014-12-31"
-                                  << QStringList{QStringLiteral("头孢")};
-    QTest::newRow("initials") << QStringLiteral("amxl") << "" << "2014-01-01" << "2014-12-31"
-                              << QStringList{QStringLiteral("阿莫西林")};
+    QTest::newRow("outside the range") << ""
+                                       << ""
+                                       << "2015-01-01"
+                                       << "2015-12-31" << QStringList{};
+    QTest::newRow("generic name") << QStringLiteral("拉定") << ""
+                                  << "2014-01-01"
+                                  << "2014-12-31" << QStringList{QStringLiteral("头孢")};
+    QTest::newRow("initials") << QStringLiteral("amxl") << ""
+                              << "2014-01-01"
+                              << "2014-12-31" << QStringList{QStringLiteral("阿莫西林")};
     // Blanks are wildcards, across the joined names: trade name's end, then the generic name.
-    QTest::newRow("words across names") << QStringLiteral("莫 胶囊") << "" << "2014-01-01" << "2014-12-31"
-                                        << QStringList{QStringLiteral("阿莫西林")};
-    QTest::newRow("words out of order") << QStringLiteral("胶囊 莫") << "" << "2014-01-01" << "2014-12-31"
-                                        << QStringList{};
-    QTest::newRow("supplier") << "" << QStringLiteral("九州通") << "2014-01-01" << "2014-12-31"
-                              << QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢")};
+    QTest::newRow("words across names") << QStringLiteral("莫 胶囊") << ""
+                                        << "2014-01-01"
+                                        << "2014-12-31" << QStringList{QStringLiteral("阿莫西林")};
+    QTest::newRow("words out of order") << QStringLiteral("胶囊 莫") << ""
+                                        << "2014-01-01"
+                                        << "2014-12-31" << QStringList{};
+    QTest::newRow("supplier") << "" << QStringLiteral("九州通") << "2014-01-01"
+                              << "2014-12-31" << QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢")};
     QTest::newRow("supplier and name") << QStringLiteral("头孢") << QStringLiteral("国药") << "2014-01-01"
                                        << "2014-12-31" << QStringList{};
-    QTest::newRow("quote in the text") << QStringLiteral("o'") << "" << "2014-01-01" << "2014-12-31" << QStringList{};
+    QTest::newRow("quote in the text") << QStringLiteral("o'") << ""
+                                       << "2014-01-01"
+                                       << "2014-12-31" << QStringList{};
 }
 
 void TestStockInTable::findFilters()
@@ -109,7 +126,8 @@ void TestStockInTable::findFilters()
     DatabaseFixture db;
     AddLine(db, QStringLiteral("阿莫西林"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("国药控股"),
             QStringLiteral("2014-03-01"), QStringLiteral("1.00"), QStringLiteral("amxl"));
-    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"), QStringLiteral("2014-05-20"));
+    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+            QStringLiteral("2014-05-20"));
     AddLine(db, QStringLiteral("维生素C"), QStringLiteral("维C"), QStringLiteral("九州通医药"),
             QStringLiteral("2014-03-31"));
 
@@ -152,10 +170,11 @@ void TestStockInTable::correctsOnlyTheFiguresAndNeverTheStock()
                                   &error),
              qPrintable(error));
     const QString where = QStringLiteral(" from 药品入库 where ID = ") + id;
-    QCOMPARE(db.Value(QStringLiteral("select 采购数量 || '|' || 采购单价 || '|' || 单位 || '|' || 批号 || '|' || 有效期 || "
-                                     "'|' || 合计价格 || '|' || 商品名 || '|' || 供货单位") +
-                      where),
-             QStringLiteral("12|2.5|瓶|B9|2016-01-31|30|头孢|九州通"));
+    QCOMPARE(
+        db.Value(QStringLiteral("select 采购数量 || '|' || 采购单价 || '|' || 单位 || '|' || 批号 || '|' || 有效期 || "
+                                "'|' || 合计价格 || '|' || 商品名 || '|' || 供货单位") +
+                 where),
+        QStringLiteral("12|2.5|瓶|B9|2016-01-31|30|头孢|九州通"));
     QCOMPARE(db.Value(QStringLiteral("select 累计入库 || '/' || 最新库存 from 库存表")), QStringLiteral("5/5"));
 }
 
@@ -192,8 +211,10 @@ void TestStockInTable::failuresCarryTheirReason()
 {
     DatabaseFixture db;
     const QString id = AddLine(db, QStringLiteral("头孢"), QString(), QString(), QStringLiteral("2014-05-20"));
-    db.Exec(QStringLiteral("create trigger refuse_update before update on 药品入库 begin select raise(abort, '只读'); end"));
-    db.Exec(QStringLiteral("create trigger refuse_delete before delete on 药品入库 begin select raise(abort, '锁定'); end"));
+    db.Exec(QStringLiteral(
+        "create trigger refuse_update before update on 药品入库 begin select raise(abort, '只读'); end"));
+    db.Exec(QStringLiteral(
+        "create trigger refuse_delete before delete on 药品入库 begin select raise(abort, '锁定'); end"));
 
     QString error;
     StockInCorrection correction;
