@@ -5,10 +5,16 @@
 #include "app/pictures.h"
 #include "app/processes.h"
 #include "session/session.h"
+#include "clinic/arrearsledgerwindow.h"
+#include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
+#include "clinic/schemerosterwindow.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -420,7 +426,7 @@ void MainWindow::OnStockMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockWindow once it exists
+    Window::Load<StockWindow>();
 }
 
 void MainWindow::OnSupplierMenu()
@@ -432,14 +438,14 @@ void MainWindow::OnUsageListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens UsageListWindow once it exists
+    Window::Load<UsageListWindow>();
 }
 
 void MainWindow::OnDoseUnitListMenu()
 {
     if (!RequireLogin())
         return;
-    // opens DoseUnitListWindow once it exists
+    Window::Load<DoseUnitListWindow>();
 }
 
 void MainWindow::OnDrugDictionaryMenu()
@@ -458,7 +464,7 @@ void MainWindow::OnSchemeRosterMenu()
 {
     if (!RequireLogin())
         return;
-    // opens SchemeRosterWindow once it exists
+    Window::Load<SchemeRosterWindow>();
 }
 
 void MainWindow::OnHelpMenu()
@@ -509,14 +515,14 @@ void MainWindow::OnArrearsLedgerButton()
 {
     if (!RequireLogin())
         return;
-    // opens ArrearsLedgerWindow once it exists
+    Window::Load<ArrearsLedgerWindow>();
 }
 
 void MainWindow::OnVisitQueryButton()
 {
     if (!RequireLogin())
         return;
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void MainWindow::OnReceptionButton()
@@ -537,5 +543,5 @@ void MainWindow::OnLowStockButton()
 {
     if (!RequireLogin())
         return;
-    // opens LowStockWindow once it exists
+    Window::Load<LowStockWindow>();
 }

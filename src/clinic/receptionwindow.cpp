@@ -3,7 +3,9 @@
 #include "session/helpwindow.h"
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockitemwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -407,7 +409,7 @@ void ReceptionWindow::OnHelpLinkClicked()
 
 void ReceptionWindow::OnVisitQueryClicked()
 {
-    // opens VisitQueryWindow once it exists
+    Window::Load<VisitQueryWindow>();
 }
 
 void ReceptionWindow::OnStockInClicked()
@@ -421,8 +423,15 @@ void ReceptionWindow::OnEditStockClicked()
         MessageBox(QStringLiteral("请先查找选择药品后再修改"), Mb::Ok, QStringLiteral("错误提示"));
         return;
     }
-    Session().stockItemCaller = 3;
-    // opens StockItemWindow once it exists
+    Session().stockItemCaller = StockItemCallerReception;
+    StockItemWindow editor(m_selectedDrugBox->Text());
+    // The drug being prepared takes the saved stock and prices; lines already added keep theirs.
+    connect(&editor, &StockItemWindow::stockSaved, this, [this](const StockRecord &row) {
+        m_stockBox->SetText(row.最新库存);
+        m_reformPriceBox->SetText(row.医改价);
+        m_prescriptionPriceBox->SetText(row.处方价);
+    });
+    Window::Load(&editor);
 }
 
 QString ReceptionWindow::patientId() const

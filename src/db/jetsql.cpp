@@ -23,6 +23,29 @@ bool IsWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.') || c.unicode() > 127;
 }
 
+// The length of the number that begins a word and is followed by a word of letters ("0and" gives 1);
+// 0 when the word is a name, a plain number or a number with an exponent ("1e5").
+int NumberBeforeWord(const QString &word)
+{
+    int k = 0;
+    while (k < word.size() && word[k].isDigit() && word[k].unicode() < 128)
+        ++k;
+    if (k == 0)
+        return 0;
+    if (k + 1 < word.size() && word[k] == QLatin1Char('.') && word[k + 1].isDigit()) {
+        ++k;
+        while (k < word.size() && word[k].isDigit() && word[k].unicode() < 128)
+            ++k;
+    }
+    if (k >= word.size() || !word[k].isLetter())
+        return 0;
+    const QString rest = word.mid(k);
+    static const QRegularExpression exponent(QStringLiteral("^[eE][0-9]*$"));
+    if (exponent.match(rest).hasMatch())
+        return 0;
+    return k;
+}
+
 std::vector<Token> Tokenize(const QString &sql)
 {
     std::vector<Token> tokens;
@@ -70,7 +93,16 @@ std::vector<Token> Tokenize(const QString &sql)
             int j = i;
             while (j < n && IsWordChar(sql[j]))
                 ++j;
-            tokens.push_back({Kind::Word, sql.mid(i, j - i)});
+            const QString word = sql.mid(i, j - i);
+            // Jet reads "0and" as the number 0 then the word "and"; SQLite refuses it, so they are parted.
+            const int number = NumberBeforeWord(word);
+            if (number > 0) {
+                tokens.push_back({Kind::Word, word.left(number)});
+                tokens.push_back({Kind::Space, QStringLiteral(" ")});
+                tokens.push_back({Kind::Word, word.mid(number)});
+            } else {
+                tokens.push_back({Kind::Word, word});
+            }
             i = j;
         } else {
             tokens.push_back({Kind::Other, QString(c)});

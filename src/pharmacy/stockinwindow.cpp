@@ -1,4 +1,5 @@
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockwindow.h"
 
 #include "session/helpwindow.h"
 #include "session/session.h"
@@ -304,7 +305,7 @@ void StockInWindow::OnStockInRecordsClicked()
 
 void StockInWindow::OnStockQueryClicked()
 {
-    // opens StockWindow once it exists
+    Window::Load<StockWindow>();
 }
 
 void StockInWindow::OnHelpClicked()

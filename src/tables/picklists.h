@@ -15,3 +15,17 @@ namespace 用法 {
 inline const QString Table = QStringLiteral("用法");
 inline const QString 用法_ = QStringLiteral("用法");
 } // namespace 用法
+
+// Reading and rewriting the two lists, in table order.
+
+#include <QStringList>
+
+class Database;
+
+// The items of the list in table order.
+bool ListUsages(Database &db, QStringList *items, QString *error = nullptr);
+bool ListDoseUnits(Database &db, QStringList *items, QString *error = nullptr);
+// Replaces the table by the items in this order, in one transaction: all of them are stored, or on
+// failure the old rows stay as they were.
+bool RewriteUsages(Database &db, const QStringList &items, QString *error = nullptr);
+bool RewriteDoseUnits(Database &db, const QStringList &items, QString *error = nullptr);

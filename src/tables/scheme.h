@@ -17,3 +17,40 @@ inline const QString 家庭住址 = QStringLiteral("家庭住址");
 inline const QString 身份证号 = QStringLiteral("身份证号");
 inline const QString 添加时间 = QStringLiteral("添加时间");
 } // namespace 参合
+
+// The roster and its member form.
+
+#include <QList>
+
+class Database;
+
+// One member of the roster, every field as stored (ID as text).
+struct SchemeMemberRecord
+{
+    QString ID;
+    QString 姓名;
+    QString 拼音简码;
+    QString 参合证号;
+    QString 性别;
+    QString 年龄;
+    QString 家庭住址;
+    QString 身份证号;
+    QString 添加时间;
+};
+
+// The members whose name, search code and card number joined contain the search text (every blank of it
+// standing for any run of characters), sorted by name. An empty search lists every member.
+bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members,
+                       QString *error = nullptr);
+// Deletes the member with this ID; deleting one that is no longer there succeeds and deletes nothing.
+bool DeleteSchemeMember(Database &db, const QString &id, QString *error = nullptr);
+// The number the next member is likely to get: the last member's ID in table order + 1, 1 for an empty
+// roster. The database assigns the real one.
+bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error = nullptr);
+// The member with this ID; *found is false (and the record empty) when there is none.
+bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *member, bool *found,
+                      QString *error = nullptr);
+// Adds a member with every field of the record but ID, which the database assigns.
+bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error = nullptr);
+// Rewrites the member's fields but ID and 添加时间. Fails when there is no member with this ID.
+bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecord &member, QString *error = nullptr);

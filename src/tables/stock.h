@@ -23,3 +23,49 @@ inline const QString 最新库存 = QStringLiteral("最新库存");
 inline const QString 报警量 = QStringLiteral("报警量");
 inline const QString 修改时间 = QStringLiteral("修改时间");
 } // namespace 库存表
+
+// The stock list, the stock item editor and the low-stock alert.
+
+#include <QList>
+
+class Database;
+
+// One row of 库存表, every field as the stock windows read it (text).
+struct StockRecord
+{
+    QString 药品ID;
+    QString 商品名;
+    QString 通用名;
+    QString 商品名简码;
+    QString 通用名简码;
+    QString 规格;
+    QString 生产厂家;
+    QString 处方单位;
+    QString 处方价;
+    QString 医改价;
+    QString 累计入库;
+    QString 累计出库;
+    QString 最新库存;
+    QString 报警量;
+    QString 修改时间;
+};
+
+// The orders of the stock list (SessionState::stockSortOrder); any other value lists by 修改时间.
+namespace StockSortOrder {
+constexpr int ByTotalIn = 1;
+constexpr int ByTotalOut = 2;
+constexpr int ByLastUse = 3;
+} // namespace StockSortOrder
+
+// The stock rows whose four joined names match the search (blanks as wildcards), newest, most stocked in
+// or most issued first by the sort order. False, with the reason, when the rows could not be read.
+bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows, QString *error);
+// The stock row of the drug; *found is false (and the row empty) when there is none.
+bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error);
+// Stores the edited fields of the drug's row: 最新库存, 累计出库, 处方单位, 处方价, 医改价, 报警量, as texts
+// (an empty text leaves a numeric field without a value). A missing row is a failure.
+bool SaveStockItem(Database &db, const StockRecord &row, QString *error);
+// Deletes the drug's stock row (the dictionary and the stock-in records stay).
+bool DeleteStockRow(Database &db, const QString &drugId, QString *error);
+// The drugs whose stock is below their alert level, in table order.
+bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error);

@@ -36,3 +36,69 @@ QString 处方(int line, int cell);
 constexpr int PrescriptionLines = 14;
 constexpr int CellsPerLine = 10;
 } // namespace 病历资料库
+
+// The visit query and the arrears ledger.
+
+#include <QDate>
+#include <QDateTime>
+
+#include <array>
+
+class Database;
+class RecordSet;
+
+// One stored visit with every field, the prescription cells included.
+struct VisitRecord
+{
+    QString 门诊号, 就诊日期, 患者ID, 姓名, 姓名简码, 性别, 年龄, 住址, 电话, 参合证号, 体温, 心率, 呼吸, 收缩压,
+        舒张压, 主诉, 症状及体征, 临床诊断, 行数, 总金额, 医改价总金额, 欠费, 还款金额, 还款时间;
+    // 处方[line - 1][cell - 1]: cell 1 to 10 of prescription line 1 to 14.
+    std::array<std::array<QString, 病历资料库::CellsPerLine>, 病历资料库::PrescriptionLines> 处方;
+};
+
+// The fields a list of visits shows (the visit query and the arrears ledger).
+struct VisitListRow
+{
+    QString 门诊号, 就诊日期, 患者ID, 姓名, 性别, 年龄, 住址, 临床诊断, 总金额, 医改价总金额, 欠费, 还款金额, 还款时间;
+};
+
+// The visit query's filters.
+struct VisitQueryFilter
+{
+    QString name; // words of the name or of its initials
+    QString sex;
+    QDate from, to; // both days included
+    bool withArrears = false;
+    bool highBloodPressure = false;
+};
+
+// The arrears ledger's filters; at most one of the two kinds is set.
+struct ArrearsLedgerFilter
+{
+    QString name;
+    QDate from, to;
+    bool withArrears = false;
+    bool repaid = false;
+};
+
+// The statements of the two lists, newest visit first.
+QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
+QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
+
+// Opens the list on the record set (bound to the window's connection) and reads it; *count is its number of
+// visits. Walk it with ReadVisitListRow and RecordSet::MoveNext. False, with the reason, when it cannot be read.
+bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count, QString *error);
+bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error);
+VisitListRow ReadVisitListRow(RecordSet &rs);
+
+// The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
+bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
+
+// Records a repayment in one update: 还款金额 := amount (replacing the last one), 欠费 := remainingArrears,
+// 还款时间 := the FormatDateTime text of when. Fails, leaving the visit as it was, when it is not stored
+// or there is no such visit.
+bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears, const QDateTime &when,
+                QString *error);
+
+// Deletes the visit (its stock is not given back, its patient stays).
+bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);

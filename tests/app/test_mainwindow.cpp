@@ -101,21 +101,21 @@ private slots:
                                                                 {"设置联系电话", ""},
                                                                 {"患者接诊", "ReceptionWindow"},
                                                                 {"药品入库", "StockInWindow"},
-                                                                {"患者还款", ""},
-                                                                {"门诊登记查询", ""},
+                                                                {"患者还款", "ArrearsLedgerWindow"},
+                                                                {"门诊登记查询", "VisitQueryWindow"},
                                                                 {"入库记录查询", "StockInQueryWindow"},
-                                                                {"药品库存统计", ""},
-                                                                {"常用用法管理", ""},
-                                                                {"常用剂量单位管理", ""},
+                                                                {"药品库存统计", "StockWindow"},
+                                                                {"常用用法管理", "UsageListWindow"},
+                                                                {"常用剂量单位管理", "DoseUnitListWindow"},
                                                                 {"药品字典维护", "DrugDictionaryWindow"},
                                                                 {"患者资料库", ""},
-                                                                {"参合信息", ""},
+                                                                {"参合信息", "SchemeRosterWindow"},
                                                                 {"超级按钮药品字典", "DrugDictionaryWindow"},
-                                                                {"超级按钮记录查询", ""},
-                                                                {"超级按钮新纪录查询", ""},
+                                                                {"超级按钮记录查询", "ArrearsLedgerWindow"},
+                                                                {"超级按钮新纪录查询", "VisitQueryWindow"},
                                                                 {"超级按钮接诊", "ReceptionWindow"},
                                                                 {"超级按钮药品入库", "StockInWindow"},
-                                                                {"超级按钮缺药报警", ""}};
+                                                                {"超级按钮缺药报警", "LowStockWindow"}};
         for (const auto &[item, opens] : items)
             QTest::newRow(item) << QString::fromUtf8(item) << QString::fromUtf8(opens);
     }

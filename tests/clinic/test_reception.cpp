@@ -630,7 +630,9 @@ void ReceptionTest::editStockNeedsADrug()
         QCOMPARE(f.answers.Last().flags, 0);
         QCOMPARE(f.answers.Last().title, QStringLiteral("错误提示"));
         Prepare(w, QStringLiteral("1"));
+        f.runner.ThenClose(); // the stock item editor
         Click(w, "按钮修改库存");
+        QCOMPARE(f.runner.Opened().last(), QStringLiteral("StockItemWindow"));
         QCOMPARE(Session().stockItemCaller, 3);
         QCOMPARE(f.answers.Count(), 1);
 

@@ -27,6 +27,18 @@ private slots:
         QTest::newRow("doubled apostrophe") << "select * from t where a ='it''s & #2#'"
                                             << "select * from t where a ='it''s & #2#'";
         QTest::newRow("plain") << "select * from admin" << "select * from admin";
+        QTest::newRow("number then word")
+            << "select * from 病历资料库 where 欠费 > 0and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31#"
+            << "select * from 病历资料库 where 欠费 > 0 and 就诊日期 BETWEEN '2014-01-01' and '2014-12-31'";
+        QTest::newRow("decimal then word") << "select * from t where a > 2.5or b < 1"
+                                           << "select * from t where a > 2.5 or b < 1";
+        QTest::newRow("names and exponents kept") << "select 处方1_2, a1b, 1e5, 2E from t where x =10"
+                                                  << "select 处方1_2, a1b, 1e5, 2E from t where x =10";
+        QTest::newRow("number then word inside a literal") << "select * from t where a ='0and'"
+                                                           << "select * from t where a ='0and'";
+        QTest::newRow("blank after the opening #")
+            << "select * from 病历资料库 where 就诊日期 between #2014-01-01# and  # 2014-12-31# order by 门诊号 desc"
+            << "select * from 病历资料库 where 就诊日期 between '2014-01-01' and  '2014-12-31' order by 门诊号 desc";
     }
     void translate()
     {

@@ -1,0 +1,374 @@
+#include "clinic/arrearsledgerwindow.h"
+
+#include "session/session.h"
+#include "tables/visits.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+enum ListColumn {
+    SerialColumn = 0,
+    NameColumn,
+    SexColumn,
+    AgeColumn,
+    AddressColumn,
+    VisitNumberColumn,
+    DateColumn,
+    TotalColumn,
+    ArrearsColumn,
+    RepaidColumn,
+    DiscountColumn,
+    RepaidTimeColumn,
+    DiagnosisColumn,
+    PatientIdColumn,
+    ListColumns
+};
+
+constexpr int BoxHeight = 22;
+// Below this many visits the list needs no scroll bar, so the diagnosis takes the bar's room.
+constexpr int ShortListVisits = 22;
+constexpr quint32 ArrearsColour = 255;  // red
+constexpr quint32 RepaidColour = 32896; // olive
+
+TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width,
+                          const QString &name = QString())
+{
+    auto *label = new TransparentLabel(name, text, parent);
+    label->setGeometry(x, y + 2, width, 20);
+    return label;
+}
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+// Money is kept to the cent the user sees.
+double Cents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+} // namespace
+
+ArrearsLedgerWindow::ArrearsLedgerWindow(QWidget *parent) : Window(parent)
+{
+    resize(1024, 738);
+    BuildControls();
+    ConnectHandlers();
+}
+
+ArrearsLedgerWindow::~ArrearsLedgerWindow() = default;
+
+void ArrearsLedgerWindow::BuildControls()
+{
+    TransparentLabel *heading = Caption(this, QStringLiteral("电子记账明细"), 10, 6, 200, QStringLiteral("透明标签1"));
+    heading->setGeometry(10, 6, 200, 30);
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(16);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    m_productTitle = Caption(this, QStringLiteral("青穗堂社区门诊管理系统"), 600, 10, 414, QStringLiteral("透明标签7"));
+    m_productTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The selected visit and its arrears, kept where the user never sees them.
+    m_visitNumberBox = new EditBox(QStringLiteral("编辑框门诊号"), this);
+    m_visitNumberBox->setGeometry(300, 10, 40, BoxHeight);
+    m_arrearsBox = new EditBox(QStringLiteral("编辑框欠款金额1"), this);
+    m_arrearsBox->setGeometry(344, 10, 40, BoxHeight);
+    m_visitNumberBox->setVisible(false);
+    m_arrearsBox->setVisible(false);
+
+    constexpr int y = 44;
+    Caption(this, QStringLiteral("姓名或简码"), 8, y, 68);
+    m_nameBox = new EditBox(QStringLiteral("编辑框1"), this);
+    m_nameBox->setGeometry(76, y, 100, BoxHeight);
+    Caption(this, QStringLiteral("就诊日期"), 186, y, 56);
+    m_fromDate = new DateBox(QStringLiteral("日期框1"), this);
+    m_fromDate->setGeometry(242, y, 104, BoxHeight);
+    Caption(this, QStringLiteral("--"), 350, y, 16);
+    m_toDate = new DateBox(QStringLiteral("日期框2"), this);
+    m_toDate->setGeometry(368, y, 104, BoxHeight);
+    m_arrearsFilter = new CheckBox(QStringLiteral("选择框有欠款"), QStringLiteral("有欠款"), this);
+    m_arrearsFilter->setGeometry(484, y, 66, BoxHeight);
+    m_repaidFilter = new CheckBox(QStringLiteral("选择框已还款"), QStringLiteral("已还款"), this);
+    m_repaidFilter->setGeometry(552, y, 66, BoxHeight);
+    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(630, y - 2, 72, 27));
+    m_showAllButton =
+        Button(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(708, y - 2, 80, 27));
+    m_printButton = Button(this, QStringLiteral("按钮1"), QStringLiteral("打印欠款记录"), QRect(794, y - 2, 104, 27));
+
+    m_list = new Grid(QStringLiteral("高级表格1"), this);
+    m_list->setGeometry(2, 74, 1020, 588);
+
+    m_summary = Caption(this, QString(), 8, 666, 640, QStringLiteral("透明标签5"));
+    m_arrearsLine = Caption(this, QString(), 8, 694, 500, QStringLiteral("透明标签8"));
+    m_arrearsLine->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_repayBox = new CheckBox(QStringLiteral("选择框1"), QStringLiteral("还款"), this);
+    m_repayBox->setGeometry(560, 696, 56, BoxHeight);
+    m_amountCaption = Caption(this, QStringLiteral("还款金额"), 620, 694, 58, QStringLiteral("还款"));
+    m_amountBox = new EditBox(QStringLiteral("编辑框还款金额"), this);
+    m_amountBox->setGeometry(680, 696, 80, BoxHeight);
+    m_amountBox->SetInputMode(InputMode::Decimal);
+    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定还款"), QRect(768, 693, 90, 27));
+    for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountCaption),
+                           static_cast<QWidget *>(m_amountBox), static_cast<QWidget *>(m_confirmButton)})
+        repay->setVisible(false);
+}
+
+void ArrearsLedgerWindow::ConnectHandlers()
+{
+    connect(m_searchButton, &QPushButton::clicked, this, &ArrearsLedgerWindow::OnSearchClicked);
+    connect(m_showAllButton, &QPushButton::clicked, this, &ArrearsLedgerWindow::OnShowAllClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &ArrearsLedgerWindow::OnPrintListClicked);
+    connect(m_arrearsFilter, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnWithArrearsFilterClicked);
+    connect(m_repaidFilter, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepaidFilterClicked);
+    connect(m_list, &Grid::cursorMoved, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
+    connect(m_visitNumberBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnSelectedVisitChanged);
+    connect(m_repayBox, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepayCheckBoxClicked);
+    connect(m_amountBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnRepayAmountChanged);
+    connect(m_confirmButton, &QPushButton::clicked, this, &ArrearsLedgerWindow::OnConfirmRepaymentClicked);
+}
+
+void ArrearsLedgerWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    m_productTitle->setText(Session().productTitle);
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs1.Attach(m_db);
+    SetCaption(Session().institutionName + QStringLiteral("业务管理系统   欠费管理"));
+    m_fromDate->SetValue(YearStartText().date());
+    SetupArrearsListHeader();
+    RefreshArrearsList();
+}
+
+void ArrearsLedgerWindow::SetupArrearsListHeader()
+{
+    m_list->SetColumnCount(ListColumns);
+    const QStringList headings = {QStringLiteral("序号"),     QStringLiteral("姓名"),       QStringLiteral("性别"),
+                                  QStringLiteral("年龄"),     QStringLiteral("住址"),       QStringLiteral("门诊号"),
+                                  QStringLiteral("就诊时间"), QStringLiteral("总金额"),     QStringLiteral("欠费金额"),
+                                  QStringLiteral("还款金额"), QStringLiteral("优惠或报销"), QStringLiteral("还款时间"),
+                                  QStringLiteral("临床诊断"), QStringLiteral("患者ID")};
+    const int widths[ListColumns] = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
+    for (int c = 0; c < ListColumns; ++c) {
+        m_list->SetCell(0, c, headings[c]);
+        m_list->SetColumnWidth(c, widths[c]);
+    }
+    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+}
+
+void ArrearsLedgerWindow::RefreshArrearsList()
+{
+    m_list->SetRowCount(1);
+    ArrearsLedgerFilter filter;
+    filter.name = m_nameBox->Text();
+    filter.from = m_fromDate->date();
+    filter.to = m_toDate->date();
+    filter.withArrears = m_arrearsFilter->Checked();
+    filter.repaid = m_repaidFilter->Checked();
+    int n = 0;
+    QString error;
+    if (!OpenArrearsLedgerList(m_rs1, Session().arrearsLedgerShowAll == 1, filter, &n, &error)) {
+        MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+
+    m_list->SetRowCount(n + 1);
+    m_list->SetColumnWidth(DiagnosisColumn, n < ShortListVisits ? 218 : 202);
+    if (n > 0) {
+        for (int c : {NameColumn, AddressColumn, DiagnosisColumn})
+            m_list->SetAlignment(1, c, n, c, Align::Left);
+        m_list->SetTextColour(1, ArrearsColumn, n, ArrearsColumn, ArrearsColour);
+        m_list->SetTextColour(1, RepaidColumn, n, RepaidColumn, RepaidColour);
+    }
+
+    // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
+    QString arrearsSum, repaidSum;
+    for (int i = 1; i <= n; ++i) {
+        const VisitListRow row = ReadVisitListRow(m_rs1);
+        m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
+        m_list->SetCell(i, NameColumn, row.姓名);
+        m_list->SetCell(i, SexColumn, row.性别);
+        m_list->SetCell(i, AgeColumn, row.年龄);
+        m_list->SetCell(i, AddressColumn, row.住址);
+        m_list->SetCell(i, VisitNumberColumn, row.门诊号);
+        const QDateTime date = Convert::ToDateTime(row.就诊日期);
+        m_list->SetCell(i, DateColumn, date.isValid() ? FormatDate(date) : row.就诊日期);
+        m_list->SetCell(i, TotalColumn, row.总金额);
+        const double arrears = Convert::ToNumber(row.欠费);
+        if (RealAbove(arrears)) {
+            const QString shown = MoneyFormat(arrears);
+            m_list->SetCell(i, ArrearsColumn, shown);
+            arrearsSum = Convert::ToText(Convert::ToNumber(arrearsSum) + Convert::ToNumber(shown));
+        }
+        const double repaid = Convert::ToNumber(row.还款金额);
+        if (RealAbove(repaid)) {
+            const QString shown = MoneyFormat(repaid);
+            m_list->SetCell(i, RepaidColumn, shown);
+            repaidSum = Convert::ToText(Convert::ToNumber(repaidSum) + Convert::ToNumber(shown));
+        }
+        if (!row.还款时间.isEmpty()) {
+            const QDateTime when = Convert::ToDateTime(row.还款时间);
+            m_list->SetCell(i, RepaidTimeColumn, when.isValid() ? FormatDateTime(when) : row.还款时间);
+        }
+        m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
+        m_list->SetCell(i, PatientIdColumn, row.患者ID);
+        m_rs1.MoveNext();
+    }
+    m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(n) + QStringLiteral("条记录，  累计欠款：") +
+                       arrearsSum + QStringLiteral("元，  累计还款") + repaidSum + QStringLiteral("元。"));
+    m_rs1.Close();
+}
+
+void ArrearsLedgerWindow::OnArrearsListCursorMoved()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0 && row < m_list->RowCount())
+        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+}
+
+void ArrearsLedgerWindow::OnSelectedVisitChanged()
+{
+    VisitRecord v;
+    bool found = false;
+    QString error;
+    if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    const double arrears = Convert::ToNumber(v.欠费);
+    Session().arrearsLedgerSelectedPatientName = v.姓名;
+    const QString shown = MoneyFormat(arrears);
+    Session().arrearsLedgerSelectedArrears = shown;
+    m_arrearsBox->SetText(shown);
+    if (shown != QLatin1String("0.00")) {
+        m_arrearsLine->setText(QStringLiteral("患者") + v.姓名 + QStringLiteral("本次就诊欠款") + shown +
+                               QStringLiteral("元"));
+        m_arrearsLine->setVisible(true);
+    } else {
+        m_arrearsLine->setVisible(false);
+    }
+    m_repayBox->setChecked(false);
+    m_amountCaption->setVisible(false);
+    m_amountBox->setVisible(false);
+    m_confirmButton->setVisible(false);
+    m_repayBox->setVisible(RealAbove(arrears));
+}
+
+void ArrearsLedgerWindow::OnSearchClicked()
+{
+    Session().arrearsLedgerShowAll = 0;
+    HideRepayControls();
+    RefreshArrearsList();
+}
+
+void ArrearsLedgerWindow::OnShowAllClicked()
+{
+    Session().arrearsLedgerShowAll = 1;
+    HideRepayControls();
+    RefreshArrearsList();
+}
+
+void ArrearsLedgerWindow::HideRepayControls()
+{
+    m_amountBox->setVisible(false);
+    m_confirmButton->setVisible(false);
+    m_amountCaption->setVisible(false);
+    m_repayBox->setVisible(false);
+    m_repayBox->setChecked(false);
+}
+
+void ArrearsLedgerWindow::OnWithArrearsFilterClicked()
+{
+    if (m_arrearsFilter->Checked())
+        m_repaidFilter->setChecked(false);
+}
+
+void ArrearsLedgerWindow::OnRepaidFilterClicked()
+{
+    if (m_repaidFilter->Checked())
+        m_arrearsFilter->setChecked(false);
+}
+
+void ArrearsLedgerWindow::OnRepayCheckBoxClicked()
+{
+    if (m_repayBox->Checked()) {
+        m_amountCaption->setVisible(true);
+        m_amountBox->setVisible(true);
+        m_amountBox->SetText(Session().arrearsLedgerSelectedArrears);
+        m_confirmButton->setVisible(true);
+    } else {
+        m_amountCaption->setVisible(false);
+        m_amountBox->setVisible(false);
+        m_confirmButton->setVisible(false);
+        m_amountBox->SetText(QString());
+    }
+}
+
+void ArrearsLedgerWindow::OnRepayAmountChanged()
+{
+    if (Convert::ToNumber(selectedArrears()) - Convert::ToNumber(m_amountBox->Text()) < -RealZeroTolerance) {
+        MessageBox(QStringLiteral("还款金额已超出欠款金额"), Mb::Ok, QStringLiteral("提示"));
+        m_amountBox->SetText(QString());
+    }
+}
+
+void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
+{
+    if (MessageBox(QStringLiteral("您确定患者") + Session().arrearsLedgerSelectedPatientName +
+                       QStringLiteral("要还款吗？"),
+                   Mb::OkCancel, QStringLiteral("警告")) != MessageResult::Ok)
+        return;
+    const QString typed = m_amountBox->Text().trimmed();
+    if (!typed.isEmpty() && !IsNumberText(typed)) {
+        MessageBox(QStringLiteral("还款金额不是数字，请重新输入。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    const double amount = Cents(Convert::ToNumber(typed));
+    if (!RealAbove(amount) || selectedVisitNumber().isEmpty())
+        return;
+    QString error;
+    const double remaining = Cents(Convert::ToNumber(selectedArrears()) - amount);
+    if (!RepayVisit(m_db, selectedVisitNumber(), amount, remaining, Clock::Now(), &error)) {
+        // Nothing was stored: say why and keep the amount typed.
+        MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));
+    m_amountBox->SetText(QString());
+    m_arrearsBox->SetText(QString());
+    m_arrearsLine->setText(QString());
+    m_repayBox->setChecked(false);
+    m_repayBox->setVisible(false);
+    m_amountBox->setVisible(false);
+    m_confirmButton->setVisible(false);
+    m_amountCaption->setVisible(false);
+    RefreshArrearsList();
+    m_rs1.Close();
+}
+
+void ArrearsLedgerWindow::OnPrintListClicked()
+{
+    m_list->Print();
+}
+
+QString ArrearsLedgerWindow::selectedVisitNumber() const
+{
+    return m_visitNumberBox->Text();
+}
+
+QString ArrearsLedgerWindow::selectedArrears() const
+{
+    return m_arrearsBox->Text();
+}

@@ -1,0 +1,200 @@
+#include "clinic/schemerosterwindow.h"
+
+#include "clinic/schemememberformwindow.h"
+#include "session/session.h"
+#include "tables/scheme.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct MemberColumn
+{
+    const char *heading;
+    int width;
+};
+
+constexpr MemberColumn MemberColumns[] = {
+    {"序号", 40}, {"姓名", 60},      {"性别", 40},      {"年龄", 40}, {"参合证号", 90},
+    {"住址", 70}, {"添加时间", 159}, {"身份证号", 135}, {"简码", 50}, {"ID", 0},
+};
+constexpr int MemberColumnCount = int(std::size(MemberColumns));
+constexpr int EntryTimeColumn = 6;
+constexpr int IdColumn = 9;
+// Up to this many members show without a scroll bar, so the entry-time column takes the bar's room.
+constexpr int ShortListMembers = 15;
+constexpr int ShortListEntryTimeWidth = 159;
+constexpr int LongListEntryTimeWidth = 143;
+
+} // namespace
+
+SchemeRosterWindow::SchemeRosterWindow(QWidget *parent) : Window(parent)
+{
+    resize(720, 520);
+
+    auto *heading = new QLabel(QStringLiteral("新型农村合作医疗信息"), this);
+    heading->setGeometry(12, 8, 400, 34);
+    QFont big = heading->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    heading->setFont(big);
+    m_selectedId = new EditBox(QStringLiteral("编辑框id"), this);
+    m_selectedId->setGeometry(600, 12, 100, 24);
+    m_selectedId->setVisible(false);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 48, 712, 420);
+
+    auto *label = new QLabel(QStringLiteral("姓名、简码或证号"), this);
+    label->setGeometry(6, 482, 112, 24);
+    m_search = new EditBox(QStringLiteral("编辑框1"), this);
+    m_search->setGeometry(118, 480, 128, 28);
+    auto button = [this](const QString &name, const QString &caption, int x) {
+        auto *b = new QPushButton(caption, this);
+        NameControl(b, name);
+        b->setGeometry(x, 479, 74, 30);
+        return b;
+    };
+    m_find = button(QStringLiteral("按钮查找"), QStringLiteral("查找"), 252);
+    m_add = button(QStringLiteral("按钮添加"), QStringLiteral("添 加"), 330);
+    m_modify = button(QStringLiteral("按钮修改"), QStringLiteral("修 改"), 408);
+    m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删 除"), 486);
+    m_preview = button(QStringLiteral("按钮打印预览"), QStringLiteral("打印预览"), 564);
+    m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打 印"), 642);
+
+    connect(m_grid, &Grid::cursorMoved, this, &SchemeRosterWindow::OnMemberListCursorMoved);
+    connect(m_grid, &Grid::doubleClicked, this, &SchemeRosterWindow::OnMemberListDoubleClicked);
+    connect(m_find, &QPushButton::clicked, this, &SchemeRosterWindow::OnSearchClicked);
+    connect(m_add, &QPushButton::clicked, this, &SchemeRosterWindow::OnAddClicked);
+    connect(m_modify, &QPushButton::clicked, this, &SchemeRosterWindow::OnModifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &SchemeRosterWindow::OnDeleteClicked);
+    connect(m_preview, &QPushButton::clicked, this, &SchemeRosterWindow::OnPrintPreviewClicked);
+    connect(m_print, &QPushButton::clicked, this, &SchemeRosterWindow::OnPrintClicked);
+}
+
+QString SchemeRosterWindow::selectedMemberId() const
+{
+    return m_selectedId->Text();
+}
+
+void SchemeRosterWindow::OnCreated()
+{
+    SetCaption(Session().institutionName + QStringLiteral("参合信息查询"));
+    SetupMemberListHeader();
+    // Afresh every time: the form runs this after each save.
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    RefreshMemberList();
+}
+
+void SchemeRosterWindow::SetupMemberListHeader()
+{
+    m_grid->SetColumnCount(MemberColumnCount);
+    for (int c = 0; c < MemberColumnCount; ++c) {
+        m_grid->SetCell(0, c, QString::fromUtf8(MemberColumns[c].heading));
+        m_grid->SetColumnWidth(c, MemberColumns[c].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, MemberColumnCount - 2, Align::Centre);
+}
+
+void SchemeRosterWindow::RefreshMemberList()
+{
+    QList<SchemeMemberRecord> members;
+    QString error;
+    if (!ListSchemeMembers(m_db, m_search->Text(), &members, &error)) {
+        MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    const int count = int(members.size());
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(EntryTimeColumn,
+                           count <= ShortListMembers ? ShortListEntryTimeWidth : LongListEntryTimeWidth);
+    if (count > 0) {
+        m_grid->SetAlignment(1, 1, count, 1, Align::Left);
+        m_grid->SetAlignment(1, 4, count, 7, Align::Left);
+    }
+    for (int i = 1; i <= count; ++i) {
+        const SchemeMemberRecord &m = members[i - 1];
+        m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
+        m_grid->SetCell(i, 1, m.姓名);
+        m_grid->SetCell(i, 2, m.性别);
+        m_grid->SetCell(i, 3, m.年龄);
+        m_grid->SetCell(i, 4, m.参合证号);
+        m_grid->SetCell(i, 5, m.家庭住址);
+        m_grid->SetCell(i, EntryTimeColumn, m.添加时间);
+        m_grid->SetCell(i, 7, m.身份证号);
+        m_grid->SetCell(i, 8, m.拼音简码);
+        m_grid->SetCell(i, IdColumn, m.ID);
+    }
+}
+
+void SchemeRosterWindow::OnSearchClicked()
+{
+    RefreshMemberList();
+}
+
+void SchemeRosterWindow::OnMemberListCursorMoved(int)
+{
+    const int row = m_grid->CursorRow();
+    if (row > 0 && row < m_grid->RowCount())
+        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+}
+
+void SchemeRosterWindow::OnMemberListDoubleClicked(int)
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    Session().schemeMemberFormMode = QStringLiteral("修改");
+    OpenMemberForm();
+}
+
+void SchemeRosterWindow::OnAddClicked()
+{
+    Session().schemeMemberFormMode = QStringLiteral("添加");
+    OpenMemberForm();
+}
+
+void SchemeRosterWindow::OnModifyClicked()
+{
+    if (selectedMemberId().isEmpty())
+        return;
+    Session().schemeMemberFormMode = QStringLiteral("修改");
+    OpenMemberForm();
+}
+
+void SchemeRosterWindow::OnDeleteClicked()
+{
+    if (selectedMemberId().isEmpty() || m_grid->RowCount() <= 1)
+        return;
+    QString error;
+    if (!DeleteSchemeMember(m_db, selectedMemberId(), &error)) {
+        MessageBox(QStringLiteral("删除失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("删除成功!"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    RefreshMemberList();
+}
+
+void SchemeRosterWindow::OnPrintPreviewClicked()
+{
+    m_grid->PrintPreview();
+}
+
+void SchemeRosterWindow::OnPrintClicked()
+{
+    m_grid->Print();
+}
+
+// The form rebuilds this roster after every save, so the change shows behind it at once.
+void SchemeRosterWindow::OpenMemberForm()
+{
+    SchemeMemberFormWindow form(selectedMemberId());
+    connect(&form, &SchemeMemberFormWindow::memberSaved, this, &SchemeRosterWindow::OnCreated);
+    Window::Load(&form);
+}

@@ -1,0 +1,171 @@
+// The visit query's right half: the shown visit, its prescription, its repayment and its sheet.
+
+#include "clinic/prescriptionprintwindow.h"
+#include "clinic/visitquerywindow.h"
+
+#include "session/session.h"
+#include "tables/visits.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int DetailRows = 6;
+constexpr int PrescriptionColumns = 10;
+
+} // namespace
+
+void VisitQueryWindow::SetupDetailPanel()
+{
+    m_detail->SetFixedRows(0);
+    m_detail->SetColumnCount(2);
+    m_detail->SetRowCount(DetailRows);
+    m_detail->SetColumnWidth(0, 80);
+    m_detail->SetColumnWidth(1, 452);
+    m_detail->SetAlignment(0, 0, DetailRows - 1, 0, Align::Right);
+    m_detail->SetFontSize(0, 0, DetailRows - 1, 0, 12);
+    const QStringList labels = {QStringLiteral("基本情况："), QStringLiteral("门诊情况："),
+                                QStringLiteral("生命体征："), QStringLiteral("主  诉："),
+                                QStringLiteral("简要病历："), QStringLiteral("临床诊断：")};
+    for (int r = 0; r < DetailRows; ++r)
+        m_detail->SetCell(r, 0, labels[r]);
+}
+
+void VisitQueryWindow::SetupPrescriptionGridHeader()
+{
+    const bool leader = IsLeader();
+    m_prescription->SetColumnCount(PrescriptionColumns);
+    m_prescription->SetRowCount(MaxPrescriptionLines + 1);
+    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("药品名称"), QStringLiteral("规格"),
+                                  QStringLiteral("数量"), QStringLiteral("单位"),     QStringLiteral("单价"),
+                                  QStringLiteral("单价"), QStringLiteral("用法"),     QStringLiteral("合计"),
+                                  QStringLiteral("合计")};
+    const int widths[PrescriptionColumns] = {0, 158, 80, 35, 35, 0, 0, 175, leader ? 0 : 50, leader ? 50 : 0};
+    for (int c = 0; c < PrescriptionColumns; ++c) {
+        m_prescription->SetCell(0, c, headings[c]);
+        m_prescription->SetColumnWidth(c, widths[c]);
+    }
+    m_prescription->SetAlignment(0, 0, 0, PrescriptionColumns - 1, Align::Centre);
+    m_prescription->SetRowHeight(0, 34);
+}
+
+void VisitQueryWindow::OnSelectedVisitChanged()
+{
+    OpenDatabase();
+    VisitRecord v;
+    bool found = false;
+    QString error;
+    if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    // A visit that is no longer there shows empty texts, as an empty record would.
+    const QDate date = Convert::ToDate(v.就诊日期);
+    const QString shownDate = date.isValid() ? FormatDate(date) : v.就诊日期;
+    m_detail->SetCell(0, 1,
+                      QStringLiteral(" 姓名： ") + v.姓名 + QStringLiteral("    ") + v.性别 + QStringLiteral("   ") +
+                          v.年龄 + QStringLiteral("岁   住址： ") + v.住址 + QStringLiteral("  电话： ") + v.电话);
+    m_detail->SetCell(1, 1,
+                      QStringLiteral(" 就诊时间 ：") + shownDate + QStringLiteral("   门诊号： ") + v.门诊号 +
+                          QStringLiteral("   农合证号： ") + v.参合证号);
+    m_detail->SetCell(2, 1,
+                      QStringLiteral(" 体温：") + v.体温 + QStringLiteral(" ℃   心率： ") + v.心率 +
+                          QStringLiteral(" 次/分  血压：") + v.收缩压 + QStringLiteral("/") + v.舒张压 +
+                          QStringLiteral("mmHg"));
+    m_detail->SetCell(3, 1, QStringLiteral(" ") + v.主诉);
+    m_detail->SetCell(4, 1, QStringLiteral(" ") + v.症状及体征);
+    m_detail->SetCell(5, 1, QStringLiteral(" ") + v.临床诊断);
+
+    m_prescription->SetAlignment(0, PrescriptionLine::QuantityColumn, MaxPrescriptionLines,
+                                 PrescriptionLine::UnitColumn, Align::Centre);
+    m_fee->setText(v.总金额);
+    const QString arrears = MoneyFormat(Convert::ToNumber(v.欠费));
+    m_arrears->setText(arrears);
+    m_arrearsBox->SetText(arrears);
+
+    for (int line = 1; line <= MaxPrescriptionLines; ++line)
+        for (int cell = 1; cell < PrescriptionCellsPerLine; ++cell)
+            m_prescription->SetCell(line, cell, v.处方[line - 1][cell - 1]);
+}
+
+void VisitQueryWindow::OnSelectedArrearsChanged()
+{
+    const bool owing = RealAbove(Convert::ToNumber(m_arrears->text()));
+    if (owing && IsLeader())
+        return;
+    m_repayBox->setVisible(owing);
+    m_repayBox->setChecked(false);
+    m_amountBox->setVisible(false);
+    m_amountUnit->setVisible(false);
+    m_confirmButton->setVisible(false);
+}
+
+void VisitQueryWindow::OnRepayCheckBoxClicked()
+{
+    if (m_repayBox->Checked()) {
+        m_amountBox->setVisible(true);
+        m_amountUnit->setVisible(true);
+        m_amountBox->SetText(selectedArrears());
+        m_confirmButton->setVisible(true);
+    } else {
+        m_amountBox->setVisible(false);
+        m_amountBox->SetText(QString());
+        m_amountUnit->setVisible(false);
+        m_confirmButton->setVisible(false);
+    }
+}
+
+void VisitQueryWindow::OnRepayAmountChanged()
+{
+    m_arrears->setText(MoneyFormat(Convert::ToNumber(selectedArrears()) - Convert::ToNumber(m_amountBox->Text())));
+}
+
+void VisitQueryWindow::OnConfirmRepaymentClicked()
+{
+    const double amount = Convert::ToNumber(m_amountBox->Text());
+    const double arrears = Convert::ToNumber(selectedArrears());
+    if (!RealAbove(amount) || RealAbove(amount, arrears)) {
+        MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+        return;
+    }
+    OpenDatabase();
+    QString error;
+    if (!RepayVisit(m_db, selectedVisitNumber(), amount, arrears - amount, Clock::Now(), &error)) {
+        // Nothing was stored: say why and keep the amount typed.
+        MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation);
+    m_amountBox->SetText(QString());
+    m_repayBox->setChecked(false);
+    m_confirmButton->setVisible(false);
+    m_amountUnit->setVisible(false);
+    m_amountBox->setVisible(false);
+    RefreshVisitList();
+}
+
+void VisitQueryWindow::OnPrintPrescriptionClicked()
+{
+    if (selectedVisitNumber().isEmpty()) {
+        MessageBox(QStringLiteral("请先点击选择您要打印的门诊处方"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("温馨提示"));
+        return;
+    }
+    Window::Load<PrescriptionPrintWindow>(selectedVisitNumber(), ShownPrescription());
+}
+
+QList<PrescriptionLine> VisitQueryWindow::ShownPrescription() const
+{
+    QList<PrescriptionLine> lines;
+    for (int row = 1; row <= MaxPrescriptionLines; ++row) {
+        PrescriptionLine line;
+        for (int c = PrescriptionLine::DrugNameColumn; c < PrescriptionColumns; ++c)
+            line.SetCell(c, m_prescription->CellText(row, c));
+        lines.append(line);
+    }
+    return lines;
+}

@@ -1,0 +1,319 @@
+#include "clinic/visitquerywindow.h"
+
+#include "session/session.h"
+#include "tables/visits.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The visit list's columns.
+enum ListColumn {
+    SerialColumn = 0,
+    NameColumn,
+    SexColumn,
+    AgeColumn,
+    DateColumn,
+    DiagnosisColumn,
+    FeeColumn,
+    ReformFeeColumn,
+    ArrearsColumn,
+    VisitNumberColumn,
+    ListColumns
+};
+
+constexpr int BoxHeight = 22;
+// Up to this many visits fit without a scroll bar, so the name column takes the bar's room.
+constexpr int ShortListVisits = 20;
+
+TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width,
+                          const QString &name = QString())
+{
+    auto *label = new TransparentLabel(name, text, parent);
+    label->setGeometry(x, y + 2, width, 20);
+    return label;
+}
+
+EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
+{
+    auto *box = new EditBox(name, parent);
+    box->setGeometry(x, y, width, BoxHeight);
+    return box;
+}
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+// The visit date as the lists show it; a text that is not a date is shown as stored.
+QString ShownDate(const QString &stored)
+{
+    const QDate date = Convert::ToDate(stored);
+    return date.isValid() ? FormatDate(date) : stored;
+}
+
+} // namespace
+
+VisitQueryWindow::VisitQueryWindow(QWidget *parent) : Window(parent)
+{
+    resize(1024, 738);
+    SetCaption(QStringLiteral("门诊登记查询"));
+    BuildFilterBar();
+
+    m_list = new Grid(QStringLiteral("高级表格1"), this);
+    m_list->setGeometry(2, 44, 478, 616);
+    m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除病历"), QRect(4, 664, 96, 28));
+
+    m_detail = new Grid(QStringLiteral("高级表格2"), this);
+    m_detail->setGeometry(482, 44, 540, 6 * GridModel::DefaultRowHeight + 6);
+    m_prescription = new Grid(QStringLiteral("高级表格3"), this);
+    m_prescription->setGeometry(482, 200, 540, 34 + 14 * GridModel::DefaultRowHeight + 6);
+
+    BuildBottomBar();
+    ConnectHandlers();
+}
+
+VisitQueryWindow::~VisitQueryWindow() = default;
+
+void VisitQueryWindow::BuildFilterBar()
+{
+    Caption(this, QStringLiteral("姓  名："), 6, 10, 50);
+    m_nameBox = Box(this, QStringLiteral("编辑框姓名"), 56, 10, 90);
+    Caption(this, QStringLiteral("性别："), 152, 10, 38);
+    m_sexBox = Box(this, QStringLiteral("编辑框性别"), 190, 10, 40);
+    Caption(this, QStringLiteral("就诊时间："), 238, 10, 62);
+    m_fromDate = new DateBox(QStringLiteral("日期框1"), this);
+    m_fromDate->setGeometry(300, 10, 104, BoxHeight);
+    Caption(this, QStringLiteral("---"), 408, 10, 20);
+    m_toDate = new DateBox(QStringLiteral("日期框2"), this);
+    m_toDate->setGeometry(430, 10, 104, BoxHeight);
+    m_arrearsFilter = new CheckBox(QStringLiteral("选择框欠款"), QStringLiteral("有欠款"), this);
+    m_arrearsFilter->setGeometry(546, 10, 66, BoxHeight);
+    m_bloodPressureFilter = new CheckBox(QStringLiteral("选择框高血压"), QStringLiteral("高血压"), this);
+    m_bloodPressureFilter->setGeometry(614, 10, 66, BoxHeight);
+    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查找"), QRect(688, 8, 72, 27));
+    m_showAllButton = Button(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(766, 8, 80, 27));
+    m_printButton = Button(this, QStringLiteral("按钮病历打印"), QStringLiteral("病历打印"), QRect(930, 8, 86, 27));
+
+    // The shown visit and its arrears, kept where the user never sees them.
+    m_visitNumberBox = Box(this, QStringLiteral("编辑框门诊号"), 850, 10, 36);
+    m_arrearsBox = Box(this, QStringLiteral("编辑框欠款"), 888, 10, 36);
+    m_visitNumberBox->setVisible(false);
+    m_arrearsBox->setVisible(false);
+}
+
+void VisitQueryWindow::BuildBottomBar()
+{
+    constexpr int y = 702;
+    m_summary = Caption(this, QString(), 108, y, 370, QStringLiteral("透明标签3"));
+    m_feeCaption = Caption(this, QStringLiteral("此次就诊费用："), 490, y, 90, QStringLiteral("透明标签7"));
+    m_fee = Caption(this, QString(), 580, y, 60, QStringLiteral("透明标签1"));
+    m_feeUnit = Caption(this, QStringLiteral("元"), 640, y, 16, QStringLiteral("透明标签8"));
+    m_arrearsCaption = Caption(this, QStringLiteral("欠费："), 664, y, 40, QStringLiteral("透明标签9"));
+    m_arrears = Caption(this, QString(), 704, y, 60, QStringLiteral("透明标签欠费"));
+    m_arrearsUnit = Caption(this, QStringLiteral("元"), 764, y, 16, QStringLiteral("透明标签10"));
+    for (TransparentLabel *money : {m_fee, m_arrears}) {
+        QFont bold = money->font();
+        bold.setBold(true);
+        money->setFont(bold);
+        money->setStyleSheet(QStringLiteral("color: #c00000;"));
+    }
+    m_repayBox = new CheckBox(QStringLiteral("选择框还款"), QStringLiteral("还款"), this);
+    m_repayBox->setGeometry(786, y + 1, 54, BoxHeight);
+    m_amountBox = Box(this, QStringLiteral("编辑框还款金额"), 842, y + 1, 70);
+    m_amountBox->SetInputMode(InputMode::Decimal);
+    m_amountUnit = Caption(this, QStringLiteral("元"), 914, y, 16, QStringLiteral("透明标签11"));
+    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(936, y - 1, 72, 27));
+    // Offered only once a visit with arrears is shown.
+    for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountBox),
+                           static_cast<QWidget *>(m_amountUnit), static_cast<QWidget *>(m_confirmButton)})
+        repay->setVisible(false);
+}
+
+void VisitQueryWindow::ConnectHandlers()
+{
+    connect(m_searchButton, &QPushButton::clicked, this, &VisitQueryWindow::OnSearchClicked);
+    connect(m_showAllButton, &QPushButton::clicked, this, &VisitQueryWindow::OnShowAllClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &VisitQueryWindow::OnPrintPrescriptionClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &VisitQueryWindow::OnDeleteVisitClicked);
+    connect(m_list, &Grid::cursorMoved, this, &VisitQueryWindow::OnVisitListCursorMoved);
+    connect(m_visitNumberBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedVisitChanged);
+    connect(m_arrearsBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedArrearsChanged);
+    connect(m_repayBox, &CheckBox::clicked, this, &VisitQueryWindow::OnRepayCheckBoxClicked);
+    connect(m_amountBox, &EditBox::changed, this, &VisitQueryWindow::OnRepayAmountChanged);
+    connect(m_confirmButton, &QPushButton::clicked, this, &VisitQueryWindow::OnConfirmRepaymentClicked);
+}
+
+void VisitQueryWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    if (IsLeader()) {
+        // The leader sees neither the fee nor the arrears, nor takes repayments.
+        for (QWidget *hidden :
+             {static_cast<QWidget *>(m_feeCaption), static_cast<QWidget *>(m_fee), static_cast<QWidget *>(m_feeUnit),
+              static_cast<QWidget *>(m_arrearsCaption), static_cast<QWidget *>(m_arrearsUnit),
+              static_cast<QWidget *>(m_arrears), static_cast<QWidget *>(m_repayBox)})
+            hidden->setVisible(false);
+    }
+    Session().visitQueryShowAll = 0;
+    OpenDatabase();
+    SetDefaultStartDate();
+    SetupVisitListHeader();
+    SetupDetailPanel();
+    SetupPrescriptionGridHeader();
+    RefreshVisitList();
+}
+
+void VisitQueryWindow::OpenDatabase()
+{
+    // The list's record set belongs to the connection being replaced.
+    m_rs.Close();
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_rs.Attach(m_db);
+}
+
+void VisitQueryWindow::SetDefaultStartDate()
+{
+    m_fromDate->SetValue(YearStartText().date());
+}
+
+void VisitQueryWindow::SetupVisitListHeader()
+{
+    const bool leader = IsLeader();
+    m_list->SetColumnCount(ListColumns);
+    const QStringList headings = {QStringLiteral("序号"),  QStringLiteral("姓名"),     QStringLiteral("性别"),
+                                  QStringLiteral("年龄"),  QStringLiteral("就诊时间"), QStringLiteral("临床诊断"),
+                                  QStringLiteral("费用"),  QStringLiteral("合计"),     QStringLiteral("欠费"),
+                                  QStringLiteral("门诊号")};
+    for (int c = 0; c < ListColumns; ++c)
+        m_list->SetCell(0, c, headings[c]);
+    m_list->SetColumnWidth(SerialColumn, 40);
+    m_list->SetColumnWidth(NameColumn, 78);
+    m_list->SetColumnWidth(SexColumn, 35);
+    m_list->SetColumnWidth(AgeColumn, 35);
+    m_list->SetColumnWidth(DateColumn, 72);
+    m_list->SetColumnWidth(DiagnosisColumn, leader ? 160 : 110);
+    m_list->SetColumnWidth(FeeColumn, leader ? 0 : 50);
+    m_list->SetColumnWidth(ReformFeeColumn, leader ? 50 : 0);
+    m_list->SetColumnWidth(ArrearsColumn, leader ? 0 : 50);
+    m_list->SetColumnWidth(VisitNumberColumn, 0);
+    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+}
+
+void VisitQueryWindow::RefreshVisitList()
+{
+    VisitQueryFilter filter;
+    filter.name = m_nameBox->Text();
+    filter.sex = m_sexBox->Text();
+    filter.from = m_fromDate->date();
+    filter.to = m_toDate->date();
+    filter.withArrears = m_arrearsFilter->Checked();
+    filter.highBloodPressure = m_bloodPressureFilter->Checked();
+
+    int n = 0;
+    QString error;
+    if (!OpenVisitQueryList(m_rs, Session().visitQueryShowAll == 1, filter, &n, &error)) {
+        MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+
+    m_list->SetRowCount(n + 1);
+    m_list->SetColumnWidth(NameColumn, n > ShortListVisits ? 60 : 76);
+    if (n > 0) {
+        m_list->SetAlignment(1, NameColumn, n, NameColumn, Align::Left);
+        m_list->SetAlignment(1, DiagnosisColumn, n, VisitNumberColumn, Align::Left);
+    }
+    QString feeSum, reformSum, arrearsSum;
+    for (int i = 1; i <= n; ++i) {
+        const VisitListRow row = ReadVisitListRow(m_rs);
+        m_list->SetCell(i, SerialColumn, Convert::ToText(n + 1 - i));
+        m_list->SetCell(i, NameColumn, row.姓名);
+        m_list->SetCell(i, SexColumn, row.性别);
+        m_list->SetCell(i, AgeColumn, row.年龄);
+        m_list->SetCell(i, DateColumn, ShownDate(row.就诊日期));
+        m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
+        m_list->SetCell(i, FeeColumn, row.总金额);
+        m_list->SetCell(i, ReformFeeColumn, row.医改价总金额);
+        const double arrears = Convert::ToNumber(row.欠费);
+        m_list->SetCell(i, ArrearsColumn, RealAbove(arrears) ? MoneyFormat(arrears) : QStringLiteral(" "));
+        m_list->SetCell(i, VisitNumberColumn, row.门诊号);
+        feeSum = Convert::ToText(Convert::ToNumber(feeSum) + Convert::ToNumber(row.总金额));
+        reformSum = Convert::ToText(Convert::ToNumber(reformSum) + Convert::ToNumber(row.医改价总金额));
+        arrearsSum = Convert::ToText(Convert::ToNumber(arrearsSum) + arrears);
+        m_rs.MoveNext();
+    }
+
+    const QString count = Convert::ToText(n);
+    if (IsLeader())
+        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计 ") + reformSum +
+                           QStringLiteral(" 元"));
+    else
+        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") + feeSum +
+                           QStringLiteral("元  合计欠费 ") + MoneyFormat(Convert::ToNumber(arrearsSum)) +
+                           QStringLiteral("元"));
+    m_rs.Close();
+    SelectNewestVisit();
+}
+
+void VisitQueryWindow::SelectNewestVisit()
+{
+    if (m_list->RowCount() > 1)
+        m_visitNumberBox->SetText(m_list->CellText(1, VisitNumberColumn));
+}
+
+void VisitQueryWindow::OnVisitListCursorMoved()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0 && row < m_list->RowCount())
+        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+}
+
+void VisitQueryWindow::OnSearchClicked()
+{
+    Session().visitQueryShowAll = 0;
+    RefreshVisitList();
+}
+
+void VisitQueryWindow::OnShowAllClicked()
+{
+    Session().visitQueryShowAll = 1;
+    RefreshVisitList();
+}
+
+void VisitQueryWindow::OnDeleteVisitClicked()
+{
+    const int row = m_list->CursorRow();
+    if (row <= 0 || row >= m_list->RowCount())
+        return;
+    // The question names the one visit that goes, and that the drugs it took stay taken.
+    const QString question = QStringLiteral("确定要删除") + m_list->CellText(row, NameColumn) +
+                             QStringLiteral("的此次门诊记录吗？\n门诊号：") + m_list->CellText(row, VisitNumberColumn) +
+                             QStringLiteral("  就诊时间：") + m_list->CellText(row, DateColumn) +
+                             QStringLiteral("\n已发出的药品不退回库存。");
+    if (MessageBox(question, Mb::OkCancel | Mb::Question, QStringLiteral("警告")) != MessageResult::Ok)
+        return;
+    QString error;
+    if (!DeleteVisit(m_db, m_list->CellText(row, VisitNumberColumn), &error)) {
+        MessageBox(QStringLiteral("门诊记录未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    RefreshVisitList();
+}
+
+QString VisitQueryWindow::selectedVisitNumber() const
+{
+    return m_visitNumberBox->Text();
+}
+
+QString VisitQueryWindow::selectedArrears() const
+{
+    return m_arrearsBox->Text();
+}

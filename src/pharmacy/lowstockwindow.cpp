@@ -1,0 +1,160 @@
+#include "pharmacy/lowstockwindow.h"
+
+#include "pharmacy/stockitemwindow.h"
+#include "session/session.h"
+#include "tables/stock.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <iterator>
+
+namespace {
+
+struct ShortageColumn
+{
+    const char *heading;
+    int width;
+};
+
+constexpr ShortageColumn ShortageColumns[] = {
+    {"序号", 50},     {"药品名称", 203}, {"通用名", 0},     {"规格", 150},
+    {"现有库存", 60}, {"单位", 50},      {"生产厂家", 210}, {"报警量", 50},
+};
+constexpr int ShortageColumnCount = int(std::size(ShortageColumns));
+constexpr int NameColumn = 1;
+// The hidden column carries the 药品ID, whatever its heading says.
+constexpr int DrugIdColumn = 2;
+// Up to this many rows fit without a scroll bar, so the name column takes the bar's room.
+constexpr int ShortListRows = 20;
+constexpr int ShortListNameWidth = 219;
+
+// A printer: the picture of the print button.
+QIcon PrinterPicture()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x44, 0x4e, 0x5a), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9.5, 3.5, 13, 9)); // paper going in
+    p.setBrush(QColor(0x5b, 0x7d, 0xa8));
+    p.drawRoundedRect(QRectF(3.5, 11.5, 25, 11), 2, 2); // body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8.5, 18.5, 15, 10)); // paper coming out
+    p.drawLine(QPointF(11, 22), QPointF(21, 22));
+    p.drawLine(QPointF(11, 25), QPointF(19, 25));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+LowStockWindow::LowStockWindow(QWidget *parent) : Window(parent)
+{
+    resize(800, 600);
+
+    m_heading = new TransparentLabel(QStringLiteral("透明标签1"), QStringLiteral("药品库存报警"), this);
+    m_heading->setGeometry(12, 6, 360, 42);
+    QFont big = m_heading->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    m_heading->setFont(big);
+    m_drugIdBox = new EditBox(QStringLiteral("编辑框药品ID"), this);
+    m_drugIdBox->setGeometry(600, 14, 100, 24);
+    m_drugIdBox->setVisible(false);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 52, 792, 490);
+
+    m_count = new TransparentLabel(QStringLiteral("透明标签2"), QString(), this);
+    m_count->setGeometry(12, 556, 700, 28);
+    m_print = new PictureButton(QStringLiteral("超级按钮3"), QString(), PrinterPicture(), this);
+    m_print->setGeometry(740, 548, 44, 44);
+    m_print->setIconSize(QSize(32, 32));
+    m_print->setToolTip(QStringLiteral("打印"));
+
+    connect(m_grid, &Grid::doubleClicked, this, &LowStockWindow::OnShortageListDoubleClicked);
+    connect(m_print, &PictureButton::clicked, this, &LowStockWindow::OnPrintClicked);
+}
+
+LowStockWindow::~LowStockWindow() = default;
+
+void LowStockWindow::OnCreated()
+{
+    SetCaption(Session().institutionName + QStringLiteral("缺药登记"));
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    SetupShortageListHeader();
+}
+
+void LowStockWindow::SetupShortageListHeader()
+{
+    m_grid->SetColumnCount(ShortageColumnCount);
+    for (int c = 0; c < ShortageColumnCount; ++c) {
+        m_grid->SetCell(0, c, QString::fromUtf8(ShortageColumns[c].heading));
+        m_grid->SetColumnWidth(c, ShortageColumns[c].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, 6, Align::Centre);
+    RefreshShortageList();
+}
+
+void LowStockWindow::RefreshShortageList()
+{
+    QList<StockRecord> rows;
+    QString error;
+    if (!ListShortStock(m_db, &rows, &error)) {
+        MessageBox(QStringLiteral("库存记录读取失败。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    const int count = int(rows.size());
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(NameColumn, count <= ShortListRows ? ShortListNameWidth : ShortageColumns[NameColumn].width);
+    for (int i = 1; i <= count; ++i) {
+        const StockRecord &row = rows[i - 1];
+        m_grid->SetCell(i, 0, Convert::ToText(i));
+        m_grid->SetCell(i, NameColumn, row.商品名);
+        m_grid->SetCell(i, DrugIdColumn, row.药品ID);
+        m_grid->SetCell(i, 3, row.规格);
+        m_grid->SetCell(i, 4, row.最新库存);
+        m_grid->SetCell(i, 5, row.处方单位);
+        m_grid->SetCell(i, 6, row.生产厂家);
+        m_grid->SetCell(i, 7, row.报警量);
+    }
+    if (count > 0) {
+        m_grid->SetAlignment(1, 0, count, 0, Align::Centre);
+        m_grid->SetAlignment(1, 4, count, 5, Align::Centre);
+        m_grid->SetAlignment(1, 7, count, 7, Align::Centre);
+    }
+    m_count->setText(QStringLiteral("已有 ") + Convert::ToText(count) +
+                     QStringLiteral(" 个品种库存不足，请及时补充库存。双击该药的所在行可以修改报警量。"));
+}
+
+void LowStockWindow::OnShortageListDoubleClicked()
+{
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
+    if (m_drugIdBox->Text().isEmpty())
+        return;
+    Session().stockItemCaller = StockItemCallerLowStock;
+    StockItemWindow editor(m_drugIdBox->Text());
+    // Rebuilt at once: a drug no longer short leaves the list.
+    connect(&editor, &StockItemWindow::stockSaved, this, &LowStockWindow::SetupShortageListHeader);
+    Window::Load(&editor);
+}
+
+void LowStockWindow::OnPrintClicked()
+{
+    m_grid->Print();
+}
+
+QString LowStockWindow::selectedDrugId() const
+{
+    return m_drugIdBox->Text();
+}

@@ -1,0 +1,244 @@
+#include "pharmacy/stockwindow.h"
+
+#include "pharmacy/stockitemwindow.h"
+#include "session/session.h"
+#include "tables/stock.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <iterator>
+
+namespace {
+
+struct StockColumn
+{
+    const char *heading;
+    int width;
+};
+
+// Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
+constexpr StockColumn StockColumns[] = {
+    {"序号", 40},   {"商品名", 170},       {"通用名", 0},     {"规格", 122},    {"单位", 50},
+    {"处方价", 50}, {"医改价", 50},        {"累计入库", 60},  {"累计出库", 60}, {"最新库存", 60},
+    {"报警量", 50}, {"最后修改时间", 130}, {"生产厂家", 155}, {"ID", 0},
+};
+constexpr int StockColumnCount = int(std::size(StockColumns));
+constexpr int TradeNameColumn = 1;
+constexpr int PrescriptionPriceColumn = 5;
+constexpr int MakerColumn = 12;
+constexpr int DrugIdColumn = 13;
+constexpr int LeaderTradeNameWidth = 220;
+// Fewer rows than this fit without a scroll bar, so the maker column takes the bar's room.
+constexpr int ShortListRows = 24;
+constexpr int ShortListMakerWidth = 171;
+
+} // namespace
+
+StockWindow::StockWindow(QWidget *parent) : Window(parent)
+{
+    SetCaption(QStringLiteral("库存管理"));
+    resize(1024, 738);
+
+    m_heading = new TransparentLabel(QStringLiteral("透明标签1"), QStringLiteral("药品库存查询及管理"), this);
+    m_heading->setGeometry(12, 6, 400, 42);
+    QFont big = m_heading->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    m_heading->setFont(big);
+    m_doubleClickBox = new EditBox(QStringLiteral("编辑框1"), this);
+    m_doubleClickBox->setGeometry(600, 14, 100, 24);
+    m_doubleClickBox->setVisible(false);
+    m_modifyBox = new EditBox(QStringLiteral("编辑框2"), this);
+    m_modifyBox->setGeometry(710, 14, 100, 24);
+    m_modifyBox->setVisible(false);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 52, 1016, 624);
+
+    constexpr int y = 686;
+    m_searchLabel = new TransparentLabel(QStringLiteral("透明标签2"), QStringLiteral("药品名称："), this);
+    m_searchLabel->setGeometry(6, y + 2, 70, 24);
+    m_search = new EditBox(QStringLiteral("编辑框药品名称"), this);
+    m_search->setGeometry(76, y, 130, 28);
+    auto button = [this](const QString &name, const QString &caption, int x, int w) {
+        auto *b = new QPushButton(caption, this);
+        NameControl(b, name);
+        b->setGeometry(x, y - 1, w, 30);
+        return b;
+    };
+    m_find = button(QStringLiteral("按钮查询"), QStringLiteral("查询"), 210, 54);
+    m_count = new TransparentLabel(QStringLiteral("透明标签3"), QString(), this);
+    m_count->setGeometry(270, y + 2, 172, 24);
+    auto radio = [this](const QString &name, const QString &caption, int x, int w) {
+        auto *r = new QRadioButton(caption, this);
+        NameControl(r, name);
+        r->setGeometry(x, y + 2, w, 24);
+        return r;
+    };
+    m_byTotalIn = radio(QStringLiteral("单选框1"), QStringLiteral("按累计入库排序"), 444, 116);
+    m_byTotalOut = radio(QStringLiteral("单选框2"), QStringLiteral("按出库量排序"), 562, 104);
+    m_byLastUse = radio(QStringLiteral("单选框3"), QStringLiteral("按最后使用时间排序"), 668, 140);
+    m_modify = button(QStringLiteral("按钮修改"), QStringLiteral("修 改"), 812, 64);
+    m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删 除"), 880, 64);
+    m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打 印"), 948, 64);
+
+    connect(m_find, &QPushButton::clicked, this, &StockWindow::OnSearchClicked);
+    connect(m_byTotalIn, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalInClicked);
+    connect(m_byTotalOut, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalOutClicked);
+    connect(m_byLastUse, &QRadioButton::clicked, this, &StockWindow::OnSortByLastUseClicked);
+    connect(m_grid, &Grid::doubleClicked, this, &StockWindow::OnStockListDoubleClicked);
+    connect(m_modify, &QPushButton::clicked, this, &StockWindow::OnModifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &StockWindow::OnDeleteClicked);
+    connect(m_print, &QPushButton::clicked, this, &StockWindow::OnPrintClicked);
+}
+
+StockWindow::~StockWindow() = default;
+
+void StockWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    m_leader = IsLeader();
+    SetupStockListHeader();
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    RefreshStockList();
+}
+
+void StockWindow::SetupStockListHeader()
+{
+    m_grid->SetColumnCount(StockColumnCount);
+    for (int c = 0; c < StockColumnCount; ++c) {
+        m_grid->SetCell(0, c, QString::fromUtf8(StockColumns[c].heading));
+        m_grid->SetColumnWidth(c, StockColumns[c].width);
+    }
+    if (m_leader) {
+        m_grid->SetColumnWidth(TradeNameColumn, LeaderTradeNameWidth);
+        m_grid->SetColumnWidth(PrescriptionPriceColumn, 0);
+    }
+    m_grid->SetAlignment(0, 0, 0, MakerColumn, Align::Centre);
+}
+
+void StockWindow::RefreshStockList()
+{
+    QList<StockRecord> rows;
+    QString error;
+    if (!ListStock(m_db, m_search->Text(), Session().stockSortOrder, &rows, &error)) {
+        MessageBox(QStringLiteral("库存记录读取失败。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    const int count = int(rows.size());
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(MakerColumn, count < ShortListRows ? ShortListMakerWidth : StockColumns[MakerColumn].width);
+    if (count > 0) {
+        m_grid->SetAlignment(1, 1, count, 3, Align::Left);
+        m_grid->SetAlignment(1, MakerColumn, count, MakerColumn, Align::Left);
+    }
+    for (int i = 1; i <= count; ++i) {
+        const StockRecord &row = rows[i - 1];
+        m_grid->SetCell(i, 0, Convert::ToText(i));
+        m_grid->SetCell(i, TradeNameColumn, row.商品名);
+        m_grid->SetCell(i, 3, row.规格);
+        m_grid->SetCell(i, 4, row.处方单位);
+        m_grid->SetCell(i, 5, row.处方价);
+        m_grid->SetCell(i, 6, row.医改价);
+        m_grid->SetCell(i, 7, row.累计入库);
+        m_grid->SetCell(i, 8, row.累计出库);
+        m_grid->SetCell(i, 9, row.最新库存);
+        m_grid->SetCell(i, 10, row.报警量);
+        m_grid->SetCell(i, 11, row.修改时间);
+        m_grid->SetCell(i, MakerColumn, row.生产厂家);
+        m_grid->SetCell(i, DrugIdColumn, row.药品ID);
+    }
+    m_count->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) + QStringLiteral(" 条记录"));
+}
+
+void StockWindow::OnSearchClicked()
+{
+    RefreshStockList();
+}
+
+void StockWindow::OnSortByTotalInClicked()
+{
+    Session().stockSortOrder = StockSortOrder::ByTotalIn;
+    RefreshStockList();
+}
+
+void StockWindow::OnSortByTotalOutClicked()
+{
+    Session().stockSortOrder = StockSortOrder::ByTotalOut;
+    RefreshStockList();
+}
+
+void StockWindow::OnSortByLastUseClicked()
+{
+    Session().stockSortOrder = StockSortOrder::ByLastUse;
+    RefreshStockList();
+}
+
+int StockWindow::SelectedRow() const
+{
+    const int row = m_grid->CursorRow();
+    return row > 0 && row < m_grid->RowCount() ? row : 0;
+}
+
+void StockWindow::OpenStockItem(EditBox *carrier, int caller)
+{
+    const int row = SelectedRow();
+    if (row == 0)
+        return;
+    carrier->SetText(m_grid->CellText(row, DrugIdColumn));
+    Session().stockItemCaller = caller;
+    StockItemWindow editor(carrier->Text());
+    // The list shows the stored values with the same search and order.
+    connect(&editor, &StockItemWindow::stockSaved, this, &StockWindow::RefreshStockList);
+    Window::Load(&editor);
+}
+
+void StockWindow::OnStockListDoubleClicked()
+{
+    OpenStockItem(m_doubleClickBox, StockItemCallerStockListDoubleClick);
+}
+
+void StockWindow::OnModifyClicked()
+{
+    OpenStockItem(m_modifyBox, StockItemCallerStockListModify);
+}
+
+void StockWindow::OnDeleteClicked()
+{
+    const int row = SelectedRow();
+    if (row == 0)
+        return;
+    const QString question =
+        QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的库存记录吗？");
+    if (MessageBox(question, Mb::YesNo | Mb::Question, QStringLiteral("请慎重操作")) != MessageResult::Yes)
+        return;
+    QString error;
+    if (!DeleteStockRow(m_db, m_grid->CellText(row, DrugIdColumn), &error)) {
+        MessageBox(QStringLiteral("删除失败，库存记录没有改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("删除成功！"), Mb::Information);
+    RefreshStockList();
+}
+
+void StockWindow::OnPrintClicked()
+{
+    m_grid->Print();
+}
+
+QString StockWindow::doubleClickDrugId() const
+{
+    return m_doubleClickBox->Text();
+}
+
+QString StockWindow::modifyDrugId() const
+{
+    return m_modifyBox->Text();
+}

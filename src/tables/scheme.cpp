@@ -1,0 +1,149 @@
+#include "tables/scheme.h"
+
+#include "db/database.h"
+#include "db/jetsql.h"
+#include "db/recordset.h"
+#include "text/text.h"
+
+// The roster and its member form.
+
+namespace {
+
+bool SchemeFail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// The reason of a failed call: the record set's own, else the connection's.
+QString SchemeReason(const RecordSet &rs, Database &db)
+{
+    if (!rs.LastError().isEmpty())
+        return rs.LastError();
+    return db.LastError().isEmpty() ? QStringLiteral("未知错误") : db.LastError();
+}
+
+SchemeMemberRecord ReadSchemeMember(RecordSet &rs)
+{
+    SchemeMemberRecord m;
+    m.ID = rs.ReadText(参合::ID);
+    m.姓名 = rs.ReadText(参合::姓名);
+    m.拼音简码 = rs.ReadText(参合::拼音简码);
+    m.参合证号 = rs.ReadText(参合::参合证号);
+    m.性别 = rs.ReadText(参合::性别);
+    m.年龄 = rs.ReadText(参合::年龄);
+    m.家庭住址 = rs.ReadText(参合::家庭住址);
+    m.身份证号 = rs.ReadText(参合::身份证号);
+    m.添加时间 = rs.ReadText(参合::添加时间);
+    return m;
+}
+
+// The fields both the form's add and its modify write, in the form's order.
+bool WriteSchemeMemberFields(RecordSet &rs, const SchemeMemberRecord &m)
+{
+    return rs.WriteText(参合::姓名, m.姓名) && rs.WriteText(参合::年龄, m.年龄) &&
+           rs.WriteText(参合::身份证号, m.身份证号) && rs.WriteText(参合::参合证号, m.参合证号) &&
+           rs.WriteText(参合::性别, m.性别) && rs.WriteText(参合::家庭住址, m.家庭住址) &&
+           rs.WriteText(参合::拼音简码, m.拼音简码);
+}
+
+QString SelectSchemeMemberById(const QString &id)
+{
+    return QStringLiteral("select * from %1 where %2 =").arg(参合::Table, 参合::ID) + SqlNumber(id);
+}
+
+} // namespace
+
+bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members, QString *error)
+{
+    members->clear();
+    RecordSet rs(db);
+    // The two blanks before the pattern and none after it are the statement's own.
+    const QString sql = QStringLiteral("select * from %1 where %2&%3&%4 like  ")
+                            .arg(参合::Table, 参合::姓名, 参合::拼音简码, 参合::参合证号) +
+                        SqlLikePattern(search) + QStringLiteral("order by %1").arg(参合::姓名);
+    if (!rs.Open(sql, RecordSet::Kind::Sql))
+        return SchemeFail(error, SchemeReason(rs, db));
+    const int count = rs.RecordCount();
+    if (!rs.LastError().isEmpty())
+        return SchemeFail(error, rs.LastError());
+    members->reserve(count);
+    for (int i = 0; i < count; ++i) {
+        members->append(ReadSchemeMember(rs));
+        rs.MoveNext();
+    }
+    rs.Close();
+    return true;
+}
+
+bool DeleteSchemeMember(Database &db, const QString &id, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(QStringLiteral("delete * from %1 where %2 =").arg(参合::Table, 参合::ID) + SqlNumber(id),
+                 RecordSet::Kind::Sql))
+        return SchemeFail(error, SchemeReason(rs, db));
+    return true;
+}
+
+bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(参合::Table, RecordSet::Kind::Table))
+        return SchemeFail(error, SchemeReason(rs, db));
+    const int count = rs.RecordCount();
+    if (!rs.LastError().isEmpty())
+        return SchemeFail(error, rs.LastError());
+    for (int i = 1; i < count; ++i)
+        rs.MoveNext();
+    *number = (count > 0 ? rs.ReadInteger(参合::ID) : 0) + 1;
+    rs.Close();
+    return true;
+}
+
+bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *member, bool *found, QString *error)
+{
+    *member = SchemeMemberRecord();
+    *found = false;
+    // An ID that is not a number names no member.
+    if (!IsNumberText(id))
+        return true;
+    RecordSet rs(db);
+    if (!rs.Open(SelectSchemeMemberById(id), RecordSet::Kind::Sql))
+        return SchemeFail(error, SchemeReason(rs, db));
+    const int count = rs.RecordCount();
+    if (!rs.LastError().isEmpty())
+        return SchemeFail(error, rs.LastError());
+    if (count > 0) {
+        *member = ReadSchemeMember(rs);
+        *found = true;
+    }
+    rs.Close();
+    return true;
+}
+
+bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(QStringLiteral("select * from %1").arg(参合::Table), RecordSet::Kind::Sql) || !rs.AddNew() ||
+        !rs.WriteText(参合::添加时间, member.添加时间) || !WriteSchemeMemberFields(rs, member) || !rs.Update())
+        return SchemeFail(error, SchemeReason(rs, db));
+    rs.Close();
+    return true;
+}
+
+bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecord &member, QString *error)
+{
+    RecordSet rs(db);
+    if (IsNumberText(id) && !rs.Open(SelectSchemeMemberById(id), RecordSet::Kind::Sql))
+        return SchemeFail(error, SchemeReason(rs, db));
+    if (!IsNumberText(id) || !rs.HasRecord()) {
+        if (!rs.LastError().isEmpty())
+            return SchemeFail(error, rs.LastError());
+        return SchemeFail(error, QStringLiteral("没有找到这位参合人员，可能已被删除"));
+    }
+    if (!WriteSchemeMemberFields(rs, member) || !rs.Update())
+        return SchemeFail(error, SchemeReason(rs, db));
+    rs.Close();
+    return true;
+}

@@ -1,0 +1,382 @@
+// The arrears ledger: its list and sums, the filters and the list kind that outlives the window, the
+// selected visit's arrears, the repayment with its checks, a refused write, and the printed list.
+
+#include "clinic/arrearsledgerwindow.h"
+#include "support/printcapture.h"
+#include "support/testmain.h"
+#include "visitfixture.h"
+
+namespace {
+
+const QString Question = QStringLiteral("您确定患者张三要还款吗？");
+
+bool Shown(QWidget *w, const char *name)
+{
+    QWidget *control = FindControl<QWidget>(w, QString::fromUtf8(name));
+    return control && control->isVisible();
+}
+
+QStringList Numbers(Grid *list)
+{
+    QStringList numbers;
+    for (int r = 1; r < list->RowCount(); ++r)
+        numbers << list->CellText(r, 5);
+    return numbers;
+}
+
+// 张三 owes 30 (visit 1); 李四 repaid in full (2); 王五 has neither (3); 赵六's debt is from 2001 (4).
+void AddLedgerVisits(VisitFixture &f)
+{
+    f.Add(f.Visit(1, QStringLiteral("张三"), QStringLiteral("30")));
+    VisitRow v = f.Visit(2, QStringLiteral("李四"), QStringLiteral("0"));
+    v.repaid = QStringLiteral("10");
+    v.repaidTime = QStringLiteral("2014-3-8 9:05:02");
+    f.Add(v);
+    f.Add(f.Visit(3, QStringLiteral("王五")));
+    v = f.Visit(4, QStringLiteral("赵六"), QStringLiteral("8"));
+    v.date = QStringLiteral("2001-05-05");
+    f.Add(v);
+}
+
+} // namespace
+
+class ArrearsLedgerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openingAndTheList();
+    void sums_data();
+    void sums();
+    void diagnosisWidthAtTwentyTwoVisits_data();
+    void diagnosisWidthAtTwentyTwoVisits();
+    void showAllOutlivesTheWindow();
+    void filterBoxesExcludeEachOther();
+    void selectedVisitAndTheAmountCheck();
+    void repayments();
+    void repaymentStoresTheCentsShown();
+    void cancelAndEmptyAmountWriteNothing();
+    void failingRepaymentLeavesTheVisit();
+    void printedList();
+};
+
+void ArrearsLedgerTest::openingAndTheList()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCOMPARE(w->windowTitle(), TestInstitution + QStringLiteral("业务管理系统   欠费管理"));
+        QCOMPARE(LabelOf(w, "透明标签7")->text(), ProductTitle);
+        QCOMPARE(LabelOf(w, "透明标签1")->text(), QStringLiteral("电子记账明细"));
+        QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date(), QDate(QDate::currentDate().year(), 1, 1));
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(RowCells(list, 0, 0, 13),
+                 QStringList({"序号", "姓名", "性别", "年龄", "住址", "门诊号", "就诊时间", "总金额", "欠费金额",
+                              "还款金额", "优惠或报销", "还款时间", "临床诊断", "患者ID"}));
+        const QList<int> widths = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
+        for (int c = 0; c < 14; ++c)
+            QCOMPARE(list->ColumnWidth(c), widths[c]);
+        QCOMPARE(list->Model()->Alignment(0, 13), Align::Centre);
+        QCOMPARE(Numbers(list), QStringList({"2", "1"}));
+        QCOMPARE(RowCells(list, 1, 0, 13),
+                 QStringList({"2", "李四", "男", "45", "东街12号", "2", VisitFixture::Today(), "12.50", "", "10.00", "",
+                              "2014-03-08 09:05:02", "急性咽炎", "7"}));
+        QCOMPARE(RowCells(list, 2, 0, 11), QStringList({"1", "张三", "男", "45", "东街12号", "1", VisitFixture::Today(),
+                                                        "12.50", "30.00", "", "", ""}));
+        QCOMPARE(list->Model()->TextColour(2, 8), QColor(255, 0, 0));
+        QCOMPARE(list->Model()->TextColour(1, 9), QColor(128, 128, 0));
+        for (int c : {1, 4, 12})
+            QCOMPARE(list->Model()->Alignment(2, c), Align::Left);
+        QCOMPARE(list->Model()->Alignment(2, 5), 0);
+        QCOMPARE(LabelOf(w, "透明标签5")->text(),
+                 QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
+        // Nothing selected yet: the arrears line is there and empty, the repayment hidden.
+        QVERIFY(Shown(w, "透明标签8"));
+        QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
+        for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
+            QVERIFY2(!Shown(w, hidden), hidden);
+    });
+}
+
+void ArrearsLedgerTest::sums_data()
+{
+    QTest::addColumn<QStringList>("arrears");
+    QTest::addColumn<QStringList>("repaid");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("two-decimal figures, shortest sum")
+        << QStringList{"12.5", "0.25"} << QStringList{"null", "5"}
+        << QStringLiteral("共为您找到：2条记录，  累计欠款：12.75元，  累计还款5元。");
+    QTest::newRow("repayments only") << QStringList{"0", "null"} << QStringList{"10", "2.5"}
+                                     << QStringLiteral("共为您找到：2条记录，  累计欠款：元，  累计还款12.5元。");
+    QTest::newRow("one figure") << QStringList{"12.50"} << QStringList{"null"}
+                                << QStringLiteral("共为您找到：1条记录，  累计欠款：12.5元，  累计还款元。");
+    QTest::newRow("the cents shown are added")
+        << QStringList{"1.004", "1.004"} << QStringList{"null", "null"}
+        << QStringLiteral("共为您找到：2条记录，  累计欠款：2元，  累计还款元。");
+    QTest::newRow("nothing") << QStringList{} << QStringList{}
+                             << QStringLiteral("共为您找到：0条记录，  累计欠款：元，  累计还款元。");
+}
+
+void ArrearsLedgerTest::sums()
+{
+    QFETCH(QStringList, arrears);
+    QFETCH(QStringList, repaid);
+    QFETCH(QString, summary);
+    VisitFixture f;
+    for (int i = 0; i < arrears.size(); ++i) {
+        VisitRow v = f.Visit(i + 1, QStringLiteral("患者"), arrears[i]);
+        v.repaid = repaid[i];
+        f.Add(v);
+    }
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCOMPARE(GridOf(w, "高级表格1")->RowCount(), int(arrears.size()) + 1);
+        QCOMPARE(LabelOf(w, "透明标签5")->text(), summary);
+    });
+}
+
+void ArrearsLedgerTest::diagnosisWidthAtTwentyTwoVisits_data()
+{
+    QTest::addColumn<int>("visits");
+    QTest::addColumn<int>("width");
+    QTest::newRow("21") << 21 << 218;
+    QTest::newRow("22") << 22 << 202;
+}
+
+void ArrearsLedgerTest::diagnosisWidthAtTwentyTwoVisits()
+{
+    QFETCH(int, visits);
+    QFETCH(int, width);
+    VisitFixture f;
+    for (int i = 1; i <= visits; ++i)
+        f.Add(f.Visit(i, QStringLiteral("患者"), QStringLiteral("1")));
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(list->RowCount(), visits + 1);
+        QCOMPARE(list->ColumnWidth(12), width);
+        QCOMPARE(list->CellText(1, 0), QString::number(visits));
+    });
+}
+
+void ArrearsLedgerTest::showAllOutlivesTheWindow()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Click(w, "按钮显示全部");
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"4", "2", "1"}));
+    });
+    QCOMPARE(Session().arrearsLedgerShowAll, 1);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"4", "2", "1"}));
+        Click(w, "按钮查找");
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
+    });
+    QCOMPARE(Session().arrearsLedgerShowAll, 0);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
+    });
+}
+
+void ArrearsLedgerTest::filterBoxesExcludeEachOther()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QCheckBox *withArrears = CheckOf(w, "选择框有欠款");
+        QCheckBox *repaid = CheckOf(w, "选择框已还款");
+        QTest::mouseClick(withArrears, Qt::LeftButton);
+        QTest::mouseClick(repaid, Qt::LeftButton);
+        QVERIFY(repaid->isChecked() && !withArrears->isChecked());
+        Click(w, "按钮查找");
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2"}));
+        QTest::mouseClick(withArrears, Qt::LeftButton);
+        QVERIFY(withArrears->isChecked() && !repaid->isChecked());
+        Click(w, "按钮查找");
+        // The visit repaid in full has no arrears left.
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"1"}));
+        QTest::mouseClick(withArrears, Qt::LeftButton);
+        QVERIFY(!withArrears->isChecked() && !repaid->isChecked());
+        BoxOf(w, "编辑框1")->SetText(QStringLiteral("ls"));
+        Click(w, "按钮查找");
+        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2"}));
+    });
+}
+
+void ArrearsLedgerTest::selectedVisitAndTheAmountCheck()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        list->SetCursor(2);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        QCOMPARE(w->selectedArrears(), QStringLiteral("30.00"));
+        QCOMPARE(Session().arrearsLedgerSelectedArrears, QStringLiteral("30.00"));
+        QCOMPARE(Session().arrearsLedgerSelectedPatientName, QStringLiteral("张三"));
+        QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款30.00元"));
+        QVERIFY(Shown(w, "透明标签8") && Shown(w, "选择框1") && !Shown(w, "编辑框还款金额"));
+
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        QVERIFY(Shown(w, "还款") && Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
+        QCOMPARE(LabelOf(w, "还款")->text(), QStringLiteral("还款金额"));
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("30.00"));
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("30"));
+        QCOMPARE(f.answers.Count(), 0);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("30.01"));
+        QCOMPARE(f.answers.Count(), 1);
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款金额已超出欠款金额"));
+        QCOMPARE(f.answers.Last().flags, 0);
+        QCOMPARE(f.answers.Last().title, QStringLiteral("提示"));
+        QVERIFY(BoxOf(w, "编辑框还款金额")->Text().isEmpty());
+        // Unticking closes the entry.
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        QVERIFY(!Shown(w, "还款") && !Shown(w, "编辑框还款金额") && !Shown(w, "按钮确定"));
+
+        // A visit whose arrears are 0.00 hides the line and the 还款 box.
+        list->SetCursor(1);
+        QCOMPARE(w->selectedArrears(), QStringLiteral("0.00"));
+        QVERIFY(!Shown(w, "透明标签8") && !Shown(w, "选择框1"));
+        // Back to the debt; 查 找 hides the repayment again.
+        list->SetCursor(2);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        Click(w, "按钮查找");
+        QVERIFY(!Shown(w, "选择框1") && !Shown(w, "编辑框还款金额") && !CheckOf(w, "选择框1")->isChecked());
+    });
+}
+
+void ArrearsLedgerTest::repayments()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        list->SetCursor(2);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->clear();
+        Type(BoxOf(w, "编辑框还款金额"), QStringLiteral("10"));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        Click(w, "按钮确定");
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+        QCOMPARE(f.answers.Texts(), QStringList({Question, QStringLiteral("还款成功！")}));
+        QCOMPARE(f.answers.Messages()[0].flags, 1);
+        QCOMPARE(f.answers.Messages()[0].title, QStringLiteral("警告"));
+        QCOMPARE(f.answers.Last().flags, 48);
+        QCOMPARE(f.answers.Last().title, QStringLiteral("提示！"));
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("20"));
+        QCOMPARE(f.Stored(1, "还款金额"), QStringLiteral("10"));
+        const QString time = f.Stored(1, "还款时间");
+        const QDateTime stored = Convert::ToDateTime(time);
+        QCOMPARE(FormatDateTime(stored), time);
+        QVERIFY(stored >= before && stored <= after);
+
+        // The window is emptied and the list rebuilt; the visit is still the selected one.
+        QVERIFY(BoxOf(w, "编辑框还款金额")->Text().isEmpty());
+        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
+        for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
+            QVERIFY2(!Shown(w, hidden), hidden);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        QCOMPARE(RowCells(list, 2, 8, 9), QStringList({"20.00", "10.00"}));
+        QCOMPARE(list->CellText(2, 11), time);
+
+        // A later repayment replaces the amount.
+        list->SetCursor(2);
+        QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款20.00元"));
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("5"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("15"));
+        QCOMPARE(f.Stored(1, "还款金额"), QStringLiteral("5"));
+        QCOMPARE(f.answers.Count(), 4);
+    });
+}
+
+void ArrearsLedgerTest::repaymentStoresTheCentsShown()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        GridOf(w, "高级表格1")->SetCursor(2);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("10.1"));
+        Click(w, "按钮确定");
+    });
+    QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("19.9"));
+    QCOMPARE(f.Stored(1, "还款金额"), QStringLiteral("10.1"));
+    QCOMPARE(f.db.Value("select count(*) from 病历资料库 where 门诊号 = 1 and 欠费 = 19.9 and 还款金额 = 10.1"),
+             QStringLiteral("1"));
+}
+
+void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Cancel)
+        .Answer(MessageResult::Ok)
+        .Answer(MessageResult::Ok)
+        .Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        GridOf(w, "高级表格1")->SetCursor(2);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Texts(), QStringList{Question});
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("30.00"));
+        BoxOf(w, "编辑框还款金额")->SetText(QString());
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Texts(), QStringList({Question, Question}));
+        // Not a number: refused, naming the box.
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("十元"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Count(), 4);
+        QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("十元"));
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
+}
+
+void ArrearsLedgerTest::failingRepaymentLeavesTheVisit()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        f.db.Exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'磁盘只读'); END;"));
+        GridOf(w, "高级表格1")->SetCursor(2);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("10"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Count(), 2);
+        QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("还款未能保存：")));
+        QVERIFY(f.answers.Last().text.contains(QStringLiteral("磁盘只读")));
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("10"));
+        QVERIFY(Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
+}
+
+void ArrearsLedgerTest::printedList()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    PrintCapture capture;
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        QTest::mouseClick(CheckOf(w, "选择框有欠款"), Qt::LeftButton);
+        Click(w, "按钮查找");
+        Click(w, "按钮1");
+    });
+    QCOMPARE(capture.Printed(), 1);
+    const QString text = capture.LastText();
+    for (const QString &piece : {QStringLiteral("欠费金额"), QStringLiteral("临床诊断"), QStringLiteral("张三"),
+                                 QStringLiteral("30.00"), QStringLiteral("急性咽炎")})
+        QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
+    // As filtered: neither the visit repaid in full nor the hidden column.
+    QVERIFY(!text.contains(QStringLiteral("李四")));
+    QVERIFY(!text.contains(QStringLiteral("优惠或报销")));
+}
+
+QST_TEST_MAIN(ArrearsLedgerTest)
+#include "test_arrearsledger.moc"

@@ -1,0 +1,177 @@
+// The prescription sheet of a stored visit: its layout, the patient line and footer by role, the items
+// of the lines handed over, and the printout.
+
+#include "clinic/prescriptionprintwindow.h"
+#include "support/printcapture.h"
+#include "support/testmain.h"
+#include "visitfixture.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString Rule = QString(68, QChar(0x2014));
+
+QList<PrescriptionLine> Lines(const QList<QStringList> &cells)
+{
+    QList<PrescriptionLine> lines;
+    for (int i = 0; i < MaxPrescriptionLines; ++i) {
+        PrescriptionLine line;
+        for (int c = 1; c <= 9; ++c)
+            line.SetCell(c, i < cells.size() ? cells[i].value(c - 1) : QString());
+        lines << line;
+    }
+    return lines;
+}
+
+// A visit of three lines, the second without a specification.
+QList<QStringList> ThreeLines()
+{
+    return {VisitLine(QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g*24"), QStringLiteral("2"),
+                      QStringLiteral("盒"), QStringLiteral("口服 每日三次")),
+            VisitLine(QStringLiteral("自备药"), QString(), QStringLiteral("1"), QStringLiteral("瓶"),
+                      QStringLiteral("外用")),
+            VisitLine(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("2"), QStringLiteral("U"),
+                      QStringLiteral("每日一次"))};
+}
+
+CellRange MergeAt(Grid *g, int row, int col)
+{
+    const CellRange *range = g->Model()->MergeAt(row, col);
+    return range ? *range : CellRange{-1, -1, -1, -1};
+}
+
+} // namespace
+
+class PrescriptionPrintTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetLayout();
+    void patientLineFooterAndItems_data();
+    void patientLineFooterAndItems();
+    void printedText_data();
+    void printedText();
+};
+
+void PrescriptionPrintTest::sheetLayout()
+{
+    VisitFixture f;
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    v.lines = ThreeLines();
+    f.Add(v);
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("门诊处方打印"));
+        QCOMPARE(w->size(), QSize(627, 499));
+        QCOMPARE(w->visitNumber(), QStringLiteral("3"));
+        QCOMPARE(FindControl<QPushButton>(w, QStringLiteral("按钮1"))->text(), QStringLiteral("打印"));
+        Grid *g = GridOf(w, "高级表格1");
+        QCOMPARE(g->RowCount(), 19);
+        QCOMPARE(g->ColumnCount(), 10);
+        const QList<int> widths = {65, 80, 80, 80, 35, 35, 35, 80, 80, 45};
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(g->ColumnWidth(c), widths[c]);
+
+        QCOMPARE(g->CellText(0, 0), TestInstitution + QStringLiteral("门诊处方笺"));
+        QVERIFY(MergeAt(g, 0, 5) == (CellRange{0, 0, 0, 9}));
+        QCOMPARE(g->Model()->FontSize(0, 0), 28);
+        QVERIFY(g->Model()->Bold(0, 0));
+        QCOMPARE(g->Model()->Alignment(0, 0), Align::Centre);
+        QCOMPARE(g->RowHeight(0), 50);
+
+        QVERIFY(MergeAt(g, 1, 0) == (CellRange{1, 0, 1, 9}));
+        QCOMPARE(g->Model()->Alignment(1, 0), Align::Centre);
+        for (int rule : {2, 17}) {
+            QCOMPARE(g->CellText(rule, 1), Rule);
+            QVERIFY(MergeAt(g, rule, 1) == (CellRange{rule, 1, rule, 8}));
+            QVERIFY(g->CellText(rule, 0).isEmpty() && g->CellText(rule, 9).isEmpty());
+            QVERIFY(g->Model()->Bold(rule, 1));
+        }
+        QCOMPARE(g->RowHeight(2), 20);
+        QCOMPARE(g->RowHeight(17), 2);
+        QCOMPARE(g->Model()->Alignment(17, 1), Align::Centre);
+        for (int r = 3; r <= 16; ++r) {
+            QVERIFY(MergeAt(g, r, 2) == (CellRange{r, 1, r, 3}));
+            QVERIFY(MergeAt(g, r, 5) == (CellRange{r, 4, r, 6}));
+            QVERIFY(MergeAt(g, r, 9) == (CellRange{r, 7, r, 9}));
+            QVERIFY(g->CellText(r, 0).isEmpty());
+            QCOMPARE(g->Model()->FontSize(r, 1), 14);
+        }
+        QVERIFY(MergeAt(g, 18, 0) == (CellRange{18, 0, 18, 9}));
+        QCOMPARE(g->RowHeight(1), GridModel::DefaultRowHeight);
+    });
+    // The lines come from the caller, as the visit query shows them.
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+}
+
+void PrescriptionPrintTest::patientLineFooterAndItems_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("fee");
+    QTest::newRow("doctor") << RoleDoctor << QStringLiteral("12.50");
+    QTest::newRow("leader") << RoleLeader << QStringLiteral("10.00");
+}
+
+void PrescriptionPrintTest::patientLineFooterAndItems()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, fee);
+    VisitFixture f(role);
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    v.sex = QStringLiteral("女");
+    v.age = QStringLiteral("8岁");
+    v.date = QStringLiteral("2014-3-7");
+    f.Add(v);
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Grid *g = GridOf(w, "高级表格1");
+        QCOMPARE(g->CellText(1, 0),
+                 QStringLiteral("姓名： 王五     性别： 女     年龄： 8岁     就诊日期：2014-03-07"));
+        QCOMPARE(g->CellText(18, 0), QStringLiteral("           本次就诊费用总计：") + fee +
+                                         QStringLiteral("元                           医生：王医生"));
+        QCOMPARE(RowCells(g, 3, 1, 9),
+                 QStringList({"阿莫西林胶囊(0.25g*24)", "", "", "×2盒", "", "", "口服 每日三次", "", ""}));
+        // No specification: the line's row stays empty and the next line keeps its own row.
+        QCOMPARE(RowCells(g, 4, 0, 9).join(QString()), QString());
+        QCOMPARE(g->CellText(5, 1), QStringLiteral("A(S)"));
+        QCOMPARE(g->CellText(5, 4), QStringLiteral("×2U"));
+        QCOMPARE(g->CellText(5, 7), QStringLiteral("每日一次"));
+        for (int r = 6; r <= 16; ++r)
+            QCOMPARE(RowCells(g, r, 0, 9).join(QString()), QString());
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+}
+
+void PrescriptionPrintTest::printedText_data()
+{
+    patientLineFooterAndItems_data();
+}
+
+void PrescriptionPrintTest::printedText()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, fee);
+    VisitFixture f(role);
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    f.Add(v);
+    PrintCapture capture;
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Click(w, "按钮1");
+        QVERIFY(w->isVisible()); // stays open after printing
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+    QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Previewed(), 0);
+    const QString text = capture.LastText();
+    for (const QString &piece :
+         {TestInstitution + QStringLiteral("门诊处方笺"), QStringLiteral("姓名： 王五"),
+          QStringLiteral("就诊日期：") + VisitFixture::Today(), QStringLiteral("阿莫西林胶囊(0.25g*24)"),
+          QStringLiteral("×2盒"), QStringLiteral("A(S)"),
+          QStringLiteral("本次就诊费用总计：") + fee + QStringLiteral("元"), QStringLiteral("医生：王医生")})
+        QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
+    QVERIFY(!text.contains(QStringLiteral("自备药")));
+    QCOMPARE(PrintCapture::PdfPages(capture.Files().last()), 1);
+}
+
+QST_TEST_MAIN(PrescriptionPrintTest)
+#include "test_prescriptionprint.moc"

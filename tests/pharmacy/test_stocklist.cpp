@@ -1,0 +1,406 @@
+// The stock list: orders kept across openings, the search, widths by role and row count, the editor opened
+// from a row, the delete and the print.
+
+#include "stocktesting.h"
+
+#include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockitemwindow.h"
+#include "pharmacy/stockwindow.h"
+#include "support/answerer.h"
+#include "support/printcapture.h"
+#include "support/testmain.h"
+#include "support/typing.h"
+#include "ui/controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+Grid *ListOf(QWidget *w)
+{
+    return FindControl<Grid>(w, QStringLiteral("高级表格1"));
+}
+
+QRadioButton *Radio(QWidget *w, int n)
+{
+    return FindControl<QRadioButton>(w, QStringLiteral("单选框%1").arg(n));
+}
+
+void Press(QWidget *w, const QString &name)
+{
+    QTest::mouseClick(FindControl<QAbstractButton>(w, name), Qt::LeftButton);
+}
+
+QString CountText(QWidget *w)
+{
+    return FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text();
+}
+
+// Three drugs that every order lists differently.
+void ThreeDrugs(DatabaseFixture &db)
+{
+    InsertStock(db, {"1", "甲药", "100", "80", "20", "", "2014-01-01 08:00:00"});
+    InsertStock(db, {"2", "乙药", "9", "12", "-3", "", "2014-03-01 08:00:00"});
+    InsertStock(db, {"3", "丙药", "250", "3", "247", "", "2014-02-01 08:00:00"});
+}
+
+} // namespace
+
+class TestStockList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ordersSurviveReopening();
+    void searchesTheFourJoinedNames_data();
+    void searchesTheFourJoinedNames();
+    void layoutByRole_data();
+    void layoutByRole();
+    void makerWidthByRowCount_data();
+    void makerWidthByRowCount();
+    void editorFromARowRefreshesTheList_data();
+    void editorFromARowRefreshesTheList();
+    void editorCancelledLeavesTheList();
+    void nothingSelectedOpensNothing();
+    void deleteByIdWhenNamesAreShared();
+    void deleteRefusedOrFailing();
+    void printsTheList();
+    void openedFromStockIn();
+};
+
+void TestStockList::ordersSurviveReopening()
+{
+    DatabaseFixture db;
+    ThreeDrugs(db);
+    ModalRunner runner;
+    runner
+        .ThenAs<StockWindow>([&](StockWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("库存管理"));
+            // At program start: newest change first.
+            QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
+            QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
+            Press(w, QStringLiteral("单选框2"));
+            QCOMPARE(Session().stockSortOrder, 2);
+            QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"甲药", "乙药", "丙药"}));
+            QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
+        })
+        .ThenAs<StockWindow>([&](StockWindow *w) {
+            // Reopened: the order chosen last, with no button ticked.
+            QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"甲药", "乙药", "丙药"}));
+            for (int n = 1; n <= 3; ++n)
+                QVERIFY(!Radio(w, n)->isChecked());
+            Press(w, QStringLiteral("单选框1"));
+            QCOMPARE(Session().stockSortOrder, 1);
+            QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"丙药", "甲药", "乙药"}));
+            Press(w, QStringLiteral("单选框3"));
+            QCOMPARE(Session().stockSortOrder, 3);
+            QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
+            QVERIFY(Radio(w, 3)->isChecked());
+        });
+    Window::Load<StockWindow>();
+    Window::Load<StockWindow>();
+}
+
+void TestStockList::searchesTheFourJoinedNames_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("empty: every row") << QString() << QStringList{"芬必得", "阿莫仙"};
+    QTest::newRow("generic name, not shown") << QStringLiteral("布洛芬") << QStringList{"芬必得"};
+    QTest::newRow("initials, not shown") << QStringLiteral("AMX") << QStringList{"阿莫仙"};
+    QTest::newRow("across trade and generic name") << QStringLiteral("必得布洛") << QStringList{"芬必得"};
+    QTest::newRow("blanks as wildcards") << QStringLiteral("芬 缓释") << QStringList{"芬必得"};
+    QTest::newRow("nothing found") << QStringLiteral("头孢") << QStringList{};
+}
+
+void TestStockList::searchesTheFourJoinedNames()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, names);
+    DatabaseFixture db;
+    InsertStock(db, {"1", "芬必得", "100", "0", "100", "", "2014-02-01 08:00:00", "布洛芬缓释胶囊", "FBD", "BLF"});
+    InsertStock(db, {"2", "阿莫仙", "100", "0", "100", "", "2014-01-01 08:00:00", "阿莫西林胶囊", "AMX", "AMXLJN"});
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 2 条记录"));
+        Type(FindControl<EditBox>(w, QStringLiteral("编辑框药品名称")), search);
+        // The search runs on 查询 alone.
+        QCOMPARE(ListOf(w)->RowCount(), 3);
+        Press(w, QStringLiteral("按钮查询"));
+        QCOMPARE(ColumnTexts(ListOf(w), 1), names);
+        // The generic name is searched but never shown.
+        QCOMPARE(ColumnTexts(ListOf(w), 2), QStringList(names.size(), QString()));
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 %1 条记录").arg(names.size()));
+    });
+    Window::Load<StockWindow>();
+}
+
+void TestStockList::layoutByRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<int>("priceWidth");
+    QTest::newRow("doctor") << RoleDoctor << 170 << 50;
+    QTest::newRow("administrator") << RoleAdministrator << 170 << 50;
+    QTest::newRow("leader") << RoleLeader << 220 << 0;
+}
+
+void TestStockList::layoutByRole()
+{
+    QFETCH(QString, role);
+    QFETCH(int, nameWidth);
+    QFETCH(int, priceWidth);
+    DatabaseFixture db;
+    LogInAs(role);
+    InsertStock(db,
+                {"42", "芬必得", "100", "5", "60", "10", "2014-02-01 08:00:00", "布洛芬", "FBD", "BLF", "中美史克"});
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        Grid *grid = ListOf(w);
+        const QStringList headings{"序号",     "商品名",   "通用名",   "规格",   "单位",         "处方价",   "医改价",
+                                   "累计入库", "累计出库", "最新库存", "报警量", "最后修改时间", "生产厂家", "ID"};
+        QCOMPARE(grid->ColumnCount(), headings.size());
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(grid->CellText(0, c), headings[c]);
+        const QList<int> widths{40, nameWidth, 0, 122, 50, priceWidth, 50, 60, 60, 60, 50, 130, 171, 0};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(grid->ColumnWidth(c), widths[c]);
+        const QStringList row{"1",        "芬必得", "",  "10g*12", "盒", "2.50",
+                              "2.00",     "100",    "5", "60",     "10", "2014-02-01 08:00:00",
+                              "中美史克", "42"};
+        for (int c = 0; c < row.size(); ++c)
+            QCOMPARE(grid->CellText(1, c), row[c]);
+        QCOMPARE(grid->Model()->Alignment(1, 1), Align::Left);
+        QCOMPARE(grid->Model()->Alignment(1, 3), Align::Left);
+        QCOMPARE(grid->Model()->Alignment(1, 12), Align::Left);
+        QCOMPARE(grid->Model()->Alignment(1, 9), 0);
+        QCOMPARE(grid->Model()->Alignment(0, 12), Align::Centre);
+    });
+    Window::Load<StockWindow>();
+}
+
+void TestStockList::makerWidthByRowCount_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("width");
+    QTest::newRow("23 fit") << 23 << 171;
+    QTest::newRow("24 scroll") << 24 << 155;
+}
+
+void TestStockList::makerWidthByRowCount()
+{
+    QFETCH(int, rows);
+    QFETCH(int, width);
+    DatabaseFixture db;
+    for (int i = 1; i <= rows; ++i)
+        InsertStock(db, {QString::number(i), QStringLiteral("药%1").arg(i)});
+    InsertStock(db, {"99", "另一种"});
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        // All rows and one more: the scroll-bar width.
+        QCOMPARE(ListOf(w)->ColumnWidth(12), 155);
+        // Narrowed to the rows under test by the search.
+        FindControl<EditBox>(w, QStringLiteral("编辑框药品名称"))->SetText(QStringLiteral("药"));
+        Press(w, QStringLiteral("按钮查询"));
+        QCOMPARE(ListOf(w)->RowCount(), rows + 1);
+        QCOMPARE(ListOf(w)->ColumnWidth(12), width);
+    });
+    Window::Load<StockWindow>();
+}
+
+void TestStockList::editorFromARowRefreshesTheList_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("double-click") << true;
+    QTest::newRow("修 改") << false;
+}
+
+void TestStockList::editorFromARowRefreshesTheList()
+{
+    QFETCH(bool, doubleClick);
+    DatabaseFixture db;
+    InsertStock(db, {"1", "芬必得", "100", "5", "60", "", "2014-02-01 08:00:00"});
+    InsertStock(db, {"2", "芬必得片", "300", "50", "250", "", "2014-03-01 08:00:00"});
+    InsertStock(db, {"3", "阿莫仙", "500", "0", "500", "", "2014-01-01 08:00:00"});
+
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner
+        .ThenAs<StockWindow>([&](StockWindow *w) {
+            FindControl<EditBox>(w, QStringLiteral("编辑框药品名称"))->SetText(QStringLiteral("芬"));
+            Press(w, QStringLiteral("单选框1"));
+            QCOMPARE(ColumnTexts(ListOf(w), 13), (QStringList{"2", "1"}));
+            if (doubleClick) {
+                DoubleClickRow(ListOf(w), 2);
+            } else {
+                ListOf(w)->SetCursor(2, 1);
+                Press(w, QStringLiteral("按钮修改"));
+            }
+            QCOMPARE(Session().stockItemCaller, doubleClick ? 1 : 2);
+            QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
+            QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
+            // The saved values show, with the same search and order; 累计出库 follows the stock typed.
+            QCOMPARE(ColumnTexts(ListOf(w), 13), (QStringList{"2", "1"}));
+            QCOMPARE(ListOf(w)->CellText(2, 9), QStringLiteral("30"));
+            QCOMPARE(ListOf(w)->CellText(2, 8), QStringLiteral("70"));
+            QCOMPARE(ListOf(w)->CellText(2, 10), QStringLiteral("15"));
+            // The save does not touch the time of the last change.
+            QCOMPARE(ListOf(w)->CellText(2, 11), QStringLiteral("2014-02-01 08:00:00"));
+        })
+        .ThenAs<StockItemWindow>([&](StockItemWindow *e) {
+            QCOMPARE(e->drugId(), QStringLiteral("1"));
+            QCOMPARE(e->windowTitle(), QStringLiteral("药品库存及价格修改"));
+            // Opened from the list the reform price shows for every role.
+            QCOMPARE(FindControl<EditBox>(e, QStringLiteral("编辑框医改价"))->echoMode(), QLineEdit::Normal);
+            FindControl<EditBox>(e, QStringLiteral("编辑框现有库存"))->SetText(QStringLiteral("30"));
+            FindControl<EditBox>(e, QStringLiteral("编辑框报警量"))->SetText(QStringLiteral("15"));
+            Press(e, QStringLiteral("按钮保存修改"));
+        });
+    Window::Load<StockWindow>();
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(Session().stockItemCaller, doubleClick ? 1 : 2);
+}
+
+void TestStockList::editorCancelledLeavesTheList()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"1", "芬必得", "100", "5", "60"});
+    ModalRunner runner;
+    runner
+        .ThenAs<StockWindow>([&](StockWindow *w) {
+            // Changed behind the list's back: a cancelled editor does not refresh it.
+            db.Exec(QStringLiteral("update 库存表 set 最新库存 = 7"));
+            ListOf(w)->SetCursor(1, 1);
+            Press(w, QStringLiteral("按钮修改"));
+            QCOMPARE(ListOf(w)->CellText(1, 9), QStringLiteral("60"));
+        })
+        .ThenAs<StockItemWindow>([&](StockItemWindow *e) {
+            FindControl<EditBox>(e, QStringLiteral("编辑框现有库存"))->SetText(QStringLiteral("1"));
+            Press(e, QStringLiteral("按钮取消"));
+        });
+    Window::Load<StockWindow>();
+    QCOMPARE(db.Value(QStringLiteral("select 最新库存 from 库存表")), QStringLiteral("7"));
+}
+
+void TestStockList::nothingSelectedOpensNothing()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"1", "芬必得"});
+    MessageAnswerer answerer;
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        Press(w, QStringLiteral("按钮修改"));
+        Press(w, QStringLiteral("按钮删除"));
+        DoubleClickHeading(ListOf(w));
+        QCOMPARE(ListOf(w)->CursorRow(), 0);
+        Press(w, QStringLiteral("按钮修改"));
+        Press(w, QStringLiteral("按钮删除"));
+        w->OnStockListDoubleClicked();
+        QVERIFY(w->doubleClickDrugId().isEmpty());
+        QVERIFY(w->modifyDrugId().isEmpty());
+    });
+    Window::Load<StockWindow>();
+    QCOMPARE(runner.Opened(), QStringList{"StockWindow"});
+    QCOMPARE(answerer.Count(), 0);
+    QCOMPARE(Session().stockItemCaller, 0);
+    QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
+}
+
+void TestStockList::deleteByIdWhenNamesAreShared()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"5", "芬必得", "100", "0", "100", "", "2014-03-01 08:00:00"});
+    InsertStock(db, {"6", "芬必得", "100", "0", "40", "", "2014-02-01 08:00:00"});
+    db.Exec(QStringLiteral("insert into 药品字典 (药品ID, 商品名) values (6, '芬必得')"));
+    db.Exec(QStringLiteral("insert into 药品入库 (药品ID, 商品名, 采购数量) values (6, '芬必得', '100')"));
+
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Yes).Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        ListOf(w)->SetCursor(2, 3);
+        Press(w, QStringLiteral("按钮删除"));
+        QCOMPARE(ColumnTexts(ListOf(w), 13), QStringList{"5"});
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 1 条记录"));
+    });
+    Window::Load<StockWindow>();
+
+    QCOMPARE(answerer.Texts(),
+             (QStringList{QStringLiteral("您确定要删除芬必得的库存记录吗？"), QStringLiteral("删除成功！")}));
+    QCOMPARE(answerer.Messages()[0].flags, 36);
+    QCOMPARE(answerer.Messages()[0].title, QStringLiteral("请慎重操作"));
+    QCOMPARE(answerer.Messages()[1].flags, 64);
+    QCOMPARE(db.Value(QStringLiteral("select group_concat(最新库存) from 库存表")), QStringLiteral("100"));
+    // Only the stock row goes.
+    QCOMPARE(db.Count(QStringLiteral("药品字典")), 1);
+    QCOMPARE(db.Count(QStringLiteral("药品入库")), 1);
+}
+
+void TestStockList::deleteRefusedOrFailing()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"5", "芬必得"});
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::No).Answer(MessageResult::Yes).Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        ListOf(w)->SetCursor(1, 1);
+        Press(w, QStringLiteral("按钮删除"));
+        QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
+
+        db.Exec(
+            QStringLiteral("create trigger refuse before delete on 库存表 begin select raise(abort, '磁盘已满'); end"));
+        Press(w, QStringLiteral("按钮删除"));
+        QCOMPARE(ColumnTexts(ListOf(w), 13), QStringList{"5"});
+    });
+    Window::Load<StockWindow>();
+
+    QCOMPARE(answerer.Count(), 3);
+    QVERIFY(!answerer.Texts().contains(QStringLiteral("删除成功！")));
+    QVERIFY2(answerer.Last().text.contains(QStringLiteral("磁盘已满")), qPrintable(answerer.Last().text));
+    QCOMPARE(answerer.Last().flags, 48);
+    QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
+}
+
+void TestStockList::printsTheList()
+{
+    DatabaseFixture db;
+    LogInAs(RoleLeader);
+    InsertStock(db, {"77", "芬必得", "100", "5", "60", "", "2014-02-01 08:00:00", "布洛芬", "FBD", "BLF", "中美史克"});
+    PrintCapture capture;
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) { Press(w, QStringLiteral("按钮打印")); });
+    Window::Load<StockWindow>();
+
+    QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Previewed(), 0);
+    const QString text = capture.LastText();
+    for (const QString &shown : {QStringLiteral("商品名"), QStringLiteral("芬必得"), QStringLiteral("中美史克"),
+                                 QStringLiteral("最后修改时间"), QStringLiteral("医改价")})
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" missing in:\n") + text));
+    // Hidden columns stay off the paper: the leader's list has no prescription price.
+    QVERIFY2(!text.contains(QStringLiteral("处方价")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("布洛芬")));
+}
+
+void TestStockList::openedFromStockIn()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"1", "芬必得"});
+    ModalRunner runner;
+    runner
+        .ThenAs<StockInWindow>([&](StockInWindow *w) {
+            // No login: the stock-in window opens it without the gate.
+            QCOMPARE(Session().loggedIn, 0);
+            Press(w, QStringLiteral("按钮库存查询"));
+        })
+        .ThenAs<StockWindow>([&](StockWindow *w) { QCOMPARE(ColumnTexts(ListOf(w), 1), QStringList{"芬必得"}); });
+    Window::Load<StockInWindow>();
+    QCOMPARE(runner.Opened(), (QStringList{"StockInWindow", "StockWindow"}));
+}
+
+QST_TEST_MAIN(TestStockList)
+#include "test_stocklist.moc"

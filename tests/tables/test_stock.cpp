@@ -1,0 +1,271 @@
+// The stock table's statements of the stock list, the stock item editor and the low-stock alert.
+
+#include "support/dbfixture.h"
+#include "support/testmain.h"
+#include "tables/stock.h"
+#include "text/text.h"
+
+namespace {
+
+// A number field as SQL: empty stays without a value.
+QString NumberOrNull(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("null") : text;
+}
+
+struct Row
+{
+    QString id;
+    QString name;
+    QString totalIn = QStringLiteral("100");
+    QString totalOut = QStringLiteral("0");
+    QString stock = QStringLiteral("100");
+    QString alert = QString();
+    QString changed = QStringLiteral("2014-01-01 08:00:00");
+    QString generic = QStringLiteral("通用名");
+    QString tradeInitials = QString();
+    QString genericInitials = QString();
+};
+
+void Insert(DatabaseFixture &db, const Row &r)
+{
+    db.Exec(
+        QStringLiteral("insert into 库存表 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,生产厂家,处方单位,处方价,"
+                       "医改价,累计入库,累计出库,最新库存,报警量,修改时间) values (%1,%2,%3,%4,%5,'10g','华北制药',"
+                       "'盒','2.50','2.00',%6,%7,%8,%9,%10)")
+            .arg(SqlQuote(r.id), SqlQuote(r.name), SqlQuote(r.generic), SqlQuote(r.tradeInitials),
+                 SqlQuote(r.genericInitials), NumberOrNull(r.totalIn), NumberOrNull(r.totalOut), NumberOrNull(r.stock),
+                 NumberOrNull(r.alert))
+            .arg(SqlQuote(r.changed)));
+}
+
+QStringList Ids(const QList<StockRecord> &rows)
+{
+    QStringList ids;
+    for (const StockRecord &r : rows)
+        ids << r.药品ID;
+    return ids;
+}
+
+} // namespace
+
+class TestStockTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sortOrders_data();
+    void sortOrders();
+    void searchOverTheFourJoinedNames_data();
+    void searchOverTheFourJoinedNames();
+    void readOneRow();
+    void saveWritesTheEditedFieldsOnly();
+    void saveRefusesWhatItCannotStore();
+    void deleteByIdOnly();
+    void shortageBoundaries();
+    void aFailingReadIsAFailure();
+};
+
+void TestStockTable::sortOrders_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("start: by last change") << 0 << QStringList{"2", "3", "1"};
+    QTest::newRow("by total in") << StockSortOrder::ByTotalIn << QStringList{"3", "1", "2"};
+    QTest::newRow("by total out") << StockSortOrder::ByTotalOut << QStringList{"1", "2", "3"};
+    QTest::newRow("by last use") << StockSortOrder::ByLastUse << QStringList{"2", "3", "1"};
+    QTest::newRow("unknown value") << 7 << QStringList{"2", "3", "1"};
+}
+
+void TestStockTable::sortOrders()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, ids);
+    DatabaseFixture db;
+    // Numbers sort as numbers: 9 below 100.
+    Insert(db, {"1", "甲", "100", "80", "20", "", "2014-01-01 08:00:00"});
+    Insert(db, {"2", "乙", "9", "12", "-3", "", "2014-03-01 08:00:00"});
+    Insert(db, {"3", "丙", "250", "3", "247", "", "2014-02-01 08:00:00"});
+    QList<StockRecord> rows;
+    QString error;
+    QVERIFY2(ListStock(db.Db(), QString(), order, &rows, &error), qPrintable(error));
+    QCOMPARE(Ids(rows), ids);
+}
+
+void TestStockTable::searchOverTheFourJoinedNames_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("empty lists all") << QString() << QStringList{"1", "2"};
+    QTest::newRow("trade name") << QStringLiteral("芬必得") << QStringList{"1"};
+    QTest::newRow("generic name") << QStringLiteral("布洛芬") << QStringList{"1"};
+    QTest::newRow("trade initials") << QStringLiteral("FBD") << QStringList{"1"};
+    QTest::newRow("initials, lower case") << QStringLiteral("blf") << QStringList{"1"};
+    QTest::newRow("across the border of two names") << QStringLiteral("必得布洛") << QStringList{"1"};
+    QTest::newRow("blanks as wildcards") << QStringLiteral("芬 缓释") << QStringList{"1"};
+    QTest::newRow("no match") << QStringLiteral("头孢") << QStringList{};
+    QTest::newRow("a quote is text") << QStringLiteral("' or ''='") << QStringList{};
+}
+
+void TestStockTable::searchOverTheFourJoinedNames()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, ids);
+    DatabaseFixture db;
+    Insert(db, {"1", "芬必得", "100", "0", "100", "", "2014-02-01 08:00:00", "布洛芬缓释胶囊", "FBD", "BLFHSJN"});
+    // A row without generic name or initials is still found by its trade name.
+    Insert(db, {"2", "阿莫西林", "100", "0", "100", "", "2014-01-01 08:00:00", "", "", ""});
+    db.Exec(QStringLiteral("update 库存表 set 通用名 = null, 商品名简码 = null where 药品ID = '2'"));
+    QList<StockRecord> rows;
+    QString error;
+    QVERIFY2(ListStock(db.Db(), search, 0, &rows, &error), qPrintable(error));
+    QCOMPARE(Ids(rows), ids);
+}
+
+void TestStockTable::readOneRow()
+{
+    DatabaseFixture db;
+    Insert(db, {"7", "芬必得", "100", "5", "60", "10", "2014-02-01 08:00:00", "布洛芬", "FBD", "BLF"});
+    StockRecord row;
+    bool found = false;
+    QString error;
+    QVERIFY(ReadStockItem(db.Db(), QStringLiteral("7"), &row, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(row.商品名, QStringLiteral("芬必得"));
+    QCOMPARE(row.通用名简码, QStringLiteral("BLF"));
+    QCOMPARE(row.累计入库, QStringLiteral("100"));
+    QCOMPARE(row.累计出库, QStringLiteral("5"));
+    QCOMPARE(row.最新库存, QStringLiteral("60"));
+    QCOMPARE(row.报警量, QStringLiteral("10"));
+    QCOMPARE(row.修改时间, QStringLiteral("2014-02-01 08:00:00"));
+    QCOMPARE(row.医改价, QStringLiteral("2.00"));
+
+    // The id is text: 07 is another drug, and a quote in it is only text.
+    for (const QString &id : {QStringLiteral("07"), QStringLiteral("7' or '1'='1")}) {
+        QVERIFY(ReadStockItem(db.Db(), id, &row, &found, &error));
+        QVERIFY(!found);
+        QVERIFY(row.商品名.isEmpty());
+    }
+}
+
+void TestStockTable::saveWritesTheEditedFieldsOnly()
+{
+    DatabaseFixture db;
+    Insert(db, {"7", "芬必得", "100", "5", "60", "10", "2014-02-01 08:00:00"});
+    Insert(db, {"8", "阿莫西林", "50", "0", "50", "", "2014-02-02 08:00:00"});
+    StockRecord row;
+    row.药品ID = QStringLiteral("7");
+    row.商品名 = QStringLiteral("不写入");
+    row.累计入库 = QStringLiteral("999");
+    row.修改时间 = QStringLiteral("2020-01-01 00:00:00");
+    row.最新库存 = QStringLiteral("30");
+    row.累计出库 = QStringLiteral("70");
+    row.处方单位 = QStringLiteral("瓶");
+    row.处方价 = QStringLiteral("3.10");
+    row.医改价 = QStringLiteral("2.60");
+    row.报警量 = QString();
+    QString error;
+    QVERIFY2(SaveStockItem(db.Db(), row, &error), qPrintable(error));
+
+    const QString where = QStringLiteral(" from 库存表 where 药品ID = '7'");
+    QCOMPARE(
+        db.Value("select 最新库存 || '/' || 累计出库 || '/' || 处方单位 || '/' || 处方价 || '/' || 医改价" + where),
+        QStringLiteral("30/70/瓶/3.10/2.60"));
+    // An empty alert level stores no value, which never counts as above the stock.
+    QCOMPARE(db.Value("select typeof(报警量)" + where), QStringLiteral("null"));
+    QCOMPARE(db.Value("select 商品名 || '/' || 累计入库 || '/' || 修改时间" + where),
+             QStringLiteral("芬必得/100/2014-02-01 08:00:00"));
+    QCOMPARE(db.Value(QStringLiteral("select 最新库存 || '/' || 处方单位 from 库存表 where 药品ID = '8'")),
+             QStringLiteral("50/盒"));
+}
+
+void TestStockTable::saveRefusesWhatItCannotStore()
+{
+    DatabaseFixture db;
+    Insert(db, {"7", "芬必得", "100", "5", "60", "10"});
+    const QString before =
+        QStringLiteral("select 最新库存 || '/' || 累计出库 || '/' || 处方价 || '/' || 报警量 from 库存表");
+    QCOMPARE(db.Value(before), QStringLiteral("60/5/2.50/10"));
+
+    StockRecord row;
+    row.药品ID = QStringLiteral("7");
+    row.最新库存 = QStringLiteral("30");
+    row.累计出库 = QStringLiteral("70");
+    row.处方价 = QStringLiteral("9.99");
+    row.报警量 = QStringLiteral("十");
+    QString error;
+    QVERIFY(!SaveStockItem(db.Db(), row, &error));
+    QVERIFY2(error.contains(QStringLiteral("报警量")), qPrintable(error));
+    QCOMPARE(db.Value(before), QStringLiteral("60/5/2.50/10"));
+
+    // A row deleted in the meantime.
+    row.报警量 = QStringLiteral("5");
+    row.药品ID = QStringLiteral("9");
+    QVERIFY(!SaveStockItem(db.Db(), row, &error));
+    QVERIFY2(error.contains(QStringLiteral("9")), qPrintable(error));
+
+    // The engine refuses the write.
+    db.Exec(QStringLiteral("create trigger refuse before update on 库存表 begin select raise(abort, '磁盘已满'); end"));
+    row.药品ID = QStringLiteral("7");
+    QVERIFY(!SaveStockItem(db.Db(), row, &error));
+    QVERIFY2(error.contains(QStringLiteral("磁盘已满")), qPrintable(error));
+    QCOMPARE(db.Value(before), QStringLiteral("60/5/2.50/10"));
+}
+
+void TestStockTable::deleteByIdOnly()
+{
+    DatabaseFixture db;
+    Insert(db, {"7", "芬必得"});
+    Insert(db, {"8", "芬必得"});
+    db.Exec(QStringLiteral("insert into 药品入库 (药品ID, 商品名, 采购数量) values (7, '芬必得', '10')"));
+    QString error;
+    QVERIFY(DeleteStockRow(db.Db(), QStringLiteral("8"), &error));
+    QCOMPARE(db.Value(QStringLiteral("select group_concat(药品ID) from 库存表")), QStringLiteral("7"));
+    QCOMPARE(db.Count(QStringLiteral("药品入库")), 1);
+
+    db.Exec(QStringLiteral("create trigger refuse before delete on 库存表 begin select raise(abort, '文件只读'); end"));
+    QVERIFY(!DeleteStockRow(db.Db(), QStringLiteral("7"), &error));
+    QVERIFY2(error.contains(QStringLiteral("文件只读")), qPrintable(error));
+    QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
+}
+
+void TestStockTable::shortageBoundaries()
+{
+    DatabaseFixture db;
+    Insert(db, {"1", "等于报警量", "100", "90", "10", "10"});
+    Insert(db, {"2", "少一个", "100", "91", "9", "10"});
+    Insert(db, {"3", "未设报警量", "100", "100", "0", ""});
+    Insert(db, {"4", "负库存", "100", "103", "-3", "0"});
+    Insert(db, {"5", "小数", "100", "90.5", "9.5", "10"});
+    Insert(db, {"6", "库存为空", "100", "0", "", "10"});
+    QList<StockRecord> rows;
+    QString error;
+    QVERIFY2(ListShortStock(db.Db(), &rows, &error), qPrintable(error));
+    QCOMPARE(Ids(rows), (QStringList{"2", "4", "5"}));
+    QCOMPARE(rows[1].最新库存, QStringLiteral("-3"));
+}
+
+void TestStockTable::aFailingReadIsAFailure()
+{
+    DatabaseFixture db;
+    Insert(db, {"1", "芬必得"});
+    // A damaged schema: the table is gone for this connection's next statements.
+    db.Exec(QStringLiteral("alter table 库存表 rename to 库存表旧"));
+    QList<StockRecord> rows{StockRecord()};
+    StockRecord row;
+    bool found = true;
+    QString error;
+    QVERIFY(!ListStock(db.Db(), QString(), 0, &rows, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(rows.isEmpty());
+    error.clear();
+    QVERIFY(!ListShortStock(db.Db(), &rows, &error));
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(!ReadStockItem(db.Db(), QStringLiteral("1"), &row, &found, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!found);
+}
+
+QST_TEST_MAIN(TestStockTable)
+#include "test_stock.moc"

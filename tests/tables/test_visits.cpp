@@ -1,0 +1,350 @@
+// The visit register's statements without any window: the two lists and their filters, one visit read
+// whole, repayments and deletes, and what happens when the database refuses.
+
+#include "db/recordset.h"
+#include "session/session.h"
+#include "support/dbfixture.h"
+#include "support/testmain.h"
+#include "support/visitrows.h"
+#include "tables/visits.h"
+#include "text/text.h"
+
+namespace {
+
+VisitRow Visit(int number, const QString &date, const QString &name, const QString &arrears,
+               const QString &systolic = QStringLiteral("120"), const QString &diastolic = QStringLiteral("80"))
+{
+    VisitRow v;
+    v.number = number;
+    v.date = date;
+    v.name = name;
+    v.arrears = arrears;
+    v.systolic = systolic;
+    v.diastolic = diastolic;
+    return v;
+}
+
+// The visit query's fixture: arrears above, equal to and below zero; blood pressure on both sides of its
+// limits; dates on both ends of 2014 and just outside them.
+void AddQueryVisits(DatabaseFixture &db)
+{
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-01-01"), QStringLiteral("张三"), QStringLiteral("10"),
+                          QStringLiteral("141"), QStringLiteral("90")));
+    VisitRow second = Visit(2, QStringLiteral("2014-06-15"), QStringLiteral("李四"), QStringLiteral("0"),
+                            QStringLiteral("140"), QStringLiteral("91"));
+    second.sex = QStringLiteral("女");
+    AddVisitRow(db, second);
+    AddVisitRow(db, Visit(3, QStringLiteral("2014-12-31"), QStringLiteral("王五"), QStringLiteral("-5"),
+                          QStringLiteral("140"), QStringLiteral("90")));
+    AddVisitRow(db, Visit(4, QStringLiteral("2013-12-31"), QStringLiteral("张小明"), QStringLiteral("20"),
+                          QStringLiteral("150"), QStringLiteral("95")));
+    VisitRow fifth =
+        Visit(5, QStringLiteral("2015-01-01"), QStringLiteral("赵六"), QStringLiteral("null"), QString(), QString());
+    fifth.sex = QStringLiteral("女");
+    AddVisitRow(db, fifth);
+}
+
+QStringList Numbers(RecordSet &rs, int count)
+{
+    QStringList numbers;
+    for (int i = 0; i < count; ++i) {
+        numbers << ReadVisitListRow(rs).门诊号;
+        rs.MoveNext();
+    }
+    return numbers;
+}
+
+const QDate YearStart(2014, 1, 1);
+const QDate YearEnd(2014, 12, 31);
+
+} // namespace
+
+class TestVisits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void queryStatements();
+    void queryFilters_data();
+    void queryFilters();
+    void ledgerStatements();
+    void ledgerFilters_data();
+    void ledgerFilters();
+    void listRowFields();
+    void findVisit();
+    void repayments();
+    void refusedRepaymentLeavesTheVisit();
+    void deleteVisit();
+    void failingReadsAreFailures();
+};
+
+void TestVisits::queryStatements()
+{
+    VisitQueryFilter f{QStringLiteral("张 三"), QString(), YearStart, YearEnd, false, false};
+    const QString head = QStringLiteral("select * from 病历资料库 where 姓名&姓名简码 like'%张%三%'and 性别 like'%%'");
+    QCOMPARE(VisitQueryStatement(true, f), QStringLiteral("select * from 病历资料库  order by 门诊号 desc"));
+    QCOMPARE(VisitQueryStatement(false, f),
+             head + QStringLiteral("and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31# order by 门诊号 desc"));
+    f.withArrears = true;
+    QCOMPARE(
+        VisitQueryStatement(false, f),
+        head + QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31# order by 门诊号 desc"));
+    f.highBloodPressure = true;
+    QCOMPARE(VisitQueryStatement(false, f),
+             head + QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #2014-01-01# "
+                                   "and #2014-12-31#  order by 门诊号 desc"));
+    f.withArrears = false;
+    QCOMPARE(VisitQueryStatement(false, f),
+             head + QStringLiteral(" and (收缩压 > 140 or 舒张压 > 90 )  and 就诊日期 BETWEEN #2014-01-01# and "
+                                   "#2014-12-31#  order by 门诊号 desc"));
+}
+
+void TestVisits::queryFilters_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<bool>("withArrears");
+    QTest::addColumn<bool>("highBloodPressure");
+    QTest::addColumn<QStringList>("numbers");
+
+    const QString none;
+    QTest::newRow("the year, both end days")
+        << false << none << none << YearStart << false << false << QStringList{"3", "2", "1"};
+    QTest::newRow("show all ignores the filters") << true << QStringLiteral("王") << QStringLiteral("女") << YearStart
+                                                  << true << true << QStringList{"5", "4", "3", "2", "1"};
+    QTest::newRow("arrears above zero only") << false << none << none << YearStart << true << false << QStringList{"1"};
+    QTest::newRow("141/90 and 140/91, not 140/90")
+        << false << none << none << YearStart << false << true << QStringList{"2", "1"};
+    QTest::newRow("both boxes") << false << none << none << YearStart << true << true << QStringList{"1"};
+    QTest::newRow("initials, any case") << false << QStringLiteral("zs") << none << YearStart << false << false
+                                        << QStringList{"1"};
+    QTest::newRow("two words with a blank")
+        << false << QStringLiteral("张 明") << none << QDate(2013, 1, 1) << false << false << QStringList{"4"};
+    QTest::newRow("sex") << false << none << QStringLiteral("女") << YearStart << false << false << QStringList{"2"};
+    QTest::newRow("an apostrophe finds nothing")
+        << false << QStringLiteral("张'") << none << YearStart << false << false << QStringList{};
+}
+
+void TestVisits::queryFilters()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QString, name);
+    QFETCH(QString, sex);
+    QFETCH(QDate, from);
+    QFETCH(bool, withArrears);
+    QFETCH(bool, highBloodPressure);
+    QFETCH(QStringList, numbers);
+
+    DatabaseFixture db;
+    AddQueryVisits(db);
+    RecordSet rs(db.Db());
+    int count = -1;
+    QString error;
+    QVERIFY2(
+        OpenVisitQueryList(rs, showAll, {name, sex, from, YearEnd, withArrears, highBloodPressure}, &count, &error),
+        qPrintable(error));
+    QCOMPARE(count, int(numbers.size()));
+    QCOMPARE(Numbers(rs, count), numbers);
+}
+
+void TestVisits::ledgerStatements()
+{
+    ArrearsLedgerFilter f{QString(), YearStart, YearEnd, false, false};
+    const QString head = QStringLiteral("select * from 病历资料库 where 姓名&姓名简码 like'%%'");
+    QCOMPARE(ArrearsLedgerStatement(true, f),
+             QStringLiteral("select * from 病历资料库 where  欠费 > 0 or 还款金额 > 0 order by 门诊号 desc"));
+    QCOMPARE(ArrearsLedgerStatement(false, f),
+             head + QStringLiteral("and( 欠费 > 0 or 还款金额 > 0) and 就诊日期 between #2014-01-01# and  # "
+                                   "2014-12-31# order by 门诊号 desc"));
+    f.withArrears = true;
+    QCOMPARE(ArrearsLedgerStatement(false, f),
+             head + QStringLiteral(
+                        "and 欠费 > 0 and 就诊日期 between #2014-01-01# and  # 2014-12-31# order by 门诊号 desc"));
+    f.withArrears = false;
+    f.repaid = true;
+    QCOMPARE(ArrearsLedgerStatement(false, f),
+             head + QStringLiteral(
+                        "and 还款金额 > 0 and 就诊日期 between #2014-01-01# and  # 2014-12-31#  order by 门诊号 desc"));
+}
+
+void TestVisits::ledgerFilters_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withArrears");
+    QTest::addColumn<bool>("repaid");
+    QTest::addColumn<QStringList>("numbers");
+
+    QTest::newRow("arrears or a repayment, this year")
+        << false << QString() << false << false << QStringList{"3", "2", "1"};
+    QTest::newRow("with arrears drops the repaid in full")
+        << false << QString() << true << false << QStringList{"3", "1"};
+    QTest::newRow("repaid") << false << QString() << false << true << QStringList{"3", "2"};
+    QTest::newRow("show all, any date") << true << QStringLiteral("nobody") << true << false
+                                        << QStringList{"5", "3", "2", "1"};
+    QTest::newRow("by initials") << false << QStringLiteral("LS") << false << false << QStringList{"2"};
+}
+
+void TestVisits::ledgerFilters()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QString, name);
+    QFETCH(bool, withArrears);
+    QFETCH(bool, repaid);
+    QFETCH(QStringList, numbers);
+
+    DatabaseFixture db;
+    VisitRow v = Visit(1, QStringLiteral("2014-01-01"), QStringLiteral("张三"), QStringLiteral("30"));
+    AddVisitRow(db, v);
+    v = Visit(2, QStringLiteral("2014-05-01"), QStringLiteral("李四"), QStringLiteral("0"));
+    v.repaid = QStringLiteral("10");
+    AddVisitRow(db, v);
+    v = Visit(3, QStringLiteral("2014-12-31"), QStringLiteral("王五"), QStringLiteral("5"));
+    v.repaid = QStringLiteral("5");
+    AddVisitRow(db, v);
+    AddVisitRow(db, Visit(4, QStringLiteral("2014-06-01"), QStringLiteral("赵六"), QStringLiteral("null")));
+    AddVisitRow(db, Visit(5, QStringLiteral("2013-06-01"), QStringLiteral("钱七"), QStringLiteral("8")));
+
+    RecordSet rs(db.Db());
+    int count = -1;
+    QString error;
+    QVERIFY2(OpenArrearsLedgerList(rs, showAll, {name, YearStart, YearEnd, withArrears, repaid}, &count, &error),
+             qPrintable(error));
+    QCOMPARE(Numbers(rs, count), numbers);
+}
+
+void TestVisits::listRowFields()
+{
+    DatabaseFixture db;
+    VisitRow v = Visit(9, QStringLiteral("2014-02-03"), QStringLiteral("周八"), QStringLiteral("19.9"));
+    v.repaid = QStringLiteral("10.1");
+    v.repaidTime = QStringLiteral("2014-02-04 09:05:02");
+    AddVisitRow(db, v);
+    RecordSet rs(db.Db());
+    int count = 0;
+    QVERIFY(OpenVisitQueryList(rs, true, {}, &count, nullptr));
+    QCOMPARE(count, 1);
+    const VisitListRow row = ReadVisitListRow(rs);
+    const QStringList got = {row.门诊号, row.就诊日期, row.患者ID,   row.姓名,   row.性别,
+                             row.年龄,   row.住址,     row.临床诊断, row.总金额, row.医改价总金额,
+                             row.欠费,   row.还款金额, row.还款时间};
+    QCOMPARE(got, QStringList({"9", "2014-02-03", "7", "周八", "男", "45", "东街12号", "急性咽炎", "12.50", "10.00",
+                               "19.9", "10.1", "2014-02-04 09:05:02"}));
+}
+
+void TestVisits::findVisit()
+{
+    DatabaseFixture db;
+    VisitRow v = Visit(4, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("3.5"));
+    v.lines = {VisitLine(QStringLiteral("阿莫西林"), QStringLiteral("0.25g*24"), QStringLiteral("2"),
+                         QStringLiteral("盒"), QStringLiteral("口服")),
+               VisitLine(QStringLiteral("布洛芬"), QString(), QStringLiteral("1"), QStringLiteral("瓶"),
+                         QStringLiteral("外用"))};
+    AddVisitRow(db, v);
+
+    VisitRecord visit;
+    bool found = false;
+    QString error;
+    QVERIFY(FindVisit(db.Db(), QStringLiteral("4"), &visit, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(visit.门诊号, QStringLiteral("4"));
+    QCOMPARE(visit.姓名简码, QStringLiteral("ZS"));
+    QCOMPARE(visit.收缩压, QStringLiteral("120"));
+    QCOMPARE(visit.欠费, QStringLiteral("3.5"));
+    QCOMPARE(visit.行数, QStringLiteral("4"));
+    QCOMPARE(visit.处方[0][0], QStringLiteral("阿莫西林"));
+    QCOMPARE(visit.处方[0][9], QStringLiteral("12"));
+    QCOMPARE(visit.处方[1][6], QStringLiteral("外用"));
+    QVERIFY(visit.处方[1][1].isEmpty());
+    QVERIFY(visit.处方[13][9].isEmpty());
+
+    for (const QString &missing : {QStringLiteral("5"), QString(), QStringLiteral("4 or 1=1")}) {
+        QVERIFY(FindVisit(db.Db(), missing, &visit, &found, &error));
+        QVERIFY2(!found, qPrintable(missing));
+        QVERIFY(visit.姓名.isEmpty());
+    }
+}
+
+void TestVisits::repayments()
+{
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("30")));
+    AddVisitRow(db, Visit(2, QStringLiteral("2014-03-07"), QStringLiteral("李四"), QStringLiteral("8")));
+    const QDateTime first(QDate(2014, 3, 8), QTime(9, 5, 2));
+    QString error;
+    QVERIFY2(RepayVisit(db.Db(), QStringLiteral("1"), 10.1, 19.9, first, &error), qPrintable(error));
+    QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 || '|' || 还款时间 from 病历资料库 where 门诊号 = 1"),
+             QStringLiteral("19.9|10.1|2014-03-08 09:05:02"));
+    // A later repayment replaces the amount and the time.
+    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), 5, 14.9, first.addDays(1), &error));
+    QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 || '|' || 还款时间 from 病历资料库 where 门诊号 = 1"),
+             QStringLiteral("14.9|5|2014-03-09 09:05:02"));
+    QCOMPARE(db.Value("select typeof(欠费) from 病历资料库 where 门诊号 = 1"), QStringLiteral("real"));
+    // Paid in full: no arrears left, so the lists no longer count it.
+    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), 14.9, 0, first, &error));
+    QCOMPARE(db.Value("select count(*) from 病历资料库 where 欠费 > 0"), QStringLiteral("1"));
+    QCOMPARE(db.Value("select 欠费 from 病历资料库 where 门诊号 = 2"), QStringLiteral("8"));
+
+    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("3"), 1, 0, first, &error));
+    QVERIFY(error.contains(QStringLiteral("不存在")));
+    QVERIFY(!RepayVisit(db.Db(), QString(), 1, 0, first, &error));
+}
+
+void TestVisits::refusedRepaymentLeavesTheVisit()
+{
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("30")));
+    db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'只读'); END;"));
+    QString error;
+    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("1"), 10, 20, QDateTime::currentDateTime(), &error));
+    QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
+    QCOMPARE(
+        db.Value("select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库"),
+        QStringLiteral("30||"));
+}
+
+void TestVisits::deleteVisit()
+{
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("null")));
+    AddVisitRow(db, Visit(2, QStringLiteral("2014-03-08"), QStringLiteral("李四"), QStringLiteral("null")));
+    QString error;
+    QVERIFY2(DeleteVisit(db.Db(), QStringLiteral("1"), &error), qPrintable(error));
+    QCOMPARE(db.Value("select group_concat(门诊号) from 病历资料库"), QStringLiteral("2"));
+    QVERIFY(!DeleteVisit(db.Db(), QStringLiteral("2 or 1=1"), &error));
+    QCOMPARE(db.Count(QStringLiteral("病历资料库")), 1);
+
+    db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'只读'); END;"));
+    QVERIFY(!DeleteVisit(db.Db(), QStringLiteral("2"), &error));
+    QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
+    QCOMPARE(db.Count(QStringLiteral("病历资料库")), 1);
+}
+
+void TestVisits::failingReadsAreFailures()
+{
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("30")));
+    Database other;
+    QVERIFY(other.Connect(db.Path(), Session().databasePassword));
+    db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
+
+    RecordSet rs(other);
+    int count = -1;
+    QString error;
+    QVERIFY(!OpenVisitQueryList(rs, true, {}, &count, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(count, 0);
+    error.clear();
+    QVERIFY(!OpenArrearsLedgerList(rs, true, {}, &count, &error));
+    QVERIFY(!error.isEmpty());
+    VisitRecord visit;
+    bool found = true;
+    error.clear();
+    QVERIFY(!FindVisit(other, QStringLiteral("1"), &visit, &found, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QST_TEST_MAIN(TestVisits)
+#include "test_visits.moc"
