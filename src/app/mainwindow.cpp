@@ -21,6 +21,7 @@
 #include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/lowstockwindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -445,7 +446,7 @@ void MainWindow::OnStockInQueryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockInQueryWindow once it exists
+    Window::Load<StockInQueryWindow>();
 }
 
 void MainWindow::OnStockMenu()

@@ -104,7 +104,7 @@ private slots:
                                                                 {"药品入库", "StockInWindow"},
                                                                 {"患者还款", "ArrearsLedgerWindow"},
                                                                 {"门诊登记查询", "VisitQueryWindow"},
-                                                                {"入库记录查询", ""},
+                                                                {"入库记录查询", "StockInQueryWindow"},
                                                                 {"药品库存统计", "StockWindow"},
                                                                 {"常用用法管理", "UsageListWindow"},
                                                                 {"常用剂量单位管理", "DoseUnitListWindow"},
