@@ -4,14 +4,24 @@
 #include "app/loginwindow.h"
 #include "app/pictures.h"
 #include "app/processes.h"
+#include "app/contactphonewindow.h"
+#include "app/databasebackup.h"
+#include "app/institutionnamewindow.h"
+#include "app/restorewindow.h"
+#include "app/skinpickerwindow.h"
+#include "app/skins.h"
+#include "app/userlistwindow.h"
+#include "tables/onerow.h"
 #include "session/session.h"
 #include "clinic/arrearsledgerwindow.h"
+#include "clinic/patientregistrywindow.h"
 #include "clinic/picklisteditor.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/schemerosterwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/lowstockwindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -21,6 +31,7 @@
 #include "ui/window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -254,12 +265,21 @@ void MainWindow::OnCreated()
     }
     m_records.Attach(m_connection);
 
-    // The saved skin (ApplySavedSkin) is applied here, between the connection and the institution info,
-    // once skins exist.
+    ApplySavedSkin();
 
     LoadInstitutionInfo();
     m_bottomLabel->setText(session.productTitle + BottomLineContactText);
     SetLogoutVisible(false);
+}
+
+void MainWindow::ApplySavedSkin()
+{
+    qint64 number = 0;
+    // A skin that cannot be read is no reason to stop: the windows keep the system's look.
+    ReadSavedSkinNumber(m_connection, &number);
+    Session().savedSkinNumber = int(number);
+    if (number > 0)
+        ApplySkin(int(number));
 }
 
 void MainWindow::LoadInstitutionInfo()
@@ -368,19 +388,27 @@ void MainWindow::OnInstitutionNameMenu()
 {
     if (!RequireLogin() || !RequireAdministrator())
         return;
-    // opens InstitutionNameWindow once it exists
+    InstitutionNameWindow window;
+    connect(&window, &InstitutionNameWindow::institutionNameSaved, this, [this](const QString &name) {
+        m_nameLabel->setText(name + QStringLiteral("业务管理系统"));
+        FitName(m_nameLabel);
+    });
+    Window::Load(&window);
 }
 
 void MainWindow::OnContactPhoneMenu()
 {
     if (!RequireLogin() || !RequireAdministrator())
         return;
-    // opens ContactPhoneWindow once it exists
+    ContactPhoneWindow window;
+    connect(&window, &ContactPhoneWindow::contactPhoneSaved, this,
+            [this](const QString &phone) { m_phoneLabel->setText(QStringLiteral("联系电话：") + phone); });
+    Window::Load(&window);
 }
 
 void MainWindow::OnUserAccountsMenu()
 {
-    // opens UserListWindow once it exists
+    Window::Load<UserListWindow>();
 }
 
 void MainWindow::OnChangeUserMenu()
@@ -418,7 +446,7 @@ void MainWindow::OnStockInQueryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens StockInQueryWindow once it exists
+    Window::Load<StockInQueryWindow>();
 }
 
 void MainWindow::OnStockMenu()
@@ -456,7 +484,7 @@ void MainWindow::OnPatientRegistryMenu()
 {
     if (!RequireLogin())
         return;
-    // opens PatientRegistryWindow once it exists
+    Window::Load<PatientRegistryWindow>();
 }
 
 void MainWindow::OnSchemeRosterMenu()
@@ -488,17 +516,27 @@ void MainWindow::OnAboutMenu()
 
 void MainWindow::OnSkinMenu()
 {
-    // opens SkinPickerWindow once it exists
+    Window::Load<SkinPickerWindow>();
 }
 
 void MainWindow::OnBackupMenu()
 {
-    // backs the database up once the backup exists
+    QString file;
+    QString error;
+    if (BackUpDatabase(m_connection, &file, &error))
+        MessageBox(QStringLiteral("数据库备份成功，路径") + QDir::toNativeSeparators(BackupFolder()) +
+                       QStringLiteral(" "),
+                   Mb::Ok);
+    else
+        MessageBox(QStringLiteral("数据库备份失败！ ") + error, Mb::Ok);
 }
 
 void MainWindow::OnRestoreMenu()
 {
-    // opens RestoreWindow once it exists
+    // It replaces every record of the clinic: an administrator's task.
+    if (!RequireLogin() || !RequireAdministrator())
+        return;
+    Window::Load<RestoreWindow>();
 }
 
 // ---- toolbar

@@ -32,6 +32,8 @@ public:
     // How many running processes have this program's file name (case ignored); this one included.
     static int CountRunningCopies();
     void LoadInstitutionInfo();
+    // Applies the skin saved in 皮肤 (when above 0).
+    void ApplySavedSkin();
 
     // Lays the window out for its client size.
     void OnSizeChanged();

@@ -2,6 +2,8 @@
 
 #include "session/helpwindow.h"
 #include "session/session.h"
+#include "clinic/pastvisitwindow.h"
+#include "clinic/patientpickerwindow.h"
 #include "clinic/prescriptionline.h"
 #include "clinic/visitquerywindow.h"
 #include "pharmacy/stockinwindow.h"
@@ -257,7 +259,7 @@ void ReceptionWindow::OnNameLostFocus()
                    Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Session().patientPickerCallerWindow = ReceptionCallerWindow;
         Session().patientPickerCallerUnit = ReceptionCallerUnit;
-        // opens PatientPickerWindow once it exists
+        OpenPatientPicker();
     }
 }
 
@@ -265,7 +267,25 @@ void ReceptionWindow::OnFindPatientClicked()
 {
     Session().patientPickerCallerWindow = ReceptionCallerWindow;
     Session().patientPickerCallerUnit = ReceptionCallerUnit;
-    // opens PatientPickerWindow once it exists
+    OpenPatientPicker();
+}
+
+void ReceptionWindow::OpenPatientPicker()
+{
+    PatientPickerWindow picker(m_nameBox->Text());
+    connect(&picker, &PatientPickerWindow::patientChosen, this, &ReceptionWindow::OnPatientChosen);
+    Window::Load(&picker);
+}
+
+void ReceptionWindow::OnPatientChosen(const PatientRecord &patient)
+{
+    m_patientIdBox->SetText(patient.id);
+    m_nameBox->SetText(patient.name);
+    m_sexBox->SetText(patient.sex);
+    m_ageBox->SetText(patient.age);
+    m_addressBox->SetText(patient.address);
+    m_cardBox->SetText(patient.schemeNumber);
+    m_phoneBox->SetText(patient.phone);
 }
 
 void ReceptionWindow::OnRegisterPatientClicked()
@@ -354,9 +374,40 @@ void ReceptionWindow::OnPastVisitDoubleClicked()
     const int row = m_pastGrid->CursorRow();
     if (row <= 0)
         return;
-    Session().pastVisitCaller = 2;
+    Session().pastVisitCaller = PastVisitCallerReception;
     m_chosenVisitBox->SetText(m_pastGrid->CellText(row, 0));
-    // opens PastVisitWindow once it exists
+    PastVisitWindow past(chosenVisitNumber(), m_nameBox->Text(), m_pastGrid->CellText(row, 2),
+                         m_prescriptionGrid->RowCount());
+    connect(&past, &PastVisitWindow::copyToReception, this, &ReceptionWindow::OnPastVisitCopied);
+    Window::Load(&past);
+}
+
+void ReceptionWindow::OnPastVisitCopied(const PastVisitCopy &copy)
+{
+    m_temperatureBox->SetText(copy.temperature);
+    m_heartRateBox->SetText(copy.heartRate);
+    m_systolicBox->SetText(copy.systolic);
+    m_diastolicBox->SetText(copy.diastolic);
+    m_complaintBox->SetText(copy.complaint);
+    m_symptomsBox->SetText(copy.symptoms);
+    m_diagnosisBox->SetText(copy.diagnosis);
+
+    Grid *g = m_prescriptionGrid;
+    if (!copy.withLines || g->RowCount() > PrescriptionHeadingRows)
+        return;
+    const int count = qMin(int(copy.lines.size()), MaxPrescriptionLines);
+    for (int i = 1; i <= count; ++i) {
+        g->InsertRows(i + 1, 1);
+        PrescriptionLine line = copy.lines[i - 1];
+        line.lineNo = Convert::ToText(i);
+        WritePrescriptionLine(*g, i + 1, line);
+    }
+    if (count > 0) {
+        g->SetAlignment(PrescriptionHeadingRows, 1, g->RowCount() - 1, 2, Align::Left);
+        g->SetAlignment(PrescriptionHeadingRows, 6, g->RowCount() - 1, 7, Align::Left);
+    }
+    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+    RecomputeTotals();
 }
 
 QString ReceptionWindow::Greeting() const

@@ -12,6 +12,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TransparentLabel;
+struct PastVisitCopy;
+struct PatientRecord;
 
 // The pair by which the reception names itself to the patient picker as its opener.
 constexpr int ReceptionCallerWindow = 2;
@@ -97,6 +99,11 @@ public:
     QString DrugSearchText() const;
     Grid *PrescriptionGrid() const { return m_prescriptionGrid; }
 
+    // The patient chosen in the patient picker, written into the boxes so that their handlers run.
+    void OnPatientChosen(const PatientRecord &patient);
+    // A past visit taken over: the clinical boxes, and the lines when the prescription is empty.
+    void OnPastVisitCopied(const PastVisitCopy &copy);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -118,6 +125,7 @@ private:
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
     bool StoreVisit(QString *error);
+    void OpenPatientPicker();
 
     Database m_db;   // 数据库连接1
     RecordSet m_rs1; // 记录集1: reads, the registration and the visit insert

@@ -6,6 +6,7 @@
 #include "db/jetsql.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -299,7 +300,7 @@ void StockInWindow::OnDrugDictionaryClicked()
 
 void StockInWindow::OnStockInRecordsClicked()
 {
-    // opens StockInQueryWindow once it exists
+    Window::Load<StockInQueryWindow>();
 }
 
 void StockInWindow::OnStockQueryClicked()

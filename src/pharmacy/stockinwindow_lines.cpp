@@ -2,6 +2,8 @@
 
 #include "pharmacy/stockinwindow.h"
 
+#include "pharmacy/stockinlinewindow.h"
+
 #include "session/session.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -124,8 +126,20 @@ void StockInWindow::OnModifyLineClicked()
 {
     if (m_grid->RowCount() <= 1 || m_grid->CursorRow() <= 0)
         return;
-    Session().stockInLineCaller = 1;
-    // opens StockInLineWindow once it exists
+    const int row = Session().stockInGridRow;
+    if (row <= 0 || row >= m_grid->RowCount())
+        return;
+    Session().stockInLineCaller = StockInLineCallerReceipt;
+    StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text());
+    // The corrected cells go back into the row as typed; the other cells keep their values.
+    connect(&editor, &StockInLineWindow::lineEdited, this, [this, row](const ReceiptLine &line) {
+        for (int column :
+             {ReceiptLine::UnitPrice, ReceiptLine::Unit, ReceiptLine::Quantity, ReceiptLine::PrescriptionPrice,
+              ReceiptLine::ReformPrice, ReceiptLine::BatchNumber, ReceiptLine::ExpiryDate, ReceiptLine::Amount})
+            m_grid->SetCell(row, column, line[column]);
+        RecomputeReceiptTotal();
+    });
+    Window::Load(&editor);
 }
 
 void StockInWindow::OnPrintClicked()

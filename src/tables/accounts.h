@@ -12,3 +12,34 @@ inline const QString 用户名 = QStringLiteral("用户名");
 inline const QString 密码 = QStringLiteral("密码");
 inline const QString 权限 = QStringLiteral("权限");
 } // namespace AdminTable
+
+// The user accounts: the list, the add, the edit and the delete of the accounts window.
+#include <QList>
+
+class Database;
+
+// One row of admin, every field as text (编号 as its shortest number text).
+struct UserAccountRecord
+{
+    QString 编号;
+    QString 用户名;
+    QString 密码;
+    QString 权限;
+};
+
+// Every account, in table order ("select * from admin ").
+bool ListUserAccounts(Database &db, QList<UserAccountRecord> *accounts, QString *error = nullptr);
+// The 编号 of the last account in table order ("select * from admin"); *number is left as it is when
+// the table holds no account.
+bool ReadLastUserNumber(Database &db, QString *number, QString *error = nullptr);
+// The first account numbered `number` ("select * from admin where 编号 =" + number); *found is false, and
+// the record empty, when the number is empty or no account has it.
+bool FindUserAccount(Database &db, const QString &number, UserAccountRecord *account, bool *found,
+                     QString *error = nullptr);
+// Adds the account as a new row.
+bool AddUserAccount(Database &db, const UserAccountRecord &account, QString *error = nullptr);
+// Writes a new name and stored password into the account `number`; fails when no account has it.
+bool RenameUserAccount(Database &db, const QString &number, const QString &name, const QString &storedPassword,
+                       QString *error = nullptr);
+// "delete * from admin where 编号 =" + number.
+bool DeleteUserAccount(Database &db, const QString &number, QString *error = nullptr);

@@ -22,3 +22,15 @@ namespace 联系电话 {
 inline const QString Table = QStringLiteral("联系电话");
 inline const QString 联系电话_ = QStringLiteral("联系电话");
 } // namespace 联系电话
+
+// The saved skin, and the institution name and phone as their settings windows write them.
+class Database;
+
+// 皮肤 of the first row of the table 皮肤 (opened by table name) as an integer; 0 when the table has no row.
+bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error = nullptr);
+// Writes the skin number text into the row "select * from 皮肤 where 序号 = 1"; fails when there is none.
+bool SaveSkinNumber(Database &db, const QString &number, QString *error = nullptr);
+// Writes the name into the first row of 机构名称 ("select * from 机构名称"); fails when there is none.
+bool SaveInstitutionName(Database &db, const QString &name, QString *error = nullptr);
+// Writes the phone into the first row of 联系电话 ("select * from 联系电话"); fails when there is none.
+bool SaveContactPhone(Database &db, const QString &phone, QString *error = nullptr);

@@ -18,3 +18,49 @@ inline const QString 参合证号 = QStringLiteral("参合证号");
 inline const QString 身份证号 = QStringLiteral("身份证号");
 inline const QString 备注 = QStringLiteral("备注");
 } // namespace 患者资料库
+
+// The patient picker, the patient registry and the patient forms.
+
+#include <QList>
+
+#include <utility>
+
+class Database;
+
+// One row of 患者资料库, every field as text.
+struct PatientRecord
+{
+    QString id;
+    QString name;
+    QString initials;
+    QString sex;
+    QString age;
+    QString address;
+    QString phone;
+    QString schemeNumber;
+    QString idCardNumber;
+    QString remarks;
+};
+
+// The windows spell some statements with one blank between the operator and the value and some without;
+// each keeps its own spelling.
+enum class PatientValueBlank { None, One };
+
+// "select * from 患者资料库 where 姓名&拼音简码 like" + pattern: the patients whose name and initials, joined,
+// contain the words of the text (an empty text finds every patient), in table order.
+bool SearchPatientsByNameOrInitials(Database &db, const QString &text, PatientValueBlank blank,
+                                    QList<PatientRecord> *rows, QString *error);
+// Every patient, in table order.
+bool ListAllPatients(Database &db, QList<PatientRecord> *rows, QString *error);
+// The registry's search: name or initials, sex and scheme number must all match their patterns.
+bool SearchPatientRegistry(Database &db, const QString &nameOrInitials, const QString &sex, const QString &schemeNumber,
+                           QList<PatientRecord> *rows, QString *error);
+// The patient of the ID; *found is false when there is none (or the ID is not a number).
+bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
+// Deletes the patient's row only; the patient's visits stay.
+bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error);
+// Adds a patient (empty id) or rewrites the patient of the ID: each (field, text) pair is written as text, in
+// the order given, then the record is stored. Fields not given keep what they hold. Fails when the patient
+// to rewrite is not there.
+bool WritePatient(Database &db, const QString &id, PatientValueBlank blank,
+                  const QList<std::pair<QString, QString>> &fields, QString *error);

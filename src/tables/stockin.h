@@ -32,3 +32,73 @@ inline const QString 入库日期 = QStringLiteral("入库日期");
 inline const QString 合计价格 = QStringLiteral("合计价格");
 inline const QString 现有库存 = QStringLiteral("现有库存");
 } // namespace 药品入库
+
+// The stock-in query and the stock-in line editor.
+
+#include "db/database.h"
+
+#include <QDate>
+
+#include <vector>
+
+// One stored stock-in line, every field as text.
+struct StockInRecord
+{
+    QString ID;
+    QString 序号;
+    QString 药品ID;
+    QString 商品名;
+    QString 通用名;
+    QString 商品名简码;
+    QString 通用名简码;
+    QString 规格;
+    QString 剂型;
+    QString 生产厂家;
+    QString 批准文号;
+    QString 采购单价;
+    QString 采购数量;
+    QString 单位;
+    QString 处方价;
+    QString 医改价;
+    QString 批号;
+    QString 有效期;
+    QString 票据日期;
+    QString 票据号码;
+    QString 供货单位;
+    QString 入库日期;
+    QString 合计价格;
+    QString 现有库存;
+};
+
+// What the stock-in query looks for: the words of `names` in that order anywhere in the four names joined
+// (blanks match anything), `supplier` anywhere in 供货单位, and 入库日期 from `from` to `to`, both included.
+struct StockInSearch
+{
+    QString names;
+    QString supplier;
+    QDate from;
+    QDate to;
+};
+
+// Every stock-in line, newest first.
+bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error);
+// The lines the search finds, newest first.
+bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records, QString *error);
+// The line with this ID; *found is false when there is none (which is no failure).
+bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found, QString *error);
+
+// The figures of a stored line that the line editor corrects, written as typed.
+struct StockInCorrection
+{
+    QString 采购数量;
+    QString 采购单价;
+    QString 单位;
+    QString 批号;
+    QString 有效期;
+    QString 合计价格;
+};
+
+// Rewrites the line's corrected figures; fails when the line is no longer there. The stock is not touched.
+bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction, QString *error);
+// Deletes the one line; the stock is not touched.
+bool DeleteStockInRecord(Database &db, const QString &id, QString *error);

@@ -97,18 +97,19 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("opens");
-        const QList<QPair<const char *, const char *>> items = {{"设置机构名称", ""},
-                                                                {"设置联系电话", ""},
+        const QList<QPair<const char *, const char *>> items = {{"设置机构名称", "InstitutionNameWindow"},
+                                                                {"设置联系电话", "ContactPhoneWindow"},
+                                                                {"恢复数据", "RestoreWindow"},
                                                                 {"患者接诊", "ReceptionWindow"},
                                                                 {"药品入库", "StockInWindow"},
                                                                 {"患者还款", "ArrearsLedgerWindow"},
                                                                 {"门诊登记查询", "VisitQueryWindow"},
-                                                                {"入库记录查询", ""},
+                                                                {"入库记录查询", "StockInQueryWindow"},
                                                                 {"药品库存统计", "StockWindow"},
                                                                 {"常用用法管理", "UsageListWindow"},
                                                                 {"常用剂量单位管理", "DoseUnitListWindow"},
                                                                 {"药品字典维护", "DrugDictionaryWindow"},
-                                                                {"患者资料库", ""},
+                                                                {"患者资料库", "PatientRegistryWindow"},
                                                                 {"参合信息", "SchemeRosterWindow"},
                                                                 {"超级按钮药品字典", "DrugDictionaryWindow"},
                                                                 {"超级按钮记录查询", "ArrearsLedgerWindow"},
@@ -146,19 +147,24 @@ private slots:
     void itemsWithoutGateNeverAsk_data()
     {
         QTest::addColumn<QString>("item");
-        for (const char *item : {"用户名及密码管理", "药品供货商管理", "选择皮肤", "数据备份", "恢复数据"})
-            QTest::newRow(item) << QString::fromUtf8(item);
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("用户名及密码管理") << "用户名及密码管理"
+                                          << "UserListWindow";
+        QTest::newRow("药品供货商管理") << "药品供货商管理"
+                                        << "SupplierWindow";
+        QTest::newRow("选择皮肤") << "选择皮肤"
+                                  << "SkinPickerWindow";
     }
     void itemsWithoutGateNeverAsk()
     {
         QFETCH(QString, item);
+        QFETCH(QString, opens);
         MessageAnswerer answers;
         StartedMainWindow started;
         OpenedWindows opened;
         started.Choose(item);
         QCOMPARE(answers.Count(), 0);
-        if (item == QStringLiteral("药品供货商管理"))
-            QCOMPARE(opened.names, QStringList{"SupplierWindow"});
+        QCOMPARE(opened.names, QStringList{opens});
     }
 
     void gateYesOpensLoginButNotTheItem()

@@ -208,7 +208,10 @@ void ReceptionTest::namesakesGoToThePickerOnLeaving()
 
         name->setText(QStringLiteral(" 张 三 "));
         QVERIFY(w->patientId().isEmpty());
+        // The picker opens after the message; closed without a choice.
+        f.runner.ThenClose();
         BoxOf(w, "编辑框年龄")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.runner.Opened().last(), QStringLiteral("PatientPickerWindow"));
         QCOMPARE(name->Text(), QStringLiteral("张三"));
         QCOMPARE(f.answers.Count(), 1);
         QCOMPARE(f.answers.Last().text, QStringLiteral("患者资料库中有 2 位同名患者资料，请选择"));
@@ -312,7 +315,9 @@ void ReceptionTest::pastVisitsWidthAndDoubleClick()
         QCOMPARE(past->ColumnWidth(3), 157);
 
         past->SetCursor(2);
+        f.runner.ThenClose();
         w->OnPastVisitDoubleClicked();
+        QCOMPARE(f.runner.Opened().last(), QStringLiteral("PastVisitWindow"));
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("18"));
         QCOMPARE(Session().pastVisitCaller, 2);
     });

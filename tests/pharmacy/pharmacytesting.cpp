@@ -65,3 +65,16 @@ QString Field(DatabaseFixture &db, const QString &table, const QString &field, c
 {
     return db.Value(QStringLiteral("select %1 from %2 where %3").arg(field, table, condition));
 }
+
+QString AddStoredLine(DatabaseFixture &db, const StoredLine &l)
+{
+    db.Exec(QStringLiteral("insert into 药品入库 (序号, 药品ID, 商品名, 通用名, 商品名简码, 通用名简码, 规格, 剂型, "
+                           "生产厂家, 批准文号, 采购单价, 采购数量, 单位, 处方价, 医改价, 批号, 有效期, 票据日期, "
+                           "供货单位, 入库日期, 票据号码, 合计价格) values ('1', %1, %2, %3, '', '', %4, '片剂', "
+                           "'华北制药', '国药准字H1', %5, %6, %7, '4.00', %5, %8, %9, %10, %11, %12, 'P01', %13)")
+                .arg(l.drugId, SqlQuote(l.tradeName), SqlQuote(l.genericName), SqlQuote(l.specification),
+                     SqlQuote(l.unitPrice), SqlQuote(l.quantity), SqlQuote(l.unit), SqlQuote(l.batch),
+                     SqlQuote(l.expiry))
+                .arg(SqlQuote(l.billDate), SqlQuote(l.supplier), SqlQuote(l.stockInDate), SqlQuote(l.amount)));
+    return db.Value(QStringLiteral("select max(ID) from 药品入库"));
+}

@@ -52,3 +52,23 @@ void AddLine(StockInWindow *window, const QString &drugId, const LineInput &inpu
 
 // One field of a row found by a condition, as text.
 QString Field(DatabaseFixture &db, const QString &table, const QString &field, const QString &condition);
+
+// A stored stock-in line, as a posting leaves it.
+struct StoredLine
+{
+    QString tradeName = QStringLiteral("阿莫西林");
+    QString genericName = QStringLiteral("阿莫西林胶囊");
+    QString drugId = QStringLiteral("1");
+    QString specification = QStringLiteral("0.25g*24");
+    QString unitPrice = QStringLiteral("2.00");
+    QString quantity = QStringLiteral("10");
+    QString unit = QStringLiteral("盒");
+    QString batch = QStringLiteral("B001");
+    QString expiry = QStringLiteral("2016-01-31");
+    QString billDate = QStringLiteral("2014-03-01");
+    QString supplier = QStringLiteral("国药控股");
+    QString stockInDate = QStringLiteral("2014-03-02");
+    QString amount = QStringLiteral("20.00");
+};
+// Stores the line and returns its ID.
+QString AddStoredLine(DatabaseFixture &db, const StoredLine &line);

@@ -453,7 +453,9 @@ void TestStockIn::modifyNeedsASelectedLine()
         QCOMPARE(Session().stockInLineCaller, 1);
         QCOMPARE(Session().stockInGridRow, 1);
     });
+    runner.ThenClose(); // the line editor, opened on the selected line
     Window::Load<StockInWindow>();
+    QCOMPARE(runner.Opened(), (QStringList{QStringLiteral("StockInWindow"), QStringLiteral("StockInLineWindow")}));
 }
 
 void TestStockIn::printOnlyWithLines()

@@ -1,0 +1,187 @@
+#include "clinic/pastvisitwindow.h"
+
+#include "session/session.h"
+#include "tables/visits.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int GridColumns = PrescriptionCellsPerLine;
+
+TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width)
+{
+    auto *label = new TransparentLabel(QString(), text, parent);
+    label->setGeometry(x, y + 2, width, 20);
+    return label;
+}
+
+EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
+{
+    auto *box = new EditBox(name, parent);
+    box->setGeometry(x, y, width, 24);
+    return box;
+}
+
+} // namespace
+
+PastVisitWindow::PastVisitWindow(const QString &visitNumber, const QString &receptionName, const QString &visitDay,
+                                 int receptionPrescriptionRows, QWidget *parent)
+    : Window(parent), m_visitNumber(visitNumber), m_receptionName(receptionName), m_visitDay(visitDay),
+      m_receptionPrescriptionRows(receptionPrescriptionRows)
+{
+    resize(584, 559);
+
+    Caption(this, QStringLiteral("姓名："), 8, 8, 44);
+    m_name = Box(this, QStringLiteral("编辑框姓名"), 52, 8, 110);
+    Caption(this, QStringLiteral("门诊号："), 176, 8, 58);
+    m_number = Box(this, QStringLiteral("编辑框门诊号"), 234, 8, 90);
+    Caption(this, QStringLiteral("就诊日期："), 338, 8, 70);
+    m_date = Box(this, QStringLiteral("编辑框就诊日期"), 408, 8, 110);
+
+    Caption(this, QStringLiteral("体温："), 8, 40, 44);
+    m_temperature = Box(this, QStringLiteral("编辑框体温"), 52, 40, 50);
+    Caption(this, QStringLiteral("℃"), 104, 40, 20);
+    Caption(this, QStringLiteral("心率："), 136, 40, 44);
+    m_heartRate = Box(this, QStringLiteral("编辑框心率"), 180, 40, 50);
+    Caption(this, QStringLiteral("次/分"), 232, 40, 40);
+    Caption(this, QStringLiteral("血压："), 284, 40, 44);
+    m_systolic = Box(this, QStringLiteral("编辑框收缩压"), 328, 40, 50);
+    Caption(this, QStringLiteral("/"), 382, 40, 10);
+    m_diastolic = Box(this, QStringLiteral("编辑框舒张压"), 394, 40, 50);
+    Caption(this, QStringLiteral("mmHg"), 448, 40, 44);
+
+    Caption(this, QStringLiteral("主诉："), 8, 72, 84);
+    m_complaint = Box(this, QStringLiteral("编辑框主诉"), 92, 72, 484);
+    Caption(this, QStringLiteral("症状及体征："), 8, 104, 84);
+    m_symptoms = Box(this, QStringLiteral("编辑框症状及体征"), 92, 104, 484);
+    Caption(this, QStringLiteral("初步诊断："), 8, 136, 84);
+    m_diagnosis = Box(this, QStringLiteral("编辑框临床诊断"), 92, 136, 484);
+
+    m_fee = new TransparentLabel(QStringLiteral("透明标签12"), QString(), this);
+    m_fee->setGeometry(8, 168, 420, 22);
+    m_rowCount = new EditBox(QStringLiteral("编辑框行数"), this);
+    m_rowCount->setVisible(false);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 192, 576, 324);
+
+    m_copyButton = new PictureButton(QStringLiteral("超级按钮1"), QStringLiteral("复制到本次就诊"), QIcon(), this);
+    m_copyButton->setGeometry(430, 522, 146, 30);
+    connect(m_copyButton, &PictureButton::clicked, this, &PastVisitWindow::OnCopyToReceptionClicked);
+}
+
+PastVisitWindow::~PastVisitWindow() = default;
+
+bool PastVisitWindow::OpenedByReception() const
+{
+    return Session().pastVisitCaller == PastVisitCallerReception;
+}
+
+void PastVisitWindow::OnCreated()
+{
+    if (OpenedByReception() && !m_receptionName.isEmpty())
+        SetCaption(m_receptionName + QStringLiteral("  ") + m_visitDay + QStringLiteral("的就诊记录"));
+    SetupPrescriptionGridHeader();
+    LoadPastVisit();
+}
+
+void PastVisitWindow::SetupPrescriptionGridHeader()
+{
+    m_grid->SetColumnCount(GridColumns);
+    m_grid->SetRowCount(MaxPrescriptionLines + 1);
+    const QStringList headings = {QStringLiteral("药品名称"), QStringLiteral("规格"),     QStringLiteral("数量"),
+                                  QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("医改价"),
+                                  QStringLiteral("用法"),     QStringLiteral("合计价格"), QStringLiteral("总计价格"),
+                                  QStringLiteral("药品ID")};
+    for (int c = 0; c < GridColumns; ++c)
+        m_grid->SetCell(0, c, headings[c]);
+    // The hidden columns still carry their cells, so a copied line reaches the reception whole.
+    const bool leader = IsLeader();
+    const int widths[GridColumns] = {150, 90, 40, 40, 0, 0, 170, leader ? 0 : 60, leader ? 60 : 0, 0};
+    for (int c = 0; c < GridColumns; ++c)
+        m_grid->SetColumnWidth(c, widths[c]);
+    m_grid->SetAlignment(0, 0, 0, 8, Align::Centre);
+    // All fourteen lines in view at once.
+    for (int row = 0; row <= MaxPrescriptionLines; ++row)
+        m_grid->SetRowHeight(row, 21);
+}
+
+void PastVisitWindow::LoadPastVisit()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    m_grid->SetAlignment(1, 0, MaxPrescriptionLines, 1, Align::Left);
+    m_grid->SetAlignment(1, 2, MaxPrescriptionLines, 3, Align::Centre);
+    m_grid->SetAlignment(1, 4, MaxPrescriptionLines, 8, Align::Left);
+    if (!OpenedByReception())
+        return;
+
+    VisitRecord visit;
+    bool found = false;
+    QString error;
+    if (!FindVisit(m_db, m_visitNumber, &visit, &found, &error)) {
+        MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    if (!found)
+        return;
+
+    m_name->SetText(visit.姓名);
+    m_number->SetText(visit.门诊号);
+    const QDate day = Convert::ToDate(visit.就诊日期);
+    m_date->SetText(day.isValid() ? FormatDate(day) : QString());
+    m_temperature->SetText(visit.体温);
+    m_heartRate->SetText(visit.心率);
+    m_systolic->SetText(visit.收缩压);
+    m_diastolic->SetText(visit.舒张压);
+    m_complaint->SetText(visit.主诉);
+    m_rowCount->SetText(visit.行数);
+    m_symptoms->SetText(visit.症状及体征);
+    m_diagnosis->SetText(visit.临床诊断);
+
+    const QString fee = IsLeader() ? visit.医改价总金额 : visit.总金额;
+    m_fee->setText(QStringLiteral("本次治疗费用总计 ") + fee + QStringLiteral("元。 "));
+
+    for (int r = 1; r <= MaxPrescriptionLines; ++r)
+        for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
+            m_grid->SetCell(r, c - 1, visit.处方[r - 1][c - 1]);
+}
+
+void PastVisitWindow::OnCopyToReceptionClicked()
+{
+    if (!OpenedByReception())
+        return;
+    PastVisitCopy copy;
+    copy.temperature = m_temperature->Text();
+    copy.heartRate = m_heartRate->Text();
+    copy.systolic = m_systolic->Text();
+    copy.diastolic = m_diastolic->Text();
+    copy.complaint = m_complaint->Text();
+    copy.symptoms = m_symptoms->Text();
+    copy.diagnosis = m_diagnosis->Text();
+    copy.withLines = m_receptionPrescriptionRows < PrescriptionHeadingRows + 1;
+    if (copy.withLines) {
+        // A stored count beyond the grid's lines (a damaged row) copies what the grid holds, no more.
+        const double stored = std::trunc(Convert::ToNumber(m_rowCount->Text()) - PrescriptionHeadingRows);
+        const int count = int(qBound(0.0, stored, double(MaxPrescriptionLines)));
+        for (int i = 1; i <= count; ++i) {
+            PrescriptionLine line;
+            line.lineNo = Convert::ToText(i);
+            for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
+                line.SetCell(c, m_grid->CellText(i, c - 1));
+            copy.lines.append(line);
+        }
+    }
+    emit copyToReception(copy);
+    if (copy.withLines)
+        Destroy();
+}
+
+QString PastVisitWindow::storedRowCount() const
+{
+    return m_rowCount->Text();
+}

@@ -1,0 +1,236 @@
+#include "clinic/patientpickerwindow.h"
+
+#include "clinic/patientformwindow.h"
+#include "session/session.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+enum Column { SerialColumn, NameColumn, SexColumn, AgeColumn, AddressColumn, SchemeColumn, IdColumn, PhoneColumn };
+constexpr int ColumnCount = 8;
+// Up to this many patients fit without a scroll bar, so the name column takes the bar's room.
+constexpr int ShortList = 9;
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+PatientPickerWindow::PatientPickerWindow(const QString &receptionName, QWidget *parent)
+    : Window(parent), m_receptionName(receptionName)
+{
+    resize(481, 328);
+    SetCaption(QStringLiteral("双击选择患者"));
+
+    m_list = new Grid(QStringLiteral("高级表格1"), this);
+    m_list->setGeometry(0, 0, 481, 290);
+    m_searchBox = new EditBox(QStringLiteral("编辑框1"), this);
+    m_searchBox->setGeometry(6, 297, 130, 26);
+    m_searchButton = new QPushButton(QStringLiteral("查 找"), this);
+    NameControl(m_searchButton, QStringLiteral("按钮1"));
+    m_searchButton->setGeometry(142, 296, 66, 28);
+    m_addButton = new PictureButton(QStringLiteral("超级按钮1"), QStringLiteral("添 加"), QIcon(), this);
+    m_addButton->setGeometry(236, 296, 76, 28);
+    m_modifyButton = new PictureButton(QStringLiteral("超级按钮2"), QStringLiteral("修 改"), QIcon(), this);
+    m_modifyButton->setGeometry(318, 296, 76, 28);
+    m_deleteButton = new PictureButton(QStringLiteral("超级按钮3"), QStringLiteral("删 除"), QIcon(), this);
+    m_deleteButton->setGeometry(400, 296, 76, 28);
+    m_selectedId = new EditBox(QStringLiteral("编辑框2"), this);
+    m_selectedId->setVisible(false);
+
+    connect(m_list, &Grid::cursorMoved, this, &PatientPickerWindow::OnPatientListCursorMoved);
+    connect(m_list, &Grid::doubleClicked, this, &PatientPickerWindow::OnPatientListDoubleClicked);
+    connect(m_list, &Grid::keyPressed, this, &PatientPickerWindow::OnPatientListKeyPressed);
+    connect(m_searchButton, &QPushButton::clicked, this, &PatientPickerWindow::OnSearchClicked);
+    connect(m_addButton, &PictureButton::clicked, this, &PatientPickerWindow::OnAddClicked);
+    connect(m_modifyButton, &PictureButton::clicked, this, &PatientPickerWindow::OnModifyClicked);
+    connect(m_deleteButton, &PictureButton::clicked, this, &PatientPickerWindow::OnDeleteClicked);
+    m_searchBox->installEventFilter(this);
+}
+
+PatientPickerWindow::~PatientPickerWindow() = default;
+
+bool PatientPickerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        OnSearchBoxKeyPressed(key);
+        if (IsEnter(key))
+            return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void PatientPickerWindow::OnCreated()
+{
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    SetupPatientListHeader();
+    SearchPatients();
+    m_list->SetCursor(1, 0);
+    FollowCursor();
+}
+
+void PatientPickerWindow::SetupPatientListHeader()
+{
+    m_list->SetColumnCount(ColumnCount);
+    m_list->SetRowCount(qMax(1, m_list->RowCount()));
+    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                                  QStringLiteral("年龄"), QStringLiteral("住址"), QStringLiteral("参合证号"),
+                                  QStringLiteral("ID"),   QStringLiteral("电话")};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_list->SetCell(0, c, headings[c]);
+    const int widths[ColumnCount] = {40, 86, 40, 40, 124, 140, 0, 0};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_list->SetColumnWidth(c, widths[c]);
+    m_list->SetAlignment(0, 0, 0, IdColumn, Align::Centre);
+}
+
+void PatientPickerWindow::SearchPatients()
+{
+    QList<PatientRecord> rows;
+    QString error;
+    const bool own = Session().patientPickerCallerWindow == PatientPickerCallerWindow &&
+                     Session().patientPickerCallerUnit == PatientPickerCallerUnit;
+    const bool read =
+        own ? SearchPatientsByNameOrInitials(m_db, m_searchBox->Text(), PatientValueBlank::One, &rows, &error)
+            : SearchPatientsByNameOrInitials(m_db, m_receptionName, PatientValueBlank::None, &rows, &error);
+    if (!read) {
+        MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+
+    const int n = int(rows.size());
+    m_list->SetRowCount(n + 1);
+    m_list->SetColumnWidth(NameColumn, n <= ShortList ? 86 : 70);
+    if (n > 0) {
+        m_list->SetAlignment(1, SerialColumn, n, SerialColumn, Align::Centre);
+        m_list->SetAlignment(1, NameColumn, n, NameColumn, Align::Left);
+        m_list->SetAlignment(1, AgeColumn, n, AgeColumn, Align::Centre);
+        m_list->SetAlignment(1, AddressColumn, n, SchemeColumn, Align::Left);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const PatientRecord &p = rows[i - 1];
+        m_list->SetCell(i, IdColumn, p.id);
+        m_list->SetCell(i, NameColumn, p.name);
+        m_list->SetCell(i, SexColumn, p.sex);
+        m_list->SetCell(i, AgeColumn, p.age);
+        m_list->SetCell(i, AddressColumn, p.address);
+        m_list->SetCell(i, SchemeColumn, p.schemeNumber);
+        m_list->SetCell(i, PhoneColumn, p.phone);
+        m_list->SetCell(i, SerialColumn, Convert::ToText(i));
+    }
+    FollowCursor();
+}
+
+void PatientPickerWindow::FollowCursor()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0 && row < m_list->RowCount())
+        OnPatientListCursorMoved();
+    else
+        // No patient under the cursor: 修 改 and 删 除 must not act on one that is no longer listed.
+        m_selectedId->SetText(QString());
+}
+
+void PatientPickerWindow::OnPatientListCursorMoved()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0)
+        m_selectedId->SetText(m_list->CellText(row, IdColumn));
+}
+
+void PatientPickerWindow::ChooseCursorRow()
+{
+    const int row = m_list->CursorRow();
+    if (row <= 0 || row >= m_list->RowCount())
+        return;
+    PatientRecord patient;
+    patient.id = m_list->CellText(row, IdColumn);
+    patient.name = m_list->CellText(row, NameColumn);
+    patient.sex = m_list->CellText(row, SexColumn);
+    patient.age = m_list->CellText(row, AgeColumn);
+    patient.address = m_list->CellText(row, AddressColumn);
+    patient.schemeNumber = m_list->CellText(row, SchemeColumn);
+    patient.phone = m_list->CellText(row, PhoneColumn);
+    emit patientChosen(patient);
+    Destroy();
+}
+
+void PatientPickerWindow::OnPatientListDoubleClicked()
+{
+    ChooseCursorRow();
+}
+
+void PatientPickerWindow::OnPatientListKeyPressed(int key)
+{
+    if (IsEnter(key))
+        ChooseCursorRow();
+}
+
+void PatientPickerWindow::OnSearchClicked()
+{
+    Session().patientPickerCallerWindow = PatientPickerCallerWindow;
+    Session().patientPickerCallerUnit = PatientPickerCallerUnit;
+    SearchPatients();
+}
+
+void PatientPickerWindow::OnSearchBoxKeyPressed(int key)
+{
+    if (IsEnter(key))
+        OnSearchClicked();
+}
+
+void PatientPickerWindow::OpenForm(const QString &mode)
+{
+    Session().pickerPatientFormMode = mode;
+    PickerPatientFormWindow form(selectedPatientId());
+    connect(&form, &PatientFormBase::patientSaved, this, &PatientPickerWindow::OnCreated);
+    Window::Load(&form);
+}
+
+void PatientPickerWindow::OnAddClicked()
+{
+    OpenForm(PatientFormModeAdd);
+}
+
+void PatientPickerWindow::OnModifyClicked()
+{
+    if (selectedPatientId().isEmpty()) {
+        MessageBox(QStringLiteral("请先选择您要修改的患者"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    OpenForm(PatientFormModeModify);
+}
+
+void PatientPickerWindow::OnDeleteClicked()
+{
+    const QString id = selectedPatientId();
+    if (id.isEmpty()) {
+        MessageBox(QStringLiteral("请先选择您要删除的患者。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    const QString name = m_list->CellText(m_list->CursorRow(), NameColumn);
+    if (MessageBox(QStringLiteral("您确定要删除 ") + name + QStringLiteral(" 吗？"), Mb::YesNo | Mb::Exclamation,
+                   QStringLiteral("提示")) != MessageResult::Yes)
+        return;
+    QString error;
+    if (!DeletePatient(m_db, id, PatientValueBlank::None, &error)) {
+        MessageBox(QStringLiteral("患者资料未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("操作提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("操作成功，患者资料已删除！"), Mb::Ok | Mb::Exclamation, QStringLiteral("操作提示"));
+    OnCreated();
+}
+
+QString PatientPickerWindow::selectedPatientId() const
+{
+    return m_selectedId->Text();
+}

@@ -1,0 +1,233 @@
+#include "clinic/patientregistrywindow.h"
+
+#include "clinic/patientformwindow.h"
+#include "session/session.h"
+#include "tables/patients.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QPushButton>
+
+namespace {
+
+enum Column {
+    SerialColumn,
+    NameColumn,
+    SexColumn,
+    AgeColumn,
+    AddressColumn,
+    SchemeColumn,
+    PhoneColumn,
+    IdCardColumn,
+    InitialsColumn,
+    RemarksColumn,
+    IdColumn
+};
+constexpr int ColumnCount = 11;
+// Up to this many patients fit without a scroll bar, so the last column takes the bar's room.
+constexpr int ShortList = 19;
+
+QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int width)
+{
+    auto *label = new TransparentLabel(QString(), text, parent);
+    label->setGeometry(x, 12, width, 20);
+    return label;
+}
+
+} // namespace
+
+PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
+{
+    resize(800, 604);
+
+    Caption(this, QStringLiteral("患者姓名或简码："), 8, 112);
+    m_nameBox = new EditBox(QStringLiteral("编辑框姓名"), this);
+    m_nameBox->setGeometry(120, 10, 110, 24);
+    Caption(this, QStringLiteral("性别："), 240, 42);
+    m_sexBox = new EditBox(QStringLiteral("编辑框性别"), this);
+    m_sexBox->setGeometry(282, 10, 50, 24);
+    Caption(this, QStringLiteral("参合证号："), 342, 70);
+    m_schemeBox = new EditBox(QStringLiteral("编辑框参合证号"), this);
+    m_schemeBox->setGeometry(412, 10, 130, 24);
+    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(556, 8, 72, 28));
+    m_allButton = Button(this, QStringLiteral("按钮全部"), QStringLiteral("显示全部"), QRect(636, 8, 84, 28));
+    m_selectedId = new EditBox(QStringLiteral("编辑框1"), this);
+    m_selectedId->setVisible(false);
+
+    m_list = new Grid(QStringLiteral("高级表格1"), this);
+    m_list->setGeometry(4, 44, 792, 514);
+
+    m_countLabel = new TransparentLabel(QStringLiteral("透明标签5"), QString(), this);
+    m_countLabel->setGeometry(10, 570, 300, 22);
+    m_addButton = Button(this, QStringLiteral("按钮添加"), QStringLiteral("添加"), QRect(396, 566, 70, 28));
+    m_modifyButton = Button(this, QStringLiteral("按钮修改"), QStringLiteral("修改"), QRect(474, 566, 70, 28));
+    m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除"), QRect(552, 566, 70, 28));
+    m_previewButton = Button(this, QStringLiteral("按钮5"), QStringLiteral("打印预览"), QRect(630, 566, 84, 28));
+    m_printButton = Button(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
+
+    connect(m_list, &Grid::cursorMoved, this, &PatientRegistryWindow::OnPatientListCursorMoved);
+    connect(m_searchButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnSearchClicked);
+    connect(m_allButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnShowAllClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnAddClicked);
+    connect(m_modifyButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnModifyClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnDeleteClicked);
+    connect(m_previewButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnPrintPreviewClicked);
+    connect(m_printButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnPrintClicked);
+}
+
+PatientRegistryWindow::~PatientRegistryWindow() = default;
+
+void PatientRegistryWindow::OnCreated()
+{
+    SetCaption(Session().institutionName + QStringLiteral("患者资料库查询及管理"));
+    Session().patientRegistryListMode = PatientRegistryListAll;
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    SetupPatientListHeader();
+    RefreshPatientList();
+}
+
+void PatientRegistryWindow::SetupPatientListHeader()
+{
+    m_list->SetColumnCount(ColumnCount);
+    m_list->SetRowCount(qMax(1, m_list->RowCount()));
+    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"),       QStringLiteral("性别"),
+                                  QStringLiteral("年龄"), QStringLiteral("家庭住址"),   QStringLiteral("参合证号"),
+                                  QStringLiteral("电话"), QStringLiteral("身份证号码"), QStringLiteral("简码"),
+                                  QStringLiteral("备注"), QStringLiteral("ID")};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_list->SetCell(0, c, headings[c]);
+    const int widths[ColumnCount] = {40, 80, 40, 40, 100, 90, 92, 130, 50, 127, 0};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_list->SetColumnWidth(c, widths[c]);
+    m_list->SetAlignment(0, 0, 0, RemarksColumn, Align::Centre);
+}
+
+void PatientRegistryWindow::RefreshPatientList()
+{
+    QList<PatientRecord> rows;
+    QString error;
+    const bool read =
+        Session().patientRegistryListMode == PatientRegistryListSearch
+            ? SearchPatientRegistry(m_db, m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &rows, &error)
+            : ListAllPatients(m_db, &rows, &error);
+    if (!read) {
+        MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+
+    const int n = int(rows.size());
+    m_list->SetRowCount(n + 1);
+    m_list->SetColumnWidth(RemarksColumn, n <= ShortList ? 127 : 111);
+    if (n > 0) {
+        m_list->SetAlignment(1, SerialColumn, n, NameColumn, Align::Left);
+        m_list->SetAlignment(1, SexColumn, n, AgeColumn, Align::Centre);
+        m_list->SetAlignment(1, AddressColumn, n, RemarksColumn, Align::Left);
+    }
+    for (int i = 1; i <= n; ++i) {
+        const PatientRecord &p = rows[i - 1];
+        m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
+        m_list->SetCell(i, NameColumn, p.name);
+        m_list->SetCell(i, SexColumn, p.sex);
+        m_list->SetCell(i, AgeColumn, p.age);
+        m_list->SetCell(i, AddressColumn, p.address);
+        m_list->SetCell(i, SchemeColumn, p.schemeNumber);
+        m_list->SetCell(i, PhoneColumn, p.phone);
+        m_list->SetCell(i, IdCardColumn, p.idCardNumber);
+        m_list->SetCell(i, InitialsColumn, p.initials);
+        m_list->SetCell(i, RemarksColumn, p.remarks);
+        m_list->SetCell(i, IdColumn, p.id);
+    }
+    m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(n) + QStringLiteral(" 条记录"));
+    FollowCursor();
+}
+
+void PatientRegistryWindow::FollowCursor()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0 && row < m_list->RowCount())
+        OnPatientListCursorMoved();
+    else
+        // No patient under the cursor: 修改 and 删除 must not act on one that is no longer listed.
+        m_selectedId->SetText(QString());
+}
+
+void PatientRegistryWindow::OnPatientListCursorMoved()
+{
+    const int row = m_list->CursorRow();
+    if (row > 0)
+        m_selectedId->SetText(m_list->CellText(row, IdColumn));
+}
+
+void PatientRegistryWindow::OnSearchClicked()
+{
+    Session().patientRegistryListMode = PatientRegistryListSearch;
+    RefreshPatientList();
+}
+
+void PatientRegistryWindow::OnShowAllClicked()
+{
+    Session().patientRegistryListMode = PatientRegistryListAll;
+    RefreshPatientList();
+}
+
+void PatientRegistryWindow::OpenForm(const QString &mode)
+{
+    Session().patientFormMode = mode;
+    PatientFormWindow form(selectedPatientId());
+    connect(&form, &PatientFormBase::patientSaved, this, &PatientRegistryWindow::OnCreated);
+    Window::Load(&form);
+}
+
+void PatientRegistryWindow::OnAddClicked()
+{
+    OpenForm(PatientFormModeAdd);
+}
+
+void PatientRegistryWindow::OnModifyClicked()
+{
+    if (!selectedPatientId().isEmpty())
+        OpenForm(PatientFormModeModify);
+}
+
+void PatientRegistryWindow::OnDeleteClicked()
+{
+    const int row = m_list->CursorRow();
+    if (row <= 0 || m_list->RowCount() == 1 || selectedPatientId().isEmpty())
+        return;
+    if (MessageBox(QStringLiteral("您确定要删除 ") + m_list->CellText(row, NameColumn) +
+                       QStringLiteral("吗？\r\n\r\n删除后该患者的既往就诊史将不再显示"),
+                   Mb::YesNo | Mb::Question, QStringLiteral("请谨慎操作")) != MessageResult::Yes)
+        return;
+    QString error;
+    if (!DeletePatient(m_db, selectedPatientId(), PatientValueBlank::One, &error)) {
+        MessageBox(QStringLiteral("患者资料未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("操作成功，患者资料已删除！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    OnSearchClicked();
+}
+
+void PatientRegistryWindow::OnPrintPreviewClicked()
+{
+    m_list->PrintPreview();
+}
+
+void PatientRegistryWindow::OnPrintClicked()
+{
+    m_list->Print();
+}
+
+QString PatientRegistryWindow::selectedPatientId() const
+{
+    return m_selectedId->Text();
+}

@@ -1,0 +1,233 @@
+#include "db/backup.h"
+
+#include "db/database.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// How long a copy waits for another connection's write to finish before it gives up.
+constexpr int BusyWaitMs = 10000;
+constexpr int BusyStepMs = 50;
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString EngineText(sqlite3 *db, int rc)
+{
+    const char *message = db ? sqlite3_errmsg(db) : nullptr;
+    if (!message || QByteArray(message) == "not an error")
+        message = sqlite3_errstr(rc);
+    return QString::fromUtf8(message);
+}
+
+// The reason of a failed copy, in words the user can act on, with the engine's own text after it.
+QString CopyFailure(sqlite3 *db, int rc)
+{
+    QString reason;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        reason = QStringLiteral("数据库正被使用，请稍后再试");
+        break;
+    case SQLITE_NOMEM:
+        reason = QStringLiteral("内存不足");
+        break;
+    case SQLITE_FULL:
+        reason = QStringLiteral("磁盘已满");
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        reason = QStringLiteral("读写文件出错");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        reason = QStringLiteral("文件不可写入或两个数据库的格式不同");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        reason = QStringLiteral("数据库文件已损坏");
+        break;
+    default:
+        reason = QStringLiteral("复制数据库出错");
+        break;
+    }
+    return reason + QStringLiteral("（") + EngineText(db, rc) + QStringLiteral("）");
+}
+
+// One backup from the main database of `from` into that of `to`, in a single step, so that the source is
+// read under one lock (a consistent copy) and the destination written in one transaction.
+bool RunBackup(sqlite3 *from, sqlite3 *to, QString *error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        SetError(error, CopyFailure(to, sqlite3_errcode(to)));
+        return false;
+    }
+    int rc;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < BusyWaitMs) {
+            sqlite3_sleep(BusyStepMs);
+            continue;
+        }
+        if (rc == SQLITE_OK)
+            continue;
+        break;
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        SetError(error, CopyFailure(to, rc));
+        return false;
+    }
+    if (finished != SQLITE_OK) {
+        SetError(error, CopyFailure(to, finished));
+        return false;
+    }
+    return true;
+}
+
+int PageSize(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int size = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        size = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return size;
+}
+
+QStringList Rows(sqlite3 *db, const QByteArray &sql, int column, QString *error, bool *ok)
+{
+    QStringList rows;
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
+    }
+    sqlite3_finalize(stmt);
+    *ok = rc == SQLITE_DONE;
+    if (!*ok)
+        SetError(error, CopyFailure(db, rc));
+    return rows;
+}
+
+QByteArray Quoted(const QString &name)
+{
+    return '"' + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
+}
+
+} // namespace
+
+bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error)
+{
+    if (!from.IsOpen()) {
+        SetError(error, from.LastError().isEmpty() ? QStringLiteral("数据库未连接") : from.LastError());
+        return false;
+    }
+    // Created here, exclusively: a file that exists (even one made a moment ago by someone else) is kept.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        SetError(error, QFile::exists(path) ? QStringLiteral("文件已存在：") + path
+                                            : QStringLiteral("无法创建文件：") + path + QStringLiteral("（") +
+                                                  file.errorString() + QStringLiteral("）"));
+        return false;
+    }
+    file.close();
+
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (!ok) {
+        SetError(error, QStringLiteral("无法创建文件：") + path);
+    } else {
+        const QByteArray pass = password.toUtf8();
+        sqlite3_key(db, pass.constData(), pass.size());
+        // An encrypted destination cannot change its page size during the copy: give it the source's now.
+        const int pageSize = PageSize(from.Handle());
+        if (pageSize > 0) {
+            const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        }
+        ok = RunBackup(from.Handle(), db, error);
+    }
+    sqlite3_close_v2(db);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool CopyDatabaseInto(Database &from, Database &to, QString *error)
+{
+    if (!from.IsOpen() || !to.IsOpen()) {
+        SetError(error, QStringLiteral("数据库未连接"));
+        return false;
+    }
+    return RunBackup(from.Handle(), to.Handle(), error);
+}
+
+bool QuickCheckDatabase(Database &db, QString *error)
+{
+    if (!db.IsOpen()) {
+        SetError(error, QStringLiteral("数据库未连接"));
+        return false;
+    }
+    bool ok = false;
+    const QStringList rows = Rows(db.Handle(), "PRAGMA quick_check", 0, error, &ok);
+    if (!ok)
+        return false;
+    if (rows == QStringList{QStringLiteral("ok")})
+        return true;
+    // The check lists every damaged page; the first one says enough.
+    QString first;
+    for (const QString &line : rows.value(0).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("***"))) {
+            first = line.trimmed();
+            break;
+        }
+    }
+    SetError(error, QStringLiteral("数据库文件已损坏（") + first + QStringLiteral("）"));
+    return false;
+}
+
+bool HoldsTablesOf(Database &candidate, Database &reference, QString *error)
+{
+    if (!candidate.IsOpen() || !reference.IsOpen()) {
+        SetError(error, QStringLiteral("数据库未连接"));
+        return false;
+    }
+    bool ok = false;
+    const QStringList tables =
+        Rows(reference.Handle(), "select name from sqlite_master where type = 'table' and name not like 'sqlite%'", 0,
+             error, &ok);
+    if (!ok)
+        return false;
+    for (const QString &table : tables) {
+        const QStringList wanted = Rows(reference.Handle(), "PRAGMA table_info(" + Quoted(table) + ")", 1, error, &ok);
+        if (!ok)
+            return false;
+        const QStringList held = Rows(candidate.Handle(), "PRAGMA table_info(" + Quoted(table) + ")", 1, error, &ok);
+        if (!ok)
+            return false;
+        if (held.isEmpty()) {
+            SetError(error, QStringLiteral("缺少数据表“%1”").arg(table));
+            return false;
+        }
+        for (const QString &field : wanted) {
+            if (!held.contains(field)) {
+                SetError(error, QStringLiteral("数据表“%1”缺少字段“%2”").arg(table, field));
+                return false;
+            }
+        }
+    }
+    return true;
+}

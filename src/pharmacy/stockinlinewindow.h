@@ -1,0 +1,66 @@
+#pragma once
+
+#include "db/database.h"
+#include "pharmacy/receiptline.h"
+#include "ui/window.h"
+
+class EditBox;
+class QPushButton;
+
+// Values of SessionState::stockInLineCaller: who opened the line editor.
+constexpr int StockInLineCallerReceipt = 1; // a line of the receipt being entered (StockInWindow)
+constexpr int StockInLineCallerQuery = 2;   // a stored stock-in record (StockInQueryWindow)
+
+// Corrects one stock-in line: price, quantity, unit, batch and expiry (and, on a receipt line not yet
+// posted, its two sale prices). The line total follows price and quantity. The stock is never touched.
+class StockInLineWindow : public Window
+{
+    Q_OBJECT
+
+public:
+    // A line of the receipt being entered, and the supplier chosen for the receipt.
+    StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier, QWidget *parent = nullptr);
+    // The stored stock-in record with this ID.
+    explicit StockInLineWindow(const QString &recordId, QWidget *parent = nullptr);
+
+    void OnCreated() override;
+    void OnUnitPriceChanged();
+    void OnQuantityChanged();
+    void OnSaveChangesClicked();
+    void OnCancelClicked();
+
+signals:
+    // The receipt line as corrected (its other cells as they were); the opener writes it into its grid.
+    void lineEdited(const ReceiptLine &line);
+    // The stored record was rewritten.
+    void recordSaved();
+
+private:
+    void BuildControls();
+    void CreateForReceiptLine();
+    void CreateForStoredRecord();
+    void SaveReceiptLine();
+    void SaveStoredRecord();
+    void WriteLineTotal();
+
+    int m_caller = 0;
+    ReceiptLine m_line;
+    QString m_receiptSupplier;
+    QString m_recordId;
+    Database m_db;
+
+    EditBox *m_supplier = nullptr;          // 编辑框供货单位
+    EditBox *m_drugName = nullptr;          // 编辑框药品名称
+    EditBox *m_specification = nullptr;     // 编辑框规格
+    EditBox *m_billDate = nullptr;          // 编辑框票据日期
+    EditBox *m_unitPrice = nullptr;         // 编辑框单价
+    EditBox *m_quantity = nullptr;          // 编辑框数量
+    EditBox *m_unit = nullptr;              // 编辑框单位
+    EditBox *m_reformPrice = nullptr;       // 编辑框医改价
+    EditBox *m_prescriptionPrice = nullptr; // 编辑框处方价
+    EditBox *m_batchNumber = nullptr;       // 编辑框批号
+    EditBox *m_expiryDate = nullptr;        // 编辑框有效期
+    EditBox *m_lineTotal = nullptr;         // 编辑框合计
+    QPushButton *m_save = nullptr;          // 按钮保存修改
+    QPushButton *m_cancel = nullptr;        // 按钮取消
+};

@@ -1,0 +1,263 @@
+#include "pharmacy/stockinquerywindow.h"
+
+#include "pharmacy/stockinlinewindow.h"
+#include "session/session.h"
+#include "tables/stockin.h"
+#include "tables/suppliers.h"
+#include "text/text.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <iterator>
+
+namespace {
+
+struct RecordColumn
+{
+    const char *heading;
+    int width;
+};
+
+constexpr RecordColumn RecordColumns[] = {
+    {"序号", 40},    {"药品ID", 0},    {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
+    {"规格", 90},    {"剂型", 50},     {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
+    {"单位", 40},    {"处方价", 0},    {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
+    {"供货单位", 0}, {"入库日期", 80}, {"票据号码", 0},   {"库存量", 0},   {"金额", 50},      {"id", 0},
+};
+constexpr int RecordColumnCount = int(std::size(RecordColumns));
+constexpr int TradeNameColumn = 2;
+constexpr int MakerColumn = 8;
+constexpr int AmountColumn = 22;
+constexpr int IdColumn = 23;
+// Up to this many records show without a scroll bar, so the maker column takes the bar's room.
+constexpr int ShortListRecords = 23;
+constexpr int ShortListMakerWidth = 231;
+
+// A stored date as the list shows it; a text that is no date is shown as it stands.
+QString ShownDate(const QString &text)
+{
+    const QDate date = Convert::ToDate(text);
+    return date.isValid() ? FormatDate(date) : text;
+}
+
+} // namespace
+
+StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
+{
+    resize(1024, 737);
+
+    auto label = [this](const QString &text, int x, int y, int w) {
+        auto *l = new QLabel(text, this);
+        l->setGeometry(x, y, w, 26);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto button = [this](const QString &name, const QString &caption, int x, int y, int w) {
+        auto *b = new QPushButton(caption, this);
+        NameControl(b, name);
+        b->setGeometry(x, y, w, 30);
+        return b;
+    };
+
+    label(QStringLiteral("药品名称或简码："), 4, 10, 120);
+    m_names = new EditBox(QStringLiteral("编辑框1"), this);
+    m_names->setGeometry(126, 10, 150, 26);
+    label(QStringLiteral("供货商："), 280, 10, 60);
+    m_supplier = new ComboBox(QStringLiteral("组合框供货商"), this);
+    m_supplier->setGeometry(342, 10, 200, 26);
+    label(QStringLiteral("票据日期："), 546, 10, 76);
+    m_from = new DateBox(QStringLiteral("日期框1"), this);
+    m_from->setGeometry(624, 10, 112, 26);
+    auto *dash = new QLabel(QStringLiteral("---"), this);
+    dash->setGeometry(738, 10, 24, 26);
+    dash->setAlignment(Qt::AlignCenter);
+    m_to = new DateBox(QStringLiteral("日期框2"), this);
+    m_to->setGeometry(764, 10, 112, 26);
+    m_search = button(QStringLiteral("按钮查找"), QStringLiteral("查找"), 882, 8, 60);
+    m_showAll = button(QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), 946, 8, 74);
+    m_selectedId = new EditBox(QStringLiteral("编辑框id"), this);
+    m_selectedId->setGeometry(0, 0, 40, 26);
+    m_selectedId->setVisible(false);
+
+    m_grid = new Grid(QStringLiteral("高级表格1"), this);
+    m_grid->setGeometry(4, 46, 1016, 638);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("透明标签6"));
+    m_summary->setGeometry(10, 698, 600, 26);
+    m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删除"), 648, 696, 86);
+    m_modify = button(QStringLiteral("按钮修改"), QStringLiteral("修改"), 740, 696, 86);
+    m_printPreview = button(QStringLiteral("按钮打印预览"), QStringLiteral("打印预览"), 832, 696, 86);
+    m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 924, 696, 86);
+
+    connect(m_search, &QPushButton::clicked, this, &StockInQueryWindow::OnSearchClicked);
+    connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
+    connect(m_grid, &Grid::cursorMoved, this, &StockInQueryWindow::OnRecordListCursorMoved);
+    connect(m_modify, &QPushButton::clicked, this, &StockInQueryWindow::OnModifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &StockInQueryWindow::OnDeleteClicked);
+    connect(m_printPreview, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintPreviewClicked);
+    connect(m_print, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintClicked);
+}
+
+void StockInQueryWindow::OnCreated()
+{
+    ApplySizeRule(Session().screenIs1024x768 == 1);
+    SetCaption(Session().institutionName + QStringLiteral("药品入库记录查询"));
+    SetupRecordListHeader();
+    m_from->SetValue(YearStartText().date());
+    m_db.Connect(DatabasePath(), Session().databasePassword);
+    FillSupplierCombo();
+    OnSearchClicked();
+}
+
+void StockInQueryWindow::SetupRecordListHeader()
+{
+    m_grid->SetColumnCount(RecordColumnCount);
+    for (int c = 0; c < RecordColumnCount; ++c) {
+        m_grid->SetCell(0, c, QString::fromUtf8(RecordColumns[c].heading));
+        m_grid->SetColumnWidth(c, RecordColumns[c].width);
+    }
+    m_grid->SetAlignment(0, 0, 0, AmountColumn, Align::Centre);
+}
+
+void StockInQueryWindow::FillSupplierCombo()
+{
+    QStringList names;
+    QString error;
+    if (!ListSupplierNames(m_db, &names, &error))
+        MessageBox(QStringLiteral("供货商列表未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    for (const QString &name : names)
+        m_supplier->AddItem(name);
+    m_supplier->SetSelectedIndex(-1);
+}
+
+void StockInQueryWindow::OnSearchClicked()
+{
+    Session().stockInQueryShowAll = 0;
+    RefreshRecordList();
+}
+
+void StockInQueryWindow::OnShowAllClicked()
+{
+    Session().stockInQueryShowAll = 1;
+    RefreshRecordList();
+}
+
+void StockInQueryWindow::RefreshRecordList()
+{
+    std::vector<StockInRecord> records;
+    QString error;
+    const bool read = Session().stockInQueryShowAll == 1
+                          ? ListStockInRecords(m_db, &records, &error)
+                          : FindStockInRecords(m_db,
+                                               StockInSearch{m_names->Text(), m_supplier->Text(),
+                                                             m_from->Value().date(), m_to->Value().date()},
+                                               &records, &error);
+    if (!read) {
+        // The list stays as it was rather than showing a false "nothing found".
+        MessageBox(QStringLiteral("入库记录未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+
+    const int count = int(records.size());
+    m_grid->SetRowCount(count + 1);
+    m_grid->SetColumnWidth(MakerColumn,
+                           count <= ShortListRecords ? ShortListMakerWidth : RecordColumns[MakerColumn].width);
+    if (count > 0) {
+        m_grid->SetAlignment(1, 1, count, 9, Align::Left);
+        m_grid->SetAlignment(1, 15, count, 22, Align::Left);
+    }
+
+    double sum = 0.0;
+    for (int i = 1; i <= count; ++i) {
+        const StockInRecord &r = records[size_t(i - 1)];
+        const QString amount = MoneyFormat(Convert::ToNumber(r.合计价格));
+        const QString cells[RecordColumnCount] = {
+            Convert::ToText(count - i + 1),
+            r.药品ID,
+            r.商品名,
+            r.通用名,
+            r.商品名简码,
+            r.通用名简码,
+            r.规格,
+            r.剂型,
+            r.生产厂家,
+            r.批准文号,
+            r.采购单价,
+            r.采购数量,
+            r.单位,
+            r.处方价,
+            r.医改价,
+            r.批号,
+            ShownDate(r.有效期),
+            ShownDate(r.票据日期),
+            r.供货单位,
+            ShownDate(r.入库日期),
+            r.票据号码,
+            r.现有库存,
+            amount,
+            r.ID,
+        };
+        for (int c = 0; c < RecordColumnCount; ++c)
+            m_grid->SetCell(i, c, cells[c]);
+        // The total adds the amounts as shown, rounded to cents.
+        sum += Convert::ToNumber(amount);
+    }
+
+    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) +
+                       QStringLiteral("条记录， 入库总价为： ") + Convert::ToText(sum) + QStringLiteral("元"));
+}
+
+void StockInQueryWindow::OnRecordListCursorMoved()
+{
+    const int row = m_grid->CursorRow();
+    if (row > 0 && row < m_grid->RowCount())
+        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+}
+
+void StockInQueryWindow::OnModifyClicked()
+{
+    const QString id = m_selectedId->Text();
+    if (id.isEmpty())
+        return;
+    Session().stockInLineCaller = StockInLineCallerQuery;
+    StockInLineWindow editor(id);
+    connect(&editor, &StockInLineWindow::recordSaved, this, &StockInQueryWindow::OnShowAllClicked);
+    Window::Load(&editor);
+}
+
+void StockInQueryWindow::OnDeleteClicked()
+{
+    const QString id = m_selectedId->Text();
+    if (id.isEmpty())
+        return;
+    // The row under the cursor must still be the chosen record (a refresh may have put another there).
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row >= m_grid->RowCount() || m_grid->CellText(row, IdColumn) != id)
+        return;
+    const QString question =
+        QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的本次购进记录吗？");
+    if (MessageBox(question, Mb::OkCancel | Mb::Exclamation) != MessageResult::Ok)
+        return;
+    QString error;
+    if (!DeleteStockInRecord(m_db, id, &error)) {
+        MessageBox(QStringLiteral("入库记录未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    MessageBox(QStringLiteral("删除成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    RefreshRecordList();
+}
+
+void StockInQueryWindow::OnPrintPreviewClicked()
+{
+    m_grid->PrintPreview();
+}
+
+void StockInQueryWindow::OnPrintClicked()
+{
+    m_grid->Print();
+}

@@ -1,0 +1,66 @@
+#include "tables/onerow.h"
+
+// The saved skin, and the institution name and phone as their settings windows write them.
+
+#include "db/database.h"
+#include "db/recordset.h"
+
+namespace {
+
+bool Failed(RecordSet &records, Database &db, QString *error)
+{
+    if (error)
+        *error = !records.LastError().isEmpty() ? records.LastError()
+                 : !db.LastError().isEmpty()    ? db.LastError()
+                                                : QStringLiteral("数据库操作失败");
+    return false;
+}
+
+// Writes one text field of the first row the select gives. The row is delivered with the database and never
+// created here: a table that has lost it stores nothing, and that is a failure.
+bool WriteFirstRow(Database &db, const QString &select, const QString &field, const QString &text, QString *error)
+{
+    RecordSet records(db);
+    if (!records.Open(select, RecordSet::Kind::Sql))
+        return Failed(records, db, error);
+    if (!records.HasRecord()) {
+        if (!records.LastError().isEmpty())
+            return Failed(records, db, error);
+        if (error)
+            *error = QStringLiteral("数据表中没有设置记录");
+        return false;
+    }
+    if (!records.WriteText(field, text) || !records.Update())
+        return Failed(records, db, error);
+    return true;
+}
+
+} // namespace
+
+bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error)
+{
+    RecordSet records(db);
+    *number = 0;
+    if (!records.Open(皮肤::Table, RecordSet::Kind::Table))
+        return Failed(records, db, error);
+    records.RecordCount();
+    if (!records.LastError().isEmpty())
+        return Failed(records, db, error);
+    *number = records.ReadInteger(皮肤::皮肤_);
+    return true;
+}
+
+bool SaveSkinNumber(Database &db, const QString &number, QString *error)
+{
+    return WriteFirstRow(db, QStringLiteral("select * from 皮肤 where 序号 = 1"), 皮肤::皮肤_, number, error);
+}
+
+bool SaveInstitutionName(Database &db, const QString &name, QString *error)
+{
+    return WriteFirstRow(db, QStringLiteral("select * from 机构名称"), 机构名称::机构名称_, name, error);
+}
+
+bool SaveContactPhone(Database &db, const QString &phone, QString *error)
+{
+    return WriteFirstRow(db, QStringLiteral("select * from 联系电话"), 联系电话::联系电话_, phone, error);
+}

@@ -1,0 +1,319 @@
+#include "app/databasebackup.h"
+#include "app/institutionnamewindow.h"
+#include "app/restorewindow.h"
+#include "app/userlistwindow.h"
+#include "db/recordset.h"
+#include "deliver.h"
+#include "session/session.h"
+#include "support/answerer.h"
+#include "support/modalrunner.h"
+#include "support/testmain.h"
+#include "support/typing.h"
+#include "text/text.h"
+#include "ui/filedialog.h"
+#include "ui/grid.h"
+
+#include "appfixture.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString BackupDone = QStringLiteral("数据库备份成功，路径");
+const QString RestoreFailed = QStringLiteral("数据库文件恢复失败！");
+
+QString BackupFile(int n)
+{
+    return QDir(BackupFolder()).filePath(QStringLiteral("门诊_%1_%2_备份.mdb").arg(FormatDate(Clock::Now())).arg(n));
+}
+
+QString ValueIn(const QString &path, const QString &sql)
+{
+    Database db;
+    if (!db.Connect(path, DatabasePassword()))
+        return QStringLiteral("(cannot open: %1)").arg(db.LastError());
+    RecordSet rs(db);
+    rs.Open(sql, RecordSet::Kind::Sql);
+    return rs.ReadText(1);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void LogInAsAdministrator(StartedMainWindow &started)
+{
+    ModalRunner runner;
+    runner.Then(LoginStep(RoleAdministrator, InitialPassword()));
+    started.Choose(QStringLiteral("更改用户"));
+}
+
+// Types the path into the restore window and presses 恢复数据; *closed tells whether the window closed.
+ModalRunner::Step Restore(const QString &path, bool *closed)
+{
+    return [=](Window *window) {
+        auto *box = FindControl<EditBox>(window, "编辑框1");
+        box->SetText(path);
+        QTest::mouseClick(FindControl<QPushButton>(window, "按钮恢复数据"), Qt::LeftButton);
+        *closed = !window->isVisible();
+        if (!*closed)
+            QCOMPARE(box->Text(), path);
+    };
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_home = nullptr;
+    QByteArray m_previousHome;
+
+private slots:
+    void init()
+    {
+        m_previousHome = qgetenv("HOME");
+        m_home = new QTemporaryDir;
+        qputenv("HOME", m_home->path().toUtf8());
+    }
+    void cleanup()
+    {
+        qputenv("HOME", m_previousHome);
+        delete m_home;
+    }
+
+    void backupsOfOneDayAreNumberedOnAndTheMessageNamesTheFolder()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        QVERIFY(!QFileInfo::exists(BackupFolder()));
+        answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+        started.Choose("数据备份"); // no gate
+        started.Choose("数据备份");
+        QCOMPARE(BackupFolder(), m_home->path() + "/青穗堂数据备份(重要资料)");
+        const QString message = BackupDone + BackupFolder() + " ";
+        QCOMPARE(answers.Texts(), (QStringList{message, message}));
+        QCOMPARE(answers.Last().flags, 0);
+        QVERIFY(QFileInfo::exists(BackupFile(0)));
+        QVERIFY(QFileInfo::exists(BackupFile(1)));
+        QCOMPARE(ValueIn(BackupFile(1), "select count(*) from admin"), QStringLiteral("3"));
+    }
+
+    void theNumberCountsWhatTheFolderHoldsAndNeverOverwrites()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        QVERIFY(QDir().mkpath(BackupFolder()));
+        WriteFile(BackupFolder() + "/a.txt", "a");
+        WriteFile(BackupFolder() + "/b", "b");
+        WriteFile(BackupFolder() + "/.c", "c");
+        answers.Answer(MessageResult::Ok);
+        started.Choose("数据备份");
+        QVERIFY(QFileInfo::exists(BackupFile(3)));
+        QVERIFY(!QFileInfo::exists(BackupFile(0)));
+
+        // Four entries now; a file already named with 4 is kept and the copy takes 5.
+        WriteFile(BackupFile(4), "keep");
+        answers.Answer(MessageResult::Ok);
+        started.Choose("数据备份");
+        QFile kept(BackupFile(4));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QVERIFY(QFileInfo::exists(BackupFile(5)));
+    }
+
+    void aBackupRightAfterASaveHoldsIt()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAsAdministrator(started);
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+        runner.ThenAs<InstitutionNameWindow>([](InstitutionNameWindow *window) {
+            Type(FindControl<EditBox>(window, "编辑框1"), "刚保存的名称");
+            QTest::mouseClick(FindControl<QPushButton>(window, "按钮确定"), Qt::LeftButton);
+        });
+        started.Choose("设置机构名称");
+        started.Choose("数据备份");
+        QCOMPARE(ValueIn(BackupFile(0), "select 机构名称 from 机构名称"), QStringLiteral("刚保存的名称"));
+    }
+
+    void aBackupThatCannotBeWrittenIsReported()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        WriteFile(BackupFolder(), "a file where the folder should be");
+        answers.Answer(MessageResult::Ok);
+        started.Choose("数据备份");
+        QVERIFY(answers.Last().text.startsWith("数据库备份失败！ "));
+        QVERIFY(answers.Last().text.size() > QStringLiteral("数据库备份失败！ ").size());
+        QCOMPARE(answers.Last().flags, 0);
+    }
+
+    void restoringNeedsALoggedInAdministrator()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        answers.Answer(MessageResult::No);
+        started.Choose("恢复数据");
+        ModalRunner runner;
+        runner.Then(LoginStep(RoleLeader, InitialPassword()));
+        started.Choose("更改用户");
+        answers.Answer(MessageResult::Ok);
+        started.Choose("恢复数据");
+        QCOMPARE(answers.Texts(),
+                 (QStringList{"您尚未登录不能进行此项操作，现在就登录吗？", "您无此操作权限，请以管理员身份登录"}));
+    }
+
+    void theChooserStartsInTheBackupFolder()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAsAdministrator(started);
+        QString directory, filter;
+        const auto previous = FileDialog::SetOpenHook([&](const QString &f, const QString &d) {
+            filter = f;
+            directory = d;
+            return QStringLiteral("/x/y.mdb");
+        });
+        ModalRunner runner;
+        runner.ThenAs<RestoreWindow>([](RestoreWindow *window) {
+            QTest::mouseClick(FindControl<QPushButton>(window, "按钮1"), Qt::LeftButton);
+            QCOMPARE(FindControl<EditBox>(window, "编辑框1")->Text(), QStringLiteral("/x/y.mdb"));
+        });
+        started.Choose("恢复数据");
+        FileDialog::SetOpenHook(previous);
+        QCOMPARE(directory, BackupFolder());
+        QVERIFY(filter.contains("*.mdb"));
+    }
+
+    void aFileThatIsNotAGoodDatabaseIsRefusedAndNothingChanges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty path") << "empty";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("foreign file") << "foreign";
+        QTest::newRow("wrong password") << "password";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("damaged page") << "damaged";
+        QTest::newRow("other tables") << "tables";
+        QTest::newRow("the live file itself") << "live";
+    }
+    void aFileThatIsNotAGoodDatabaseIsRefusedAndNothingChanges()
+    {
+        QFETCH(QString, kind);
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAsAdministrator(started);
+        QTemporaryDir files;
+        QString path = files.filePath("chosen.mdb");
+        if (kind == "empty")
+            path.clear();
+        else if (kind == "foreign")
+            WriteFile(path, QByteArray(8192, 'x'));
+        else if (kind == "password")
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword() + "2"));
+        else if (kind == "live")
+            path = started.db.Path();
+        else if (kind == "truncated" || kind == "tables" || kind == "damaged") {
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            qint64 page = 0;
+            {
+                Database other;
+                QVERIFY(other.Connect(path, DatabasePassword()));
+                if (kind == "tables")
+                    QVERIFY(other.Execute("drop table 药品入库"));
+                if (kind == "damaged") {
+                    // Rows fill the last pages: the file still opens and only the quick check finds the damage.
+                    QVERIFY(other.Execute("insert into 供货商 (供货商全称) values ('x')"));
+                    for (int i = 0; i < 8; ++i)
+                        QVERIFY(
+                            other.Execute("insert into 供货商 (供货商全称) select hex(randomblob(100)) from 供货商"));
+                }
+                QVERIFY(other.Execute("PRAGMA wal_checkpoint(TRUNCATE)"));
+                RecordSet rs(other);
+                rs.Open("PRAGMA page_size", RecordSet::Kind::Sql);
+                page = rs.ReadText(1).toLongLong();
+            }
+            QVERIFY(page > 0);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (kind == "damaged") {
+                QVERIFY(file.seek(file.size() - page));
+                file.write(QByteArray(page, 'z'));
+            }
+            if (kind == "truncated")
+                QVERIFY(file.resize(file.size() / 2));
+        }
+        started.db.Exec("update 机构名称 set 机构名称 = '恢复前'");
+
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        bool closed = true;
+        runner.Then(Restore(path, &closed));
+        started.Choose("恢复数据");
+        QVERIFY(!closed);
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.startsWith(RestoreFailed), qPrintable(answers.Last().text));
+        QVERIFY(answers.Last().text.size() > RestoreFailed.size() + 1);
+        QCOMPARE(answers.Last().flags, 0);
+        QCOMPARE(answers.Last().title, QStringLiteral("提示！"));
+        QCOMPARE(started.db.Value("select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
+        QVERIFY(!QFileInfo::exists(BackupFile(0))); // nothing to undo
+    }
+
+    void aRestoreShowsItsDataInTheNextWindowAndKeepsTheFormerData()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAsAdministrator(started);
+        answers.Answer(MessageResult::Ok);
+        started.Choose("数据备份");
+        const QString saved = BackupFile(0);
+
+        started.db.Exec("update 机构名称 set 机构名称 = '备份之后'");
+        started.db.Exec("delete from admin where 编号 = 3");
+
+        const auto previous = FileDialog::SetOpenHook([&](const QString &, const QString &) { return saved; });
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        bool closed = false;
+        runner.ThenAs<RestoreWindow>([&](RestoreWindow *window) {
+            QTest::mouseClick(FindControl<QPushButton>(window, "按钮1"), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QPushButton>(window, "按钮恢复数据"), Qt::LeftButton);
+            closed = !window->isVisible();
+            QVERIFY(FindControl<EditBox>(window, "编辑框1")->Text().isEmpty());
+        });
+        started.Choose("恢复数据");
+        FileDialog::SetOpenHook(previous);
+        QVERIFY(closed);
+        QCOMPARE(answers.Last().text, QStringLiteral("数据库文件恢复成功！"));
+        QCOMPARE(answers.Last().flags, 0);
+        QCOMPARE(answers.Last().title, QStringLiteral("提示！"));
+
+        // The next window opened shows the restored accounts, without a restart.
+        runner.ThenAs<UserListWindow>(
+            [](UserListWindow *list) { QCOMPARE(FindControl<Grid>(list, "高级表格1")->RowCount(), 4); });
+        started.Choose("用户名及密码管理");
+        // The connections held throughout see them too.
+        QCOMPARE(started.db.Value("select 机构名称 from 机构名称"), QStringLiteral("青穗堂社区门诊"));
+        started.window.LoadInstitutionInfo();
+        QCOMPARE(Session().institutionName, QStringLiteral("青穗堂社区门诊"));
+        // The data replaced went to the backup folder first (numbered after whatever the folder held by then).
+        QStringList copies = QDir(BackupFolder()).entryList({QStringLiteral("*_备份.mdb")}, QDir::Files);
+        copies.removeAll(QFileInfo(saved).fileName());
+        QCOMPARE(copies.size(), 1);
+        const QString former = QDir(BackupFolder()).filePath(copies.first());
+        QCOMPARE(ValueIn(former, "select 机构名称 from 机构名称"), QStringLiteral("备份之后"));
+        QCOMPARE(ValueIn(former, "select count(*) from admin"), QStringLiteral("2"));
+    }
+};
+
+QST_TEST_MAIN(TestBackupRestore)
+#include "test_backuprestore.moc"

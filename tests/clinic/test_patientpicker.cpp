@@ -1,0 +1,349 @@
+// The patient picker, opened from the reception's 查找患者 and on leaving its name box with namesakes.
+
+#include "clinic/patientformwindow.h"
+#include "clinic/patientpickerwindow.h"
+#include "receptionfixture.h"
+#include "support/testmain.h"
+
+namespace {
+
+// Opens the picker with 查找患者 after writing the reception's name box, works it with `step`, then `after`.
+void OpenPicker(ReceptionFixture &f, const QString &name, const std::function<void(PatientPickerWindow *)> &step,
+                const std::function<void(ReceptionWindow *)> &after = {})
+{
+    f.Run([&](ReceptionWindow *w) {
+        BoxOf(w, "编辑框姓名")->SetText(name);
+        f.runner.ThenAs<PatientPickerWindow>(step);
+        Click(w, "按钮找人");
+        if (after)
+            after(w);
+    });
+}
+
+QStringList Names(Grid *list)
+{
+    QStringList names;
+    for (int row = 1; row < list->RowCount(); ++row)
+        names << list->CellText(row, 1);
+    return names;
+}
+
+void DoubleClickRow(Grid *list, int row)
+{
+    QTableView *body = list->BodyView();
+    const QPoint at = body->visualRect(body->model()->index(row - list->FixedRows(), 1)).center();
+    // A double click is a click and then the second press.
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void AddNames(ReceptionFixture &f)
+{
+    for (const char *name : {"张三", "李四", "张小三", "三张", "王张"})
+        f.AddPatient(QString::fromUtf8(name));
+}
+
+} // namespace
+
+class PatientPickerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openedFromReception_data();
+    void openedFromReception();
+    void searchInItsOwnBox_data();
+    void searchInItsOwnBox();
+    void nameWidthByCount_data();
+    void nameWidthByCount();
+    void choosingANamesake_data();
+    void choosingANamesake();
+    void choosingNothing();
+    void deleteReloadsWithItsOwnSearch();
+    void deleteAskedAndRefused();
+    void nothingSelected();
+    void failingDeleteSaysWhy();
+};
+
+void PatientPickerTest::openedFromReception_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("张") << "张" << QStringList{"张三", "张小三", "三张", "王张"};
+    QTest::newRow("empty name box") << "" << QStringList{"张三", "李四", "张小三", "三张", "王张"};
+}
+
+void PatientPickerTest::openedFromReception()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, names);
+    ReceptionFixture f;
+    AddNames(f);
+    const QString phoneOf李四 = QStringLiteral("13911112222");
+    f.db.Exec("update 患者资料库 set 电话 = " + SqlQuote(phoneOf李四) + " where 姓名 = '李四'");
+    Session().patientPickerCallerWindow = PatientPickerCallerWindow; // left over from an earlier opening
+    OpenPicker(f, name, [&](PatientPickerWindow *p) {
+        QCOMPARE(Session().patientPickerCallerWindow, ReceptionCallerWindow);
+        QCOMPARE(Session().patientPickerCallerUnit, ReceptionCallerUnit);
+        QCOMPARE(p->windowTitle(), QStringLiteral("双击选择患者"));
+        QCOMPARE(p->size(), QSize(481, 328));
+        Grid *list = GridOf(p, "高级表格1");
+        QCOMPARE(Names(list), names);
+        const QStringList headings = {"序号", "姓名", "性别", "年龄", "住址", "参合证号", "ID", "电话"};
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(list->CellText(0, c), headings[c]);
+        const int widths[] = {40, 86, 40, 40, 124, 140, 0, 0};
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(list->ColumnWidth(c), widths[c]);
+        QCOMPARE(list->Model()->Alignment(1, 0), Align::Centre);
+        QCOMPARE(list->Model()->Alignment(1, 1), Align::Left);
+        QCOMPARE(list->Model()->Alignment(1, 3), Align::Centre);
+        const int last = list->RowCount() - 1;
+        QCOMPARE(list->CellText(last, 0), QString::number(last));
+        QCOMPARE(list->CellText(1, 2), QStringLiteral("男"));
+        QCOMPARE(list->CellText(1, 4), QStringLiteral("东街12号"));
+        QCOMPARE(list->CellText(1, 5), QStringLiteral("NH001"));
+        if (name.isEmpty())
+            QCOMPARE(list->CellText(2, 7), phoneOf李四);
+        // The cursor starts on the first patient, and the carrier holds that patient's ID.
+        QCOMPARE(list->CursorRow(), 1);
+        QCOMPARE(p->selectedPatientId(), list->CellText(1, 6));
+        QCOMPARE(p->selectedPatientId(),
+                 f.db.Value("select ID from 患者资料库 where 姓名 = " + SqlQuote(list->CellText(1, 1))));
+    });
+}
+
+void PatientPickerTest::searchInItsOwnBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("张 三 by 查 找") << "张 三" << false << QStringList{"张三", "张小三"};
+    QTest::newRow("张 三 by Enter") << "张 三" << true << QStringList{"张三", "张小三"};
+    QTest::newRow("三") << "三" << false << QStringList{"张三", "张小三", "三张"};
+    QTest::newRow("initials") << "zx" << true << QStringList{"张小三"};
+}
+
+void PatientPickerTest::searchInItsOwnBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, enter);
+    QFETCH(QStringList, names);
+    ReceptionFixture f;
+    AddNames(f);
+    OpenPicker(f, QStringLiteral("李"), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        QCOMPARE(Names(list), QStringList{"李四"});
+        EditBox *box = BoxOf(p, "编辑框1");
+        Type(box, text);
+        if (enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            Click(p, "按钮1");
+        QCOMPARE(Names(list), names);
+        QCOMPARE(Session().patientPickerCallerWindow, PatientPickerCallerWindow);
+        QCOMPARE(Session().patientPickerCallerUnit, PatientPickerCallerUnit);
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->selectedPatientId(), list->CellText(list->CursorRow(), 6));
+    });
+    QCOMPARE(f.answers.Count(), 0);
+}
+
+void PatientPickerTest::nameWidthByCount_data()
+{
+    QTest::addColumn<int>("patients");
+    QTest::addColumn<int>("width");
+    QTest::newRow("9 patients") << 9 << 86;
+    QTest::newRow("10 patients") << 10 << 70;
+}
+
+void PatientPickerTest::nameWidthByCount()
+{
+    QFETCH(int, patients);
+    QFETCH(int, width);
+    ReceptionFixture f;
+    for (int i = 1; i <= patients; ++i)
+        f.AddPatient(QStringLiteral("病人%1").arg(i));
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        QCOMPARE(list->RowCount(), patients + 1);
+        QCOMPARE(list->ColumnWidth(1), width);
+    });
+}
+
+void PatientPickerTest::choosingANamesake_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("double-click") << true;
+    QTest::newRow("Enter") << false;
+}
+
+void PatientPickerTest::choosingANamesake()
+{
+    QFETCH(bool, doubleClick);
+    ReceptionFixture f;
+    const QString first = f.AddPatient(QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("40"),
+                                       QStringLiteral("东街1号"), QStringLiteral("13800000001"), QStringLiteral("NH1"));
+    const QString second =
+        f.AddPatient(QStringLiteral("张三"), QStringLiteral("女"), QStringLiteral("20"), QStringLiteral("西街2号"),
+                     QStringLiteral("13800000002"), QStringLiteral("NH2"));
+    f.AddVisit(7, first, QStringLiteral("张三"), QStringLiteral("2014-03-01"), QStringLiteral("腰痛"));
+    f.AddVisit(8, second, QStringLiteral("张三"), QStringLiteral("2014-03-02"), QStringLiteral("咳嗽"));
+    f.answers.Answer(MessageResult::Ok);
+    f.Run([&](ReceptionWindow *w) {
+        EditBox *name = BoxOf(w, "编辑框姓名");
+        Type(name, QStringLiteral("张三"));
+        BoxOf(w, "编辑框主诉")->SetText(QStringLiteral("发热"));
+        f.runner.ThenAs<PatientPickerWindow>([&](PatientPickerWindow *p) {
+            Grid *list = GridOf(p, "高级表格1");
+            QCOMPARE(Names(list), (QStringList{"张三", "张三"}));
+            if (doubleClick) {
+                DoubleClickRow(list, 2);
+            } else {
+                list->SetCursor(2, 1);
+                QTest::keyClick(list->BodyView(), Qt::Key_Return);
+            }
+            QVERIFY(!p->isVisible());
+        });
+        // Leaving the name box finds the namesakes, tells the user and opens the picker.
+        BoxOf(w, "编辑框年龄")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.answers.Last().text, QStringLiteral("患者资料库中有 2 位同名患者资料，请选择"));
+
+        QCOMPARE(w->patientId(), second);
+        QCOMPARE(LabelOf(w, "id")->text(), second);
+        QCOMPARE(name->Text(), QStringLiteral("张三"));
+        QCOMPARE(ComboOf(w, "组合框性别")->Text(), QStringLiteral("女"));
+        QCOMPARE(BoxOf(w, "编辑框年龄")->Text(), QStringLiteral("20"));
+        QCOMPARE(BoxOf(w, "编辑框住址")->Text(), QStringLiteral("西街2号"));
+        QCOMPARE(BoxOf(w, "编辑框农合证号")->Text(), QStringLiteral("NH2"));
+        QCOMPARE(BoxOf(w, "编辑框电话")->Text(), QStringLiteral("13800000002"));
+        // The reception's own handlers ran: the past visits are the chosen patient's, the entries emptied,
+        // the title row follows the chosen sex and age.
+        Grid *past = GridOf(w, "高级表格1");
+        QCOMPARE(past->RowCount(), 2);
+        QCOMPARE(past->CellText(1, 0), QStringLiteral("8"));
+        QVERIFY(BoxOf(w, "编辑框主诉")->Text().isEmpty());
+        QVERIFY(w->PrescriptionGrid()->CellText(0, 0).contains(QStringLiteral("性别：女   20岁")));
+    });
+}
+
+void PatientPickerTest::choosingNothing()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李四"));
+    auto unchanged = [](ReceptionWindow *w) {
+        QVERIFY(w->patientId().isEmpty());
+        QVERIFY(BoxOf(w, "编辑框年龄")->Text().isEmpty());
+    };
+    // An empty list: a double-click chooses nothing.
+    OpenPicker(
+        f, QStringLiteral("无此人"),
+        [&](PatientPickerWindow *p) {
+            Grid *list = GridOf(p, "高级表格1");
+            QCOMPARE(list->RowCount(), 1);
+            p->OnPatientListDoubleClicked();
+            QVERIFY(p->isVisible());
+            QVERIFY(p->selectedPatientId().isEmpty());
+        },
+        unchanged);
+    // The heading row under the cursor: Enter chooses nothing.
+    OpenPicker(
+        f, QString(),
+        [&](PatientPickerWindow *p) {
+            Grid *list = GridOf(p, "高级表格1");
+            list->SetCursor(0);
+            QTest::keyClick(list->BodyView(), Qt::Key_Return);
+            p->OnPatientListKeyPressed(Qt::Key_Return);
+            QVERIFY(p->isVisible());
+        },
+        unchanged);
+}
+
+void PatientPickerTest::deleteReloadsWithItsOwnSearch()
+{
+    ReceptionFixture f;
+    const QString one = f.AddPatient(QStringLiteral("李一"));
+    f.AddPatient(QStringLiteral("张三"));
+    const QString two = f.AddPatient(QStringLiteral("李二"));
+    f.AddVisit(3, two, QStringLiteral("李二"), QStringLiteral("2014-05-01"), QStringLiteral("胃炎"));
+    f.answers.Answer(MessageResult::Yes).Answer(MessageResult::Ok);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        BoxOf(p, "编辑框1")->SetText(QStringLiteral("李"));
+        Click(p, "按钮1");
+        QCOMPARE(Names(list), (QStringList{"李一", "李二"}));
+        list->SetCursor(2, 1);
+        QCOMPARE(p->selectedPatientId(), two);
+        Click(p, "超级按钮3");
+        QCOMPARE(f.answers.Count(), 2);
+        QCOMPARE(f.answers.Messages()[0].text, QStringLiteral("您确定要删除 李二 吗？"));
+        QCOMPARE(f.answers.Messages()[0].flags, Mb::YesNo | Mb::Exclamation);
+        QCOMPARE(f.answers.Messages()[0].flags, 52);
+        QCOMPARE(f.answers.Messages()[0].title, QStringLiteral("提示"));
+        QCOMPARE(f.answers.Messages()[1].text, QStringLiteral("操作成功，患者资料已删除！"));
+        QCOMPARE(f.answers.Messages()[1].flags, 48);
+        QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("操作提示"));
+        // Reloaded with the search for 李, not with the reception's (empty) name; the cursor is back on row 1.
+        QCOMPARE(Names(list), QStringList{"李一"});
+        QCOMPARE(list->CursorRow(), 1);
+        QCOMPARE(p->selectedPatientId(), one);
+    });
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
+    QCOMPARE(f.db.Value("select count(*) from 患者资料库 where ID = " + two), QStringLiteral("0"));
+    // The deleted patient's visit stays.
+    QCOMPARE(f.db.Value("select 姓名 from 病历资料库 where 患者ID = " + SqlQuote(two)), QStringLiteral("李二"));
+}
+
+void PatientPickerTest::deleteAskedAndRefused()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李一"));
+    f.answers.Answer(MessageResult::No);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Click(p, "超级按钮3");
+        QCOMPARE(Names(GridOf(p, "高级表格1")), QStringList{"李一"});
+    });
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+void PatientPickerTest::nothingSelected()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李一"));
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        QVERIFY(!p->selectedPatientId().isEmpty());
+        // A search that lists nobody leaves no patient to act on.
+        BoxOf(p, "编辑框1")->SetText(QStringLiteral("王"));
+        Click(p, "按钮1");
+        QCOMPARE(list->RowCount(), 1);
+        QVERIFY(p->selectedPatientId().isEmpty());
+        Click(p, "超级按钮2");
+        Click(p, "超级按钮3");
+    });
+    QCOMPARE(f.answers.Texts(), (QStringList{"请先选择您要修改的患者", "请先选择您要删除的患者。"}));
+    QCOMPARE(f.answers.Messages()[0].flags, 48);
+    QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("提示"));
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+void PatientPickerTest::failingDeleteSaysWhy()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李一"));
+    f.db.Exec("CREATE TRIGGER keep BEFORE DELETE ON 患者资料库 BEGIN SELECT RAISE(ABORT,'disk says no'); END;");
+    f.answers.Answer(MessageResult::Yes).Answer(MessageResult::Ok);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Click(p, "超级按钮3");
+        QCOMPARE(Names(GridOf(p, "高级表格1")), QStringList{"李一"});
+    });
+    QCOMPARE(f.answers.Count(), 2);
+    QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("患者资料未能删除：")));
+    QVERIFY(f.answers.Last().text.contains(QStringLiteral("disk says no")));
+    QVERIFY(!f.answers.Texts().contains(QStringLiteral("操作成功，患者资料已删除！")));
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+QST_TEST_MAIN(PatientPickerTest)
+#include "test_patientpicker.moc"

@@ -1,0 +1,75 @@
+#include "support/dbfixture.h"
+#include "tables/onerow.h"
+
+#include <QTest>
+
+// The one-row tables as start-up's skin step and the settings windows use them.
+class TestOneRow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsAndSavesTheSkinNumber_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<qint64>("read");
+        QTest::newRow("none") << "-1" << qint64(-1);
+        QTest::newRow("first") << "1" << qint64(1);
+        QTest::newRow("last") << "33" << qint64(33);
+    }
+    void readsAndSavesTheSkinNumber()
+    {
+        QFETCH(QString, saved);
+        QFETCH(qint64, read);
+        DatabaseFixture db;
+        qint64 number = 99;
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QCOMPARE(number, qint64(-1)); // as delivered
+        QString error;
+        QVERIFY2(SaveSkinNumber(db.Db(), saved, &error), qPrintable(error));
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QCOMPARE(number, read);
+        QCOMPARE(db.Value("select typeof(皮肤) from 皮肤"), QStringLiteral("integer"));
+    }
+
+    void aSkinTableWithoutItsRowReadsZero()
+    {
+        DatabaseFixture db;
+        db.Exec("delete from 皮肤");
+        qint64 number = 7;
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QCOMPARE(number, qint64(0));
+        QString error;
+        QVERIFY(!SaveSkinNumber(db.Db(), "3", &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(db.Count("皮肤"), 0);
+    }
+
+    void savesNameAndPhoneIntoTheirOneRow()
+    {
+        DatabaseFixture db;
+        QString error;
+        QVERIFY2(SaveInstitutionName(db.Db(), "红星村卫生室", &error), qPrintable(error));
+        QVERIFY2(SaveContactPhone(db.Db(), "abc-123", &error), qPrintable(error));
+        QCOMPARE(db.Value("select 机构名称 from 机构名称"), QStringLiteral("红星村卫生室"));
+        QCOMPARE(db.Value("select 联系电话 from 联系电话"), QStringLiteral("abc-123"));
+        QCOMPARE(db.Count("机构名称"), 1);
+        QCOMPARE(db.Count("联系电话"), 1);
+    }
+
+    void aLostRowOrARefusedWriteIsAFailure()
+    {
+        DatabaseFixture db;
+        db.Exec("delete from 机构名称");
+        db.Exec("CREATE TRIGGER no_phone BEFORE UPDATE ON 联系电话 BEGIN SELECT RAISE(ABORT,'phone refused'); END;");
+        QString error;
+        QVERIFY(!SaveInstitutionName(db.Db(), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(db.Count("机构名称"), 0); // no row is created
+        QVERIFY(!SaveContactPhone(db.Db(), "1", &error));
+        QVERIFY2(error.contains("phone refused"), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOneRow)
+#include "test_onerow.moc"

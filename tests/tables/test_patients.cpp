@@ -1,0 +1,214 @@
+// The statements of the patient table, without any window.
+
+#include "db/recordset.h"
+#include "support/dbfixture.h"
+#include "support/testmain.h"
+#include "tables/patients.h"
+#include "tables/visits.h"
+#include "text/text.h"
+
+namespace {
+
+QString AddPatient(DatabaseFixture &f, const QString &name, const QString &sex = QStringLiteral("男"),
+                   const QString &scheme = QStringLiteral("NH1"))
+{
+    f.Exec(QStringLiteral("insert into 患者资料库 (姓名,拼音简码,性别,年龄,家庭住址,电话,参合证号,身份证号,备注) "
+                          "values (%1,%2,%3,'30','东街','139',%4,'110101','老病号')")
+               .arg(SqlQuote(name), SqlQuote(PinyinInitials(name).toUpper()), SqlQuote(sex), SqlQuote(scheme)));
+    return f.Value(QStringLiteral("select max(ID) from 患者资料库"));
+}
+
+QStringList Names(const QList<PatientRecord> &rows)
+{
+    QStringList names;
+    for (const PatientRecord &row : rows)
+        names << row.name;
+    return names;
+}
+
+} // namespace
+
+class PatientTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchByNameOrInitials_data();
+    void searchByNameOrInitials();
+    void registrySearch_data();
+    void registrySearch();
+    void findById();
+    void writeAddsAndRewrites();
+    void deleteKeepsTheVisits();
+    void failuresCarryTheirReason();
+};
+
+void PatientTableTest::searchByNameOrInitials_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("empty finds all") << "" << QStringList{"张三", "李四", "张小三", "三张", "王张"};
+    QTest::newRow("one character") << "张" << QStringList{"张三", "张小三", "三张", "王张"};
+    QTest::newRow("a blank is any run, in order") << "张 三" << QStringList{"张三", "张小三"};
+    QTest::newRow("initials, any case") << "ls" << QStringList{"李四"};
+    QTest::newRow("name and initials joined") << "四L" << QStringList{"李四"};
+    QTest::newRow("a quote stays a character") << "' or '1'='1" << QStringList{};
+}
+
+void PatientTableTest::searchByNameOrInitials()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    DatabaseFixture f;
+    for (const char *name : {"张三", "李四", "张小三", "三张", "王张"})
+        AddPatient(f, QString::fromUtf8(name));
+    for (PatientValueBlank blank : {PatientValueBlank::None, PatientValueBlank::One}) {
+        QList<PatientRecord> rows;
+        QString error;
+        QVERIFY2(SearchPatientsByNameOrInitials(f.Db(), text, blank, &rows, &error), qPrintable(error));
+        QCOMPARE(Names(rows), names);
+    }
+}
+
+void PatientTableTest::registrySearch_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("three empty boxes match all") << ""
+                                                 << ""
+                                                 << "" << QStringList{"张三", "李四", "张梅"};
+    QTest::newRow("sex alone") << ""
+                               << "女"
+                               << "" << QStringList{"李四", "张梅"};
+    QTest::newRow("all three must hold") << "张"
+                                         << "女"
+                                         << "" << QStringList{"张梅"};
+    QTest::newRow("scheme number") << ""
+                                   << ""
+                                   << "NH2" << QStringList{"李四"};
+    QTest::newRow("nothing") << "王"
+                             << ""
+                             << "" << QStringList{};
+}
+
+void PatientTableTest::registrySearch()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sex);
+    QFETCH(QString, scheme);
+    QFETCH(QStringList, names);
+    DatabaseFixture f;
+    AddPatient(f, QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("NH1"));
+    AddPatient(f, QStringLiteral("李四"), QStringLiteral("女"), QStringLiteral("NH2"));
+    AddPatient(f, QStringLiteral("张梅"), QStringLiteral("女"), QStringLiteral("NH3"));
+    QList<PatientRecord> rows;
+    QString error;
+    QVERIFY2(SearchPatientRegistry(f.Db(), name, sex, scheme, &rows, &error), qPrintable(error));
+    QCOMPARE(Names(rows), names);
+    QVERIFY(ListAllPatients(f.Db(), &rows, &error));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[1].idCardNumber, QStringLiteral("110101"));
+    QCOMPARE(rows[1].remarks, QStringLiteral("老病号"));
+    QCOMPARE(rows[1].initials, QStringLiteral("LS"));
+}
+
+void PatientTableTest::findById()
+{
+    DatabaseFixture f;
+    AddPatient(f, QStringLiteral("张三"));
+    const QString id = AddPatient(f, QStringLiteral("李四"));
+    PatientRecord row;
+    bool found = false;
+    QString error;
+    QVERIFY(FindPatientById(f.Db(), id, &row, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(row.id, id);
+    QCOMPARE(row.name, QStringLiteral("李四"));
+    // Neither a missing ID nor one that is not a number finds anybody, and neither is an error.
+    for (const QString &other : {QStringLiteral("999"), QString(), QStringLiteral("1 or 1=1")}) {
+        QVERIFY(FindPatientById(f.Db(), other, &row, &found, &error));
+        QVERIFY(!found);
+        QVERIFY(row.name.isEmpty());
+    }
+}
+
+void PatientTableTest::writeAddsAndRewrites()
+{
+    DatabaseFixture f;
+    const QString id = AddPatient(f, QStringLiteral("张三"));
+    QString error;
+    // A rewrite touches only the fields given; blanks are kept as typed.
+    QVERIFY2(WritePatient(f.Db(), id, PatientValueBlank::One,
+                          {{患者资料库::姓名, QStringLiteral(" 张三丰 ")}, {患者资料库::年龄, QStringLiteral("99")}},
+                          &error),
+             qPrintable(error));
+    QCOMPARE(f.Value("select 姓名 from 患者资料库 where ID = " + id), QStringLiteral(" 张三丰 "));
+    QCOMPARE(f.Value("select 年龄 from 患者资料库 where ID = " + id), QStringLiteral("99"));
+    QCOMPARE(f.Value("select 身份证号 from 患者资料库 where ID = " + id), QStringLiteral("110101"));
+    QCOMPARE(f.Value("select 备注 from 患者资料库 where ID = " + id), QStringLiteral("老病号"));
+
+    QVERIFY(WritePatient(f.Db(), QString(), PatientValueBlank::None,
+                         {{患者资料库::姓名, QStringLiteral("新人")}, {患者资料库::性别, QStringLiteral("女")}},
+                         &error));
+    QCOMPARE(f.Count(患者资料库::Table), 2);
+    QCOMPARE(f.Value("select 性别 from 患者资料库 where 姓名 = '新人'"), QStringLiteral("女"));
+    QCOMPARE(f.Value("select count(*) from 患者资料库 where 姓名 = '新人' and 身份证号 is null"), QStringLiteral("1"));
+
+    // A patient deleted meanwhile is not silently "saved".
+    QVERIFY(!WritePatient(f.Db(), QStringLiteral("999"), PatientValueBlank::None,
+                          {{患者资料库::姓名, QStringLiteral("幽灵")}}, &error));
+    QVERIFY(error.contains(QStringLiteral("不存在")));
+    QCOMPARE(f.Count(患者资料库::Table), 2);
+}
+
+void PatientTableTest::deleteKeepsTheVisits()
+{
+    DatabaseFixture f;
+    const QString keep = AddPatient(f, QStringLiteral("张三"));
+    const QString gone = AddPatient(f, QStringLiteral("李四"));
+    f.Exec("insert into 病历资料库 (门诊号,患者ID,姓名) values (1," + SqlQuote(gone) + ",'李四')");
+    f.Exec("insert into 病历资料库 (门诊号,患者ID,姓名) values (2," + SqlQuote(gone) + ",'李四')");
+    QString error;
+    QVERIFY2(DeletePatient(f.Db(), gone, PatientValueBlank::None, &error), qPrintable(error));
+    QCOMPARE(f.Count(患者资料库::Table), 1);
+    QCOMPARE(f.Value("select ID from 患者资料库"), keep);
+    QCOMPARE(f.Value("select count(*) from 病历资料库 where 患者ID = " + SqlQuote(gone)), QStringLiteral("2"));
+    // An ID that is not a number deletes nothing.
+    QVERIFY(!DeletePatient(f.Db(), QStringLiteral("1 or 1=1"), PatientValueBlank::One, &error));
+    QVERIFY(!DeletePatient(f.Db(), QString(), PatientValueBlank::One, &error));
+    QCOMPARE(f.Count(患者资料库::Table), 1);
+}
+
+void PatientTableTest::failuresCarryTheirReason()
+{
+    DatabaseFixture f;
+    const QString id = AddPatient(f, QStringLiteral("张三"));
+    f.Exec("CREATE TRIGGER no_update BEFORE UPDATE ON 患者资料库 BEGIN SELECT RAISE(ABORT,'locked for audit'); END;");
+    f.Exec("CREATE TRIGGER no_insert BEFORE INSERT ON 患者资料库 BEGIN SELECT RAISE(ABORT,'locked for audit'); END;");
+    f.Exec("CREATE TRIGGER no_delete BEFORE DELETE ON 患者资料库 BEGIN SELECT RAISE(ABORT,'locked for audit'); END;");
+    QString error;
+    QVERIFY(!WritePatient(f.Db(), id, PatientValueBlank::One, {{患者资料库::姓名, QStringLiteral("改")}}, &error));
+    QVERIFY2(error.contains(QStringLiteral("locked for audit")), qPrintable(error));
+    error.clear();
+    QVERIFY(
+        !WritePatient(f.Db(), QString(), PatientValueBlank::One, {{患者资料库::姓名, QStringLiteral("新")}}, &error));
+    QVERIFY2(error.contains(QStringLiteral("locked for audit")), qPrintable(error));
+    error.clear();
+    QVERIFY(!DeletePatient(f.Db(), id, PatientValueBlank::None, &error));
+    QVERIFY2(error.contains(QStringLiteral("locked for audit")), qPrintable(error));
+    QCOMPARE(f.Value("select 姓名 from 患者资料库"), QStringLiteral("张三"));
+
+    // A read that fails is a failure, never an empty list.
+    f.Exec("DROP TRIGGER no_update");
+    f.Exec("ALTER TABLE 患者资料库 RENAME TO 患者资料库_old");
+    QList<PatientRecord> rows;
+    error.clear();
+    QVERIFY(!ListAllPatients(f.Db(), &rows, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!SearchPatientsByNameOrInitials(f.Db(), QString(), PatientValueBlank::None, &rows, &error));
+}
+
+QST_TEST_MAIN(PatientTableTest)
+#include "test_patients.moc"

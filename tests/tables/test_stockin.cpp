@@ -1,0 +1,254 @@
+// The stock-in lines' statements of the query and the line editor, without any window.
+
+#include "db/recordset.h"
+#include "support/dbfixture.h"
+#include "support/testmain.h"
+#include "tables/stockin.h"
+#include "tables/suppliers.h"
+#include "text/text.h"
+
+namespace {
+
+// A stored line; returns its ID.
+QString AddLine(DatabaseFixture &db, const QString &tradeName, const QString &genericName, const QString &supplier,
+                const QString &stockInDate, const QString &amount = QStringLiteral("10.00"),
+                const QString &tradeInitials = QString())
+{
+    db.Exec(QStringLiteral("insert into 药品入库 (序号, 药品ID, 商品名, 通用名, 商品名简码, 通用名简码, 采购单价, "
+                           "采购数量, 单位, 供货单位, 入库日期, 合计价格) values ('1', 7, %1, %2, %3, '', '2.00', "
+                           "'5', '盒', %4, %5, %6)")
+                .arg(SqlQuote(tradeName), SqlQuote(genericName), SqlQuote(tradeInitials), SqlQuote(supplier),
+                     SqlQuote(stockInDate), SqlQuote(amount)));
+    return db.Value(QStringLiteral("select max(ID) from 药品入库"));
+}
+
+QStringList Names(const std::vector<StockInRecord> &records)
+{
+    QStringList names;
+    for (const StockInRecord &r : records)
+        names << r.商品名;
+    return names;
+}
+
+StockInSearch Search(const QString &names, const QString &supplier, const QString &from, const QString &to)
+{
+    return StockInSearch{names, supplier, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate)};
+}
+
+} // namespace
+
+class TestStockInTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsEveryRecordNewestFirst();
+    void findFilters_data();
+    void findFilters();
+    void readsOneRecord();
+    void correctsOnlyTheFiguresAndNeverTheStock();
+    void correctingAMissingRecordFails();
+    void deleteRemovesOneLine();
+    void failuresCarryTheirReason();
+    void supplierNamesInTableOrder();
+};
+
+void TestStockInTable::listsEveryRecordNewestFirst()
+{
+    DatabaseFixture db;
+    AddLine(db, QStringLiteral("阿莫西林"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("国药"),
+            QStringLiteral("2010-01-01"));
+    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+            QStringLiteral("2030-06-30"));
+    std::vector<StockInRecord> records;
+    QString error;
+    QVERIFY(ListStockInRecords(db.Db(), &records, &error));
+    QCOMPARE(Names(records), (QStringList{QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
+    QCOMPARE(records[0].通用名, QStringLiteral("头孢拉定"));
+    QCOMPARE(records[0].供货单位, QStringLiteral("九州通"));
+    QCOMPARE(records[0].药品ID, QStringLiteral("7"));
+    QCOMPARE(records[0].合计价格, QStringLiteral("10.00"));
+    QVERIFY(records[0].ID.toInt() > records[1].ID.toInt());
+}
+
+void TestStockInTable::findFilters_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList all{QStringLiteral("维生素C"), QStringLiteral("头孢"), QStringLiteral("阿莫西林")};
+    QTest::newRow("everything in range") << ""
+                                         << ""
+                                         << "2014-01-01"
+                                         << "2014-12-31" << all;
+    QTest::newRow("both ends included") << ""
+                                        << ""
+                                        << "2014-03-01"
+                                        << "2014-03-31"
+                                        << QStringList{QStringLiteral("维生素C"), QStringLiteral("阿莫西林")};
+    QTest::newRow("outside the range") << ""
+                                       << ""
+                                       << "2015-01-01"
+                                       << "2015-12-31" << QStringList{};
+    QTest::newRow("generic name") << QStringLiteral("拉定") << ""
+                                  << "2014-01-01"
+                                  << "2014-12-31" << QStringList{QStringLiteral("头孢")};
+    QTest::newRow("initials") << QStringLiteral("amxl") << ""
+                              << "2014-01-01"
+                              << "2014-12-31" << QStringList{QStringLiteral("阿莫西林")};
+    // Blanks are wildcards, across the joined names: trade name's end, then the generic name.
+    QTest::newRow("words across names") << QStringLiteral("莫 胶囊") << ""
+                                        << "2014-01-01"
+                                        << "2014-12-31" << QStringList{QStringLiteral("阿莫西林")};
+    QTest::newRow("words out of order") << QStringLiteral("胶囊 莫") << ""
+                                        << "2014-01-01"
+                                        << "2014-12-31" << QStringList{};
+    QTest::newRow("supplier") << "" << QStringLiteral("九州通") << "2014-01-01"
+                              << "2014-12-31" << QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢")};
+    QTest::newRow("supplier and name") << QStringLiteral("头孢") << QStringLiteral("国药") << "2014-01-01"
+                                       << "2014-12-31" << QStringList{};
+    QTest::newRow("quote in the text") << QStringLiteral("o'") << ""
+                                       << "2014-01-01"
+                                       << "2014-12-31" << QStringList{};
+}
+
+void TestStockInTable::findFilters()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, supplier);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, found);
+
+    DatabaseFixture db;
+    AddLine(db, QStringLiteral("阿莫西林"), QStringLiteral("阿莫西林胶囊"), QStringLiteral("国药控股"),
+            QStringLiteral("2014-03-01"), QStringLiteral("1.00"), QStringLiteral("amxl"));
+    AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+            QStringLiteral("2014-05-20"));
+    AddLine(db, QStringLiteral("维生素C"), QStringLiteral("维C"), QStringLiteral("九州通医药"),
+            QStringLiteral("2014-03-31"));
+
+    std::vector<StockInRecord> records;
+    QString error;
+    QVERIFY2(FindStockInRecords(db.Db(), Search(names, supplier, from, to), &records, &error), qPrintable(error));
+    QCOMPARE(Names(records), found);
+}
+
+void TestStockInTable::readsOneRecord()
+{
+    DatabaseFixture db;
+    const QString id = AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+                               QStringLiteral("2014-05-20"));
+    StockInRecord record;
+    bool found = false;
+    QString error;
+    QVERIFY(ReadStockInRecord(db.Db(), id, &record, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(record.ID, id);
+    QCOMPARE(record.采购数量, QStringLiteral("5"));
+
+    QVERIFY(ReadStockInRecord(db.Db(), QString::number(id.toInt() + 1), &record, &found, &error));
+    QVERIFY(!found);
+    QCOMPARE(record.商品名, QString());
+}
+
+void TestStockInTable::correctsOnlyTheFiguresAndNeverTheStock()
+{
+    DatabaseFixture db;
+    const QString id = AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
+                               QStringLiteral("2014-05-20"));
+    db.Exec(QStringLiteral("insert into 库存表 (药品ID, 商品名, 累计入库, 最新库存) values ('7', '头孢', 5, 5)"));
+
+    QString error;
+    QVERIFY2(CorrectStockInRecord(db.Db(), id,
+                                  StockInCorrection{QStringLiteral("12"), QStringLiteral("2.5"), QStringLiteral("瓶"),
+                                                    QStringLiteral("B9"), QStringLiteral("2016-01-31"),
+                                                    QStringLiteral("30")},
+                                  &error),
+             qPrintable(error));
+    const QString where = QStringLiteral(" from 药品入库 where ID = ") + id;
+    QCOMPARE(
+        db.Value(QStringLiteral("select 采购数量 || '|' || 采购单价 || '|' || 单位 || '|' || 批号 || '|' || 有效期 || "
+                                "'|' || 合计价格 || '|' || 商品名 || '|' || 供货单位") +
+                 where),
+        QStringLiteral("12|2.5|瓶|B9|2016-01-31|30|头孢|九州通"));
+    QCOMPARE(db.Value(QStringLiteral("select 累计入库 || '/' || 最新库存 from 库存表")), QStringLiteral("5/5"));
+}
+
+void TestStockInTable::correctingAMissingRecordFails()
+{
+    DatabaseFixture db;
+    QString error;
+    QVERIFY(!CorrectStockInRecord(db.Db(), QStringLiteral("99"), StockInCorrection{}, &error));
+    QVERIFY(!error.isEmpty());
+    // Not a number: refused before it reaches the statement.
+    error.clear();
+    QVERIFY(!CorrectStockInRecord(db.Db(), QStringLiteral("1 or 1=1"), StockInCorrection{}, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestStockInTable::deleteRemovesOneLine()
+{
+    DatabaseFixture db;
+    const QString first = AddLine(db, QStringLiteral("头孢"), QString(), QString(), QStringLiteral("2014-05-20"));
+    AddLine(db, QStringLiteral("维C"), QString(), QString(), QStringLiteral("2014-05-20"));
+    db.Exec(QStringLiteral("insert into 库存表 (药品ID, 商品名, 累计入库, 最新库存) values ('7', '头孢', 10, 8)"));
+
+    QString error;
+    QVERIFY(DeleteStockInRecord(db.Db(), first, &error));
+    QCOMPARE(db.Count(QStringLiteral("药品入库")), 1);
+    QCOMPARE(db.Value(QStringLiteral("select 商品名 from 药品入库")), QStringLiteral("维C"));
+    QCOMPARE(db.Value(QStringLiteral("select 累计入库 || '/' || 最新库存 from 库存表")), QStringLiteral("10/8"));
+
+    QVERIFY(!DeleteStockInRecord(db.Db(), QStringLiteral("0 or 1"), &error));
+    QCOMPARE(db.Count(QStringLiteral("药品入库")), 1);
+}
+
+void TestStockInTable::failuresCarryTheirReason()
+{
+    DatabaseFixture db;
+    const QString id = AddLine(db, QStringLiteral("头孢"), QString(), QString(), QStringLiteral("2014-05-20"));
+    db.Exec(QStringLiteral(
+        "create trigger refuse_update before update on 药品入库 begin select raise(abort, '只读'); end"));
+    db.Exec(QStringLiteral(
+        "create trigger refuse_delete before delete on 药品入库 begin select raise(abort, '锁定'); end"));
+
+    QString error;
+    StockInCorrection correction;
+    correction.采购数量 = QStringLiteral("3");
+    QVERIFY(!CorrectStockInRecord(db.Db(), id, correction, &error));
+    QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
+    QVERIFY(!DeleteStockInRecord(db.Db(), id, &error));
+    QVERIFY2(error.contains(QStringLiteral("锁定")), qPrintable(error));
+    QCOMPARE(db.Value(QStringLiteral("select 采购数量 from 药品入库")), QStringLiteral("5"));
+
+    // A read that cannot run is a failure, never an empty list.
+    db.Exec(QStringLiteral("drop trigger refuse_update"));
+    db.Exec(QStringLiteral("drop trigger refuse_delete"));
+    db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
+    std::vector<StockInRecord> records;
+    error.clear();
+    QVERIFY(!ListStockInRecords(db.Db(), &records, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!FindStockInRecords(db.Db(), Search(QString(), QString(), "2014-01-01", "2014-12-31"), &records, &error));
+    bool found = true;
+    StockInRecord record;
+    QVERIFY(!ReadStockInRecord(db.Db(), id, &record, &found, &error));
+}
+
+void TestStockInTable::supplierNamesInTableOrder()
+{
+    DatabaseFixture db;
+    db.Exec(QStringLiteral("insert into 供货商 (供货商全称) values ('九州通')"));
+    db.Exec(QStringLiteral("insert into 供货商 (供货商全称) values ('国药控股')"));
+    QStringList names;
+    QString error;
+    QVERIFY(ListSupplierNames(db.Db(), &names, &error));
+    QCOMPARE(names, (QStringList{QStringLiteral("九州通"), QStringLiteral("国药控股")}));
+}
+
+QST_TEST_MAIN(TestStockInTable)
+#include "test_stockin.moc"
