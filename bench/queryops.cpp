@@ -7,9 +7,13 @@
 #include "raw.h"
 
 #include "clinic/arrearsledgerwindow.h"
+#include "clinic/patientregistrywindow.h"
+#include "clinic/receptionwindow.h"
 #include "clinic/schemerosterwindow.h"
 #include "clinic/visitquerywindow.h"
+#include "generate.h"
 #include "pharmacy/lowstockwindow.h"
+#include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockwindow.h"
 #include "session/session.h"
 #include "ui/controls.h"
@@ -86,6 +90,33 @@ void TimeQueries(const QString &path)
     WindowLine(
         QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, Target::Window(),
         QString(), 9);
+
+    // The stock-in query: its first filtered list, then 显示全部 over every stock-in line.
+    Session().stockInQueryShowAll = 0;
+    WindowLine(
+        QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare, Target::Window(),
+        QStringLiteral("the first filtered list"), 9);
+    {
+        StockInQueryWindow query;
+        Show(query);
+        ActionLine(
+            QStringLiteral("stockin-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
+            [&] { query.OnSearchClicked(); }, raw, {0, 3, 0}, QStringLiteral("显示全部, every stock-in line listed"),
+            5);
+    }
+
+    // The patient registry on every patient; the patient picker the reception opens on namesakes.
+    WindowLine(
+        QStringLiteral("registry-open"), [] { Window::Load<PatientRegistryWindow>(); }, bare, Target::Window(),
+        QString(), 9);
+    {
+        ReceptionWindow reception;
+        Show(reception);
+        Box(&reception, "编辑框姓名")->SetText(BenchNamesakeName);
+        WindowLine(
+            QStringLiteral("picker-search"), [&] { reception.OnFindPatientClicked(); }, bare, Target::Window(),
+            QStringLiteral("the reception's 查找患者 on a name of %1 namesakes").arg(BenchNamesakes));
+    }
 
     // The scheme roster and a search in it.
     WindowLine(
