@@ -139,12 +139,19 @@ void GridModel::SetCell(int row, int col, const QString &text)
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_columns)
         return;
     if (row != m_lastWrittenRow) {
-        // A fill writes row after row: give back the slack of the row just finished.
-        if (m_lastWrittenRow >= 0)
-            m_rows[size_t(m_lastWrittenRow)].squeeze();
+        // A fill writes row after row: give back the slack of the row just finished, unless it is small, and
+        // give the next row the room the last one took, so that its appends rarely reallocate.
+        if (m_lastWrittenRow >= 0) {
+            QString &done = m_rows[size_t(m_lastWrittenRow)];
+            m_typicalRowLength = done.size();
+            if (done.capacity() > done.size() + done.size() / 8 + 8)
+                done.squeeze();
+        }
         m_lastWrittenRow = row;
-        const QString &s = m_rows[size_t(row)];
+        QString &s = m_rows[size_t(row)];
         m_lastRowCells = s.isEmpty() ? 0 : int(s.count(CellSeparator)) + 1;
+        if (s.isEmpty() && m_typicalRowLength > 0)
+            s.reserve(m_typicalRowLength + m_typicalRowLength / 16 + 4);
     }
     QString &s = m_rows[size_t(row)];
     const bool clean = !text.contains(CellSeparator);
@@ -153,7 +160,8 @@ void GridModel::SetCell(int row, int col, const QString &text)
     if (col >= m_lastRowCells) {
         if (text.isEmpty())
             return;
-        s.append(QString(m_lastRowCells == 0 ? col : col - m_lastRowCells + 1, CellSeparator));
+        for (int n = m_lastRowCells == 0 ? col : col - m_lastRowCells + 1; n > 0; --n)
+            s.append(CellSeparator);
         if (clean)
             s.append(text);
         else

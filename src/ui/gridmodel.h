@@ -111,6 +111,7 @@ private:
     int m_fixedRows = 1;
     int m_lastWrittenRow = -1;
     int m_lastRowCells = 0; // cells held by the string of m_lastWrittenRow (0 for an empty string)
+    qsizetype m_typicalRowLength = 0; // the length of the row written before it, room for the next
     bool m_changeQueued = false;
     std::array<std::vector<FormatSpan>, FormatKinds> m_formats;
     std::map<int, int> m_rowHeights;
