@@ -29,6 +29,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -41,23 +42,11 @@ template <class T> T *Control(QWidget *window, const char *name)
     return window->findChild<T *>(QString::fromUtf8(name));
 }
 
-// A memory figure of this process from /proc, in MB: VmRSS now, VmHWM the peak since the last reset.
-double MemoryMb(const QByteArray &field)
+// The heap this process holds, in MB (what malloc has handed out and not taken back).
+double HeapInUseMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void ResetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // Ids of drugs in stock, for the prescriptions of the operations.
@@ -223,8 +212,7 @@ void TimeGrid()
     double memory = 0;
     const double ours = MedianMs(
         [&] {
-            const double before = MemoryMb("VmRSS");
-            ResetPeakResident();
+            const double before = HeapInUseMb();
             Grid grid(QStringLiteral("高级表格1"));
             grid.SetColumnCount(columns);
             grid.SetRowCount(rows + 1);
@@ -232,7 +220,7 @@ void TimeGrid()
             for (int r = 1; r <= rows; ++r)
                 for (int c = 0; c < columns; ++c, ++k)
                     grid.SetCell(r, c, QString::fromUtf8(utf8[k].data(), qsizetype(utf8[k].size())));
-            memory = std::max(memory, MemoryMb("VmHWM") - before);
+            memory = std::max(memory, HeapInUseMb() - before);
         },
         5, 1);
     const double bare = MedianMs(
@@ -244,7 +232,7 @@ void TimeGrid()
         },
         5, 1);
     PrintLine(QStringLiteral("grid-fill-200k"), ours, bare, {200, 2, 150},
-              QStringLiteral("peak +%1 MB").arg(memory, 0, 'f', 1), memory);
+              QStringLiteral("the filled grid holds %1 MB").arg(memory, 0, 'f', 1), memory);
 }
 
 // A 1,000-row list printed to PDF through the grid / the same cells drawn with a plain QPainter loop
