@@ -9,6 +9,7 @@
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "tables/onerow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -259,12 +260,8 @@ void MainWindow::OnCreated()
 void MainWindow::LoadInstitutionInfo()
 {
     SessionState &session = Session();
-    m_records.Open(QStringLiteral("机构名称"), RecordSet::Kind::Table);
-    session.institutionName = m_records.ReadText(QStringLiteral("机构名称"));
-    m_records.Close();
-    m_records.Open(QStringLiteral("联系电话"), RecordSet::Kind::Table);
-    session.contactPhone = m_records.ReadText(QStringLiteral("联系电话"));
-    m_records.Close();
+    ReadInstitutionName(m_connection, &session.institutionName);
+    ReadContactPhone(m_connection, &session.contactPhone);
 
     m_nameLabel->setText(session.institutionName + QStringLiteral("业务管理系统"));
     FitName(m_nameLabel);

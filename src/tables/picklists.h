@@ -15,3 +15,12 @@ namespace 用法 {
 inline const QString Table = QStringLiteral("用法");
 inline const QString 用法_ = QStringLiteral("用法");
 } // namespace 用法
+
+// The reception's pick lists, in table order.
+
+#include <QStringList>
+
+class Database;
+
+bool ListDoseUnits(Database &db, QStringList *units, QString *error = nullptr);
+bool ListUsages(Database &db, QStringList *usages, QString *error = nullptr);

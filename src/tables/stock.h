@@ -23,3 +23,38 @@ inline const QString 最新库存 = QStringLiteral("最新库存");
 inline const QString 报警量 = QStringLiteral("报警量");
 inline const QString 修改时间 = QStringLiteral("修改时间");
 } // namespace 库存表
+
+// The reception's drugs in stock and the stock they issue; the stock-in's view of a drug's stock.
+
+#include <QList>
+
+class Database;
+
+// One row of 库存表, every field as text.
+struct StockRecord
+{
+    QString 药品ID;
+    QString 商品名;
+    QString 通用名;
+    QString 商品名简码;
+    QString 通用名简码;
+    QString 规格;
+    QString 生产厂家;
+    QString 处方单位;
+    QString 处方价;
+    QString 医改价;
+    QString 累计入库;
+    QString 累计出库;
+    QString 最新库存;
+    QString 报警量;
+    QString 修改时间;
+};
+
+// The stock row of a drug (the key is compared as text). *found tells whether there is one; without one
+// *row is empty.
+bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found = nullptr, QString *error = nullptr);
+// The drugs with stock above zero whose names or initials hold the words, in table order.
+bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error = nullptr);
+// Lowers the drug's stock by `quantity`, adds it to what was issued and stamps the time. Run it inside the
+// caller's transaction when several drugs are issued together.
+bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error = nullptr);

@@ -32,3 +32,47 @@ inline const QString 入库日期 = QStringLiteral("入库日期");
 inline const QString 合计价格 = QStringLiteral("合计价格");
 inline const QString 现有库存 = QStringLiteral("现有库存");
 } // namespace 药品入库
+
+// The stock-in window: a drug's last stock-in and the posting of a receipt.
+
+#include <QList>
+
+class Database;
+
+// One row of 药品入库, every field as text.
+struct StockInRecord
+{
+    QString ID;
+    QString 序号;
+    QString 药品ID;
+    QString 商品名;
+    QString 通用名;
+    QString 商品名简码;
+    QString 通用名简码;
+    QString 规格;
+    QString 剂型;
+    QString 生产厂家;
+    QString 批准文号;
+    QString 采购单价;
+    QString 采购数量;
+    QString 单位;
+    QString 处方价;
+    QString 医改价;
+    QString 批号;
+    QString 有效期;
+    QString 票据日期;
+    QString 票据号码;
+    QString 供货单位;
+    QString 入库日期;
+    QString 合计价格;
+    QString 现有库存;
+};
+
+// The drug's newest stock-in line. *found tells whether there is one; an ID that is not a number fails.
+bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found = nullptr,
+                     QString *error = nullptr);
+// Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
+// each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
+// recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
+// row from the line. On failure nothing is stored and *error says why.
+bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error = nullptr);
