@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class ComboBox;
@@ -119,9 +118,7 @@ private:
     bool CheckNumberBox(EditBox *box, const QString &caption);
     bool StoreVisit(QString *error);
 
-    Database m_db;   // 数据库连接1
-    RecordSet m_rs1; // 记录集1: reads, the registration and the visit insert
-    RecordSet m_rs2; // 记录集2: the stock updates of the save
+    Database m_db; // 数据库连接1
 
     // Top bar and the hidden state boxes.
     QGroupBox *m_topBar = nullptr;

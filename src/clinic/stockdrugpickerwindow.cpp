@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "clinic/receptionwindow.h"
+#include "tables/stock.h"
 #include "text/text.h"
 #include "ui/grid.h"
 
@@ -55,29 +56,24 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 void StockDrugPickerWindow::SearchDrugsInStock()
 {
     m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
     if (Session().stockDrugPickerCaller != CallerReception || !m_reception)
         return;
-    m_rs1.Open(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(m_reception->DrugSearchText()) + QStringLiteral("and 最新库存 >0"),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<StockRecord> drugs;
+    FindStockInHandByWords(m_db, m_reception->DrugSearchText(), &drugs);
+    const int count = int(drugs.size());
     m_list->SetRowCount(count + 1);
     if (count > 0) {
         m_list->SetAlignment(1, 0, count, 0, Align::Centre);
         m_list->SetAlignment(1, 3, count, 5, Align::Centre);
     }
     m_list->SetColumnWidth(1, count < 15 ? 147 : 131);
-    const QStringList fields = {QStringLiteral("商品名"), QStringLiteral("规格"),   QStringLiteral("处方单位"),
-                                QStringLiteral("处方价"), QStringLiteral("医改价"), QStringLiteral("生产厂家"),
-                                QStringLiteral("药品ID")};
     for (int i = 1; i <= count; ++i) {
-        m_list->SetCell(i, 0, Convert::ToText(i));
-        for (int f = 0; f < fields.size(); ++f)
-            m_list->SetCell(i, f + 1, m_rs1.ReadText(fields[f]));
-        m_rs1.MoveNext();
+        const StockRecord &drug = drugs[i - 1];
+        const QString cells[] = {Convert::ToText(i), drug.商品名, drug.规格,     drug.处方单位,
+                                 drug.处方价,        drug.医改价, drug.生产厂家, drug.药品ID};
+        for (int c = 0; c < int(std::size(cells)); ++c)
+            m_list->SetCell(i, c, cells[c]);
     }
-    m_rs1.Close();
 }
 
 void StockDrugPickerWindow::ChooseCursorRow()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class Grid;
@@ -26,7 +25,6 @@ private:
     void ChooseCursorRow();
 
     ReceptionWindow *m_reception;
-    Database m_db;   // 数据库连接1
-    RecordSet m_rs1; // 记录集1
+    Database m_db; // 数据库连接1
     Grid *m_list = nullptr;
 };
