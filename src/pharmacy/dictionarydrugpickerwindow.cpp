@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "pharmacy/stockinwindow.h"
+#include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -56,16 +57,14 @@ void DictionaryDrugPickerWindow::SetupDrugListHeader()
 void DictionaryDrugPickerWindow::OpenDatabase()
 {
     m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
 }
 
 void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
 {
     const QString words = m_stockIn ? m_stockIn->DrugNameBox()->Text() : QString();
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(words),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<DrugRecord> drugs;
+    ::SearchDictionaryDrugs(m_db, words, &drugs);
+    const int count = int(drugs.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);
     if (count > 0) {
@@ -74,16 +73,15 @@ void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
     }
     for (int i = 1; i <= count; ++i) {
         m_grid->SetCell(i, 0, Convert::ToText(i));
-        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
-        m_rs1.MoveNext();
+        const DrugRecord &drug = drugs[i - 1];
+        m_grid->SetCell(i, 1, drug.商品名);
+        m_grid->SetCell(i, 2, drug.规格);
+        m_grid->SetCell(i, 3, drug.单位);
+        m_grid->SetCell(i, 4, drug.剂型);
+        m_grid->SetCell(i, 5, drug.生产厂家);
+        m_grid->SetCell(i, 6, drug.批准文号);
+        m_grid->SetCell(i, DrugIdColumn, drug.药品ID);
     }
-    m_rs1.Close();
 }
 
 void DictionaryDrugPickerWindow::OnDrugListDoubleClicked()

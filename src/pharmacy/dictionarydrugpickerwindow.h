@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class Grid;
@@ -30,6 +29,5 @@ private:
 
     StockInWindow *m_stockIn;
     Database m_db;
-    RecordSet m_rs1;
     Grid *m_grid = nullptr; // 高级表格1
 };

@@ -1,8 +1,8 @@
 #include "pharmacy/drugdictionarywindow.h"
 
 #include "session/session.h"
-#include "db/jetsql.h"
 #include "pharmacy/drugformwindow.h"
+#include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -99,16 +99,14 @@ void DrugDictionaryWindow::SetupDrugListHeader()
 void DrugDictionaryWindow::OpenDatabase()
 {
     m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
 }
 
 void DrugDictionaryWindow::RefreshDrugList()
 {
     OpenDatabase();
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(m_search->Text()) + QStringLiteral("order by 商品名"),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<DrugRecord> drugs;
+    ListDictionaryDrugs(m_db, m_search->Text(), &drugs);
+    const int count = int(drugs.size());
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);
@@ -117,19 +115,18 @@ void DrugDictionaryWindow::RefreshDrugList()
         m_grid->SetAlignment(1, 5, count, 8, Align::Left);
     }
     for (int i = 1; i <= count; ++i) {
+        const DrugRecord &drug = drugs[i - 1];
         m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
-        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("通用名")));
-        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 7, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, 8, m_rs1.ReadText(QStringLiteral("商品名简码")));
-        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
-        m_rs1.MoveNext();
+        m_grid->SetCell(i, 1, drug.商品名);
+        m_grid->SetCell(i, 2, drug.通用名);
+        m_grid->SetCell(i, 3, drug.规格);
+        m_grid->SetCell(i, 4, drug.单位);
+        m_grid->SetCell(i, 5, drug.剂型);
+        m_grid->SetCell(i, 6, drug.生产厂家);
+        m_grid->SetCell(i, 7, drug.批准文号);
+        m_grid->SetCell(i, 8, drug.商品名简码);
+        m_grid->SetCell(i, DrugIdColumn, drug.药品ID);
     }
-    m_rs1.Close();
 }
 
 void DrugDictionaryWindow::OnSearchClicked()
@@ -140,10 +137,9 @@ void DrugDictionaryWindow::OnSearchClicked()
 void DrugDictionaryWindow::OnAddClicked()
 {
     Session().drugFormMode = 1;
-    DrugFormWindow form(m_grid);
+    DrugFormWindow form;
+    connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
-    if (form.Saved())
-        ShowChangedList();
 }
 
 void DrugDictionaryWindow::OnModifyClicked()
@@ -152,10 +148,19 @@ void DrugDictionaryWindow::OnModifyClicked()
     if (row <= 0 || row >= m_grid->RowCount())
         return;
     Session().drugFormMode = 0;
-    DrugFormWindow form(m_grid);
+    DrugRecord drug;
+    drug.商品名 = m_grid->CellText(row, 1);
+    drug.通用名 = m_grid->CellText(row, 2);
+    drug.规格 = m_grid->CellText(row, 3);
+    drug.单位 = m_grid->CellText(row, 4);
+    drug.剂型 = m_grid->CellText(row, 5);
+    drug.生产厂家 = m_grid->CellText(row, 6);
+    drug.批准文号 = m_grid->CellText(row, 7);
+    drug.商品名简码 = m_grid->CellText(row, 8);
+    drug.药品ID = m_grid->CellText(row, DrugIdColumn);
+    DrugFormWindow form(drug);
+    connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
-    if (form.Saved())
-        ShowChangedList();
 }
 
 void DrugDictionaryWindow::OnDeleteClicked()
@@ -168,10 +173,9 @@ void DrugDictionaryWindow::OnDeleteClicked()
         QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation, QStringLiteral("警告！")) != MessageResult::Ok)
         return;
-    if (!m_rs1.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") +
-                        SqlNumber(m_grid->CellText(row, DrugIdColumn)),
-                    RecordSet::Kind::Sql)) {
-        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    QString reason;
+    if (!DeleteDictionaryDrug(m_db, m_grid->CellText(row, DrugIdColumn), &reason)) {
+        MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     MessageBox(QStringLiteral("删除成功！"), Mb::Ok);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class EditBox;
@@ -31,7 +30,6 @@ private:
     void ForgetCaller();
 
     Database m_db;
-    RecordSet m_rs1;
     Grid *m_grid = nullptr;            // 高级表格1
     EditBox *m_name = nullptr;         // 编辑框供货商
     PictureButton *m_add = nullptr;    // 超级按钮添加
