@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "pharmacy/receiptline.h"
 #include "ui/window.h"
 
@@ -115,13 +114,8 @@ private:
     ReceiptLine LineFromBoxes() const;
     // Stores every line and its stock change in one transaction; false with the reason when nothing was stored.
     bool PostReceipt(QString *error);
-    bool StoreStockInRecord(const ReceiptLine &line, QString *error);
-    bool BringLineIntoStock(const ReceiptLine &line, QString *error);
 
     Database m_db;
-    RecordSet m_rs1;
-    RecordSet m_rs2;
-    RecordSet m_rs3;
     int m_callerUnit = 0;
 
     DateBox *m_billDate = nullptr;           // 日期框1
