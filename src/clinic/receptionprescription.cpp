@@ -63,8 +63,10 @@ void ReceptionWindow::SetupPrescriptionGrid()
 
 void ReceptionWindow::OnFindDrugClicked()
 {
-    Session().stockDrugPickerCaller = 2;
-    Window::Load<StockDrugPickerWindow>(this);
+    Session().stockDrugPickerCaller = StockDrugPickerCallerReception;
+    StockDrugPickerWindow picker(m_drugSearchBox->Text());
+    connect(&picker, &StockDrugPickerWindow::drugChosen, this, &ReceptionWindow::SetSelectedDrugId);
+    Window::Load(&picker);
     SetFocus(m_quantityBox);
 }
 

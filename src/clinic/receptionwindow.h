@@ -90,7 +90,7 @@ public:
     QString paid() const;
     QString arrears() const;
 
-    // Written by the drug picker: runs the box's change handler.
+    // The drug chosen in the drug picker: runs the box's change handler.
     void SetSelectedDrugId(const QString &drugId);
     // The search text the drug picker lists by.
     QString DrugSearchText() const;

@@ -10,14 +10,17 @@
 
 namespace {
 
-// The only opener: the reception.
-constexpr int CallerReception = 2;
 constexpr int KeyColumn = 7;
 
 } // namespace
 
-StockDrugPickerWindow::StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent)
-    : Window(parent), m_reception(reception)
+StockDrugPickerWindow::StockDrugPickerWindow(const ReceptionWindow *reception, QWidget *parent)
+    : StockDrugPickerWindow(reception ? reception->DrugSearchText() : QString(), parent)
+{
+}
+
+StockDrugPickerWindow::StockDrugPickerWindow(const QString &searchWords, QWidget *parent)
+    : Window(parent), m_searchWords(searchWords)
 {
     resize(568, 396);
     SetCaption(QStringLiteral("双击或上下键移动光标后回车选择药品"));
@@ -56,10 +59,10 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 void StockDrugPickerWindow::SearchDrugsInStock()
 {
     m_db.Connect(DatabasePath(), Session().databasePassword);
-    if (Session().stockDrugPickerCaller != CallerReception || !m_reception)
+    if (Session().stockDrugPickerCaller != StockDrugPickerCallerReception)
         return;
     QList<StockRecord> drugs;
-    FindStockInHandByWords(m_db, m_reception->DrugSearchText(), &drugs);
+    FindStockInHandByWords(m_db, m_searchWords, &drugs);
     const int count = int(drugs.size());
     m_list->SetRowCount(count + 1);
     if (count > 0) {
@@ -81,8 +84,7 @@ void StockDrugPickerWindow::ChooseCursorRow()
     const int row = m_list->CursorRow();
     if (row <= 0)
         return;
-    if (m_reception)
-        m_reception->SetSelectedDrugId(m_list->CellText(row, KeyColumn));
+    emit drugChosen(m_list->CellText(row, KeyColumn));
     Destroy();
 }
 

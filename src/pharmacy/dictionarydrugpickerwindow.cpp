@@ -24,8 +24,13 @@ constexpr int DrugIdColumn = 7;
 
 } // namespace
 
-DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(StockInWindow *stockIn, QWidget *parent)
-    : Window(parent), m_stockIn(stockIn)
+DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const StockInWindow *stockIn, QWidget *parent)
+    : DictionaryDrugPickerWindow(stockIn ? stockIn->DrugNameBox()->Text() : QString(), parent)
+{
+}
+
+DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const QString &words, QWidget *parent)
+    : Window(parent), m_words(words)
 {
     SetCaption(QStringLiteral("选择需要入库的药品（双击或回车）"));
     resize(650, 397);
@@ -61,9 +66,8 @@ void DictionaryDrugPickerWindow::OpenDatabase()
 
 void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
 {
-    const QString words = m_stockIn ? m_stockIn->DrugNameBox()->Text() : QString();
     QList<DrugRecord> drugs;
-    ::SearchDictionaryDrugs(m_db, words, &drugs);
+    ::SearchDictionaryDrugs(m_db, m_words, &drugs);
     const int count = int(drugs.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);
@@ -100,8 +104,7 @@ void DictionaryDrugPickerWindow::PickCursorRow()
     const int row = m_grid->CursorRow();
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    // Writing the id box loads the drug into the stock-in window while the picker is still open.
-    if (m_stockIn)
-        m_stockIn->selectedDrugId()->SetText(m_grid->CellText(row, DrugIdColumn));
+    // The opener loads the drug while the picker is still open.
+    emit drugChosen(m_grid->CellText(row, DrugIdColumn));
     Destroy();
 }

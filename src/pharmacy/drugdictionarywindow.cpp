@@ -136,7 +136,7 @@ void DrugDictionaryWindow::OnSearchClicked()
 
 void DrugDictionaryWindow::OnAddClicked()
 {
-    Session().drugFormMode = 1;
+    Session().drugFormMode = DrugFormModeAdd;
     DrugFormWindow form;
     connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
@@ -147,7 +147,7 @@ void DrugDictionaryWindow::OnModifyClicked()
     const int row = m_grid->CursorRow();
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    Session().drugFormMode = 0;
+    Session().drugFormMode = DrugFormModeModify;
     DrugRecord drug;
     drug.商品名 = m_grid->CellText(row, 1);
     drug.通用名 = m_grid->CellText(row, 2);

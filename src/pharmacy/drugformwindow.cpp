@@ -56,7 +56,7 @@ DrugFormWindow::DrugFormWindow(const DrugRecord &drug, QWidget *parent) : Window
 
 void DrugFormWindow::OnCreated()
 {
-    if (Session().drugFormMode == 0) {
+    if (Session().drugFormMode == DrugFormModeModify) {
         m_tradeName->SetText(m_drug.商品名);
         m_genericName->SetText(m_drug.通用名);
         m_specification->SetText(m_drug.规格);
@@ -78,7 +78,7 @@ void DrugFormWindow::OnSaveClicked()
     m_db.Connect(DatabasePath(), Session().databasePassword);
 
     const int mode = Session().drugFormMode;
-    if (mode != 0 && mode != 1)
+    if (mode != DrugFormModeModify && mode != DrugFormModeAdd)
         return;
     DrugRecord drug;
     drug.商品名 = m_tradeName->Text();
@@ -91,8 +91,8 @@ void DrugFormWindow::OnSaveClicked()
     drug.商品名简码 = PinyinInitials(m_tradeName->Text()).toUpper();
     drug.通用名简码 = PinyinInitials(m_genericName->Text()).toUpper();
     QString reason;
-    const bool stored =
-        mode == 0 ? UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason) : AddDictionaryDrug(m_db, drug, &reason);
+    const bool stored = mode == DrugFormModeModify ? UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
+                                                   : AddDictionaryDrug(m_db, drug, &reason);
     if (!stored) {
         // Not stored: say why and keep what was typed.
         MessageBox(QStringLiteral("药品信息未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -101,7 +101,7 @@ void DrugFormWindow::OnSaveClicked()
 
     m_saved = true;
     emit drugSaved();
-    MessageBox(mode == 0 ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
+    MessageBox(mode == DrugFormModeModify ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
     Destroy();
 }
 

@@ -14,19 +14,12 @@
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
-// The stock-in windows now open, by their unit number.
-QHash<int, StockInWindow *> &OpenWindows()
-{
-    static QHash<int, StockInWindow *> windows;
-    return windows;
-}
-
+// Every stock-in window gets its own unit number for SessionState::supplierCallerUnit.
 int g_lastUnit = 0;
 
 // The form shows this in the drug boxes until the first drug is loaded.
@@ -36,24 +29,13 @@ const QString FormPlaceholder = QStringLiteral("555");
 
 StockInWindow::StockInWindow(QWidget *parent) : Window(parent), m_callerUnit(++g_lastUnit)
 {
-    OpenWindows().insert(m_callerUnit, this);
     resize(1024, 738);
     BuildControls();
     ConnectHandlers();
     SetupKeyboard();
 }
 
-StockInWindow::~StockInWindow()
-{
-    OpenWindows().remove(m_callerUnit);
-}
-
-StockInWindow *StockInWindow::FromCaller(int window, int unit)
-{
-    if (window != CallerWindowCode)
-        return nullptr;
-    return OpenWindows().value(unit, nullptr);
-}
+StockInWindow::~StockInWindow() = default;
 
 void StockInWindow::BuildControls()
 {
@@ -227,7 +209,9 @@ void StockInWindow::OnFindDrugClicked()
         MessageBox(QStringLiteral("请先选择供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral(" 温馨提示"));
         return;
     }
-    Window::Load<DictionaryDrugPickerWindow>(this);
+    DictionaryDrugPickerWindow picker(m_drugName->Text());
+    connect(&picker, &DictionaryDrugPickerWindow::drugChosen, m_id, &EditBox::SetText);
+    Window::Load(&picker);
     SetFocus(m_unitPrice);
 }
 
@@ -282,9 +266,15 @@ void StockInWindow::OnQuantityChanged()
 
 void StockInWindow::OnManageSuppliersClicked()
 {
-    Session().supplierCallerWindow = CallerWindowCode;
+    Session().supplierCallerWindow = SupplierCallerStockIn;
     Session().supplierCallerUnit = m_callerUnit;
-    Window::Load<SupplierWindow>();
+    SupplierWindow suppliers;
+    // The supplier list changed: the combo is filled again, with none selected.
+    connect(&suppliers, &SupplierWindow::suppliersChanged, this, [this] {
+        m_supplier->Clear();
+        FillSupplierCombo();
+    });
+    Window::Load(&suppliers);
 }
 
 void StockInWindow::OnDrugDictionaryClicked()

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "pharmacy/receiptline.h"
+#include "pharmacy/supplierwindow.h"
 #include "ui/window.h"
 
 #include <QString>
@@ -27,17 +28,15 @@ class StockInWindow : public Window
 
 public:
     // The value of SessionState::supplierCallerWindow that names a stock-in window; the unit is the
-    // window's own number, so a caller pair never reaches a window that has closed.
-    static constexpr int CallerWindowCode = 1;
+    // window's own number.
+    static constexpr int CallerWindowCode = SupplierCallerStockIn;
 
     explicit StockInWindow(QWidget *parent = nullptr);
     ~StockInWindow() override;
 
-    // The open stock-in window named by a caller pair, or null.
-    static StockInWindow *FromCaller(int window, int unit);
     int CallerUnit() const { return m_callerUnit; }
 
-    // Creation (run again by SupplierWindow after it changed the suppliers).
+    // Creation.
     void OnCreated() override;
     void SetupReceiptListHeader();
     void OpenDatabase();

@@ -1,7 +1,6 @@
 #include "pharmacy/supplierwindow.h"
 
 #include "session/session.h"
-#include "pharmacy/stockinwindow.h"
 #include "tables/suppliers.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -129,7 +128,7 @@ void SupplierWindow::OnAddClicked()
         return;
     }
     m_name->SetText(QString());
-    RefreshCallerCombo();
+    emit suppliersChanged();
     MessageBox(QStringLiteral("保存成功！"), Mb::Ok, QStringLiteral("供货商信息"));
     RefreshSupplierList();
 }
@@ -146,17 +145,7 @@ void SupplierWindow::OnDeleteClicked()
     }
     MessageBox(QStringLiteral("删除成功!"), Mb::Ok);
     RefreshSupplierList();
-    RefreshCallerCombo();
-}
-
-// The stock-in window that opened this one gets the new supplier list, with none selected.
-void SupplierWindow::RefreshCallerCombo()
-{
-    StockInWindow *stockIn = StockInWindow::FromCaller(Session().supplierCallerWindow, Session().supplierCallerUnit);
-    if (!stockIn)
-        return;
-    stockIn->SupplierCombo()->Clear();
-    stockIn->OnCreated();
+    emit suppliersChanged();
 }
 
 void SupplierWindow::done(int result)

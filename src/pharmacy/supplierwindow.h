@@ -7,8 +7,11 @@ class EditBox;
 class Grid;
 class PictureButton;
 
-// The suppliers: list, add and delete. Opened from a stock-in window, it keeps that window's supplier
-// combo up to date.
+// SessionState::supplierCallerWindow of a stock-in window (the unit is that window's number).
+constexpr int SupplierCallerStockIn = 1;
+
+// The suppliers: list, add and delete. Every stored change is told through suppliersChanged, so that an
+// opener can show the new list.
 class SupplierWindow : public Window
 {
     Q_OBJECT
@@ -25,8 +28,11 @@ public:
 
     void done(int result) override;
 
+signals:
+    // A supplier was added or deleted.
+    void suppliersChanged();
+
 private:
-    void RefreshCallerCombo();
     void ForgetCaller();
 
     Database m_db;
