@@ -2,6 +2,7 @@
 
 #include "session/helpwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "clinic/prescriptionline.h"
 #include "pharmacy/stockinwindow.h"
 #include "tables/patients.h"
@@ -111,7 +112,7 @@ bool ReceptionWindow::eventFilter(QObject *watched, QEvent *event)
 void ReceptionWindow::OnCreated()
 {
     ApplySizeRule(Session().screenIs1024x768 == 1);
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     SetFocus(m_nameBox);
     SetCaption(Session().institutionName + QStringLiteral("患者接诊"));
     m_titleLabel->setText(Session().institutionName + QStringLiteral("门诊登记"));

@@ -1,6 +1,7 @@
 #include "clinic/stockdrugpickerwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "clinic/receptionwindow.h"
 #include "tables/stock.h"
 #include "text/text.h"
@@ -58,7 +59,7 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 
 void StockDrugPickerWindow::SearchDrugsInStock()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     if (Session().stockDrugPickerCaller != StockDrugPickerCallerReception)
         return;
     QList<StockRecord> drugs;

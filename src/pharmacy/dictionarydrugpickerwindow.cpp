@@ -1,25 +1,20 @@
 #include "pharmacy/dictionarydrugpickerwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "pharmacy/stockinwindow.h"
 #include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 
 namespace {
 
-struct PickerColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr PickerColumn PickerColumns[] = {
+constexpr GridColumn PickerColumns[] = {
     {"ID", 40},   {"商品名", 140},   {"规格", 90},      {"单位", 30},
     {"剂型", 50}, {"生产厂家", 145}, {"批准文号", 130}, {"ID", 0},
 };
-constexpr int PickerColumnCount = int(std::size(PickerColumns));
 constexpr int DrugIdColumn = 7;
 
 } // namespace
@@ -51,17 +46,12 @@ void DictionaryDrugPickerWindow::OnCreated()
 
 void DictionaryDrugPickerWindow::SetupDrugListHeader()
 {
-    m_grid->SetColumnCount(PickerColumnCount);
-    for (int c = 0; c < PickerColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(PickerColumns[c].heading));
-        m_grid->SetColumnWidth(c, PickerColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, PickerColumnCount - 1, Align::Centre);
+    SetGridColumns(m_grid, PickerColumns);
 }
 
 void DictionaryDrugPickerWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
 }
 
 void DictionaryDrugPickerWindow::SearchDictionaryDrugs()

@@ -1,11 +1,13 @@
 #include "pharmacy/drugdictionarywindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "pharmacy/drugformwindow.h"
 #include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -13,17 +15,10 @@
 
 namespace {
 
-struct DrugColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr DrugColumn DrugColumns[] = {
+constexpr GridColumn DrugColumns[] = {
     {"序号", 50},      {"药品商品名", 152}, {"通用名", 150},  {"规格", 120}, {"单位", 50}, {"剂型", 100},
     {"生产厂家", 175}, {"批准文号", 120},   {"拼音简码", 80}, {"备注", 0},   {"ID", 0},
 };
-constexpr int DrugColumnCount = int(std::size(DrugColumns));
 constexpr int TradeNameColumn = 1;
 constexpr int DrugIdColumn = 10;
 // A list this short shows without a scroll bar, so the name column takes the room the bar would.
@@ -88,17 +83,12 @@ void DrugDictionaryWindow::OnCreated()
 
 void DrugDictionaryWindow::SetupDrugListHeader()
 {
-    m_grid->SetColumnCount(DrugColumnCount);
-    for (int c = 0; c < DrugColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(DrugColumns[c].heading));
-        m_grid->SetColumnWidth(c, DrugColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, DrugColumnCount - 1, Align::Centre);
+    SetGridColumns(m_grid, DrugColumns);
 }
 
 void DrugDictionaryWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
 }
 
 void DrugDictionaryWindow::RefreshDrugList()

@@ -1,9 +1,11 @@
 #include "pharmacy/drugformwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -23,12 +25,8 @@ DrugFormWindow::DrugFormWindow(const DrugRecord &drug, QWidget *parent) : Window
     m_heading->setFont(big);
 
     auto row = [this](const QString &caption, const QString &name, int x, int y, int w) {
-        auto *l = new QLabel(caption, this);
-        l->setGeometry(x, y + 2, 66, 22);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *b = new EditBox(name, this);
-        b->setGeometry(x + 68, y, w, 26);
-        return b;
+        PlaceCaption(this, caption, {x, y + 2, 66, 22});
+        return PlaceBox(this, name, {x + 68, y, w, 26});
     };
     m_tradeName = row(QStringLiteral("商品名："), QStringLiteral("编辑框商品名"), 4, 44, 116);
     m_genericName = row(QStringLiteral("通用名："), QStringLiteral("编辑框通用名"), 4, 78, 116);
@@ -75,7 +73,7 @@ void DrugFormWindow::OnCreated()
 
 void DrugFormWindow::OnSaveClicked()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
 
     const int mode = Session().drugFormMode;
     if (mode != DrugFormModeModify && mode != DrugFormModeAdd)

@@ -45,9 +45,9 @@ StockInRecord ReceiptLine::ToStockInRecord() const
     return r;
 }
 
-const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns()
+const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns()
 {
-    static const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> columns{{
+    static const std::array<GridColumn, ReceiptLine::ColumnCount> columns{{
         {"序号", 40},    {"药品ID", 0},    {"商品名", 153},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
         {"规格", 100},   {"剂型", 50},     {"生产厂家", 140}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
         {"单位", 40},    {"处方价", 50},   {"医改价", 50},    {"批号", 70},    {"有效期", 80},    {"票据日期", 0},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/stockin.h"
+#include "ui/layout.h"
 
 #include <QString>
 
@@ -51,9 +52,4 @@ struct ReceiptLine
 };
 
 // Headings and widths of the receipt grid's columns (0 hides one).
-struct ReceiptColumnFormat
-{
-    const char *heading;
-    int width;
-};
-const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns();
+const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns();

@@ -2,6 +2,7 @@
 
 #include "session/helpwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/supplierwindow.h"
@@ -12,6 +13,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -39,17 +41,9 @@ StockInWindow::~StockInWindow() = default;
 
 void StockInWindow::BuildControls()
 {
-    auto label = [this](const QString &text, int x, int y, int w) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 22);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    auto label = [this](const QString &text, int x, int y, int w) { return PlaceCaption(this, text, {x, y, w, 22}); };
     auto box = [this](const QString &name, int x, int y, int w, int mode = InputMode::Normal) {
-        auto *b = new EditBox(name, this);
-        b->setGeometry(x, y, w, 26);
-        b->SetInputMode(mode);
-        return b;
+        return PlaceBox(this, name, {x, y, w, 26}, mode);
     };
     auto button = [this](const QString &name, const QString &caption, int x, int y, int w) {
         auto *b = new QPushButton(caption, this);
@@ -191,7 +185,7 @@ void StockInWindow::OnCreated()
 
 void StockInWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
 }
 
 void StockInWindow::FillSupplierCombo()

@@ -1,6 +1,7 @@
 #include "pharmacy/supplierwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/suppliers.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -87,7 +88,7 @@ void SupplierWindow::OnCreated()
 
 void SupplierWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
 }
 
 void SupplierWindow::RefreshSupplierList()
