@@ -149,6 +149,8 @@ void MainWindow::AddToolbarButton(const QString &name, const QString &labelName,
     button->setIconSize(place.size() - QSize(4, 4));
     button->setAutoRaise(true);
     button->setToolTip(caption);
+    // A screen reader says what the button does, not its internal name.
+    button->setAccessibleName(caption);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, handler);
 
