@@ -4,6 +4,7 @@
 #include "app/password.h"
 #include "app/pictures.h"
 #include "session/session.h"
+#include "tables/accounts.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -81,15 +82,11 @@ LoginWindow::LoginWindow(QWidget *parent) : Window(parent)
 void LoginWindow::OnCreated()
 {
     m_connection.Connect(RunDirectory() + QStringLiteral("/") + DatabaseFileName, Session().databasePassword);
-    m_records.Attach(m_connection);
 
-    m_records.Open(QStringLiteral("select * from admin"), RecordSet::Kind::Sql);
-    const int count = m_records.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        m_names->AddItem(m_records.ReadText(QStringLiteral("用户名")), i);
-        m_records.MoveNext();
-    }
-    m_records.Close();
+    QList<AccountRecord> accounts;
+    ListAccounts(m_connection, &accounts);
+    for (int i = 0; i < accounts.size(); ++i)
+        m_names->AddItem(accounts[i].用户名, i + 1);
 
     m_names->SetSelectedIndex(0);
     SetFocus(m_password);
@@ -121,23 +118,20 @@ void LoginWindow::OnLoginClicked()
 {
     const QString name = m_names->Text();
     const QString typed = m_password->Text();
-    m_records.Open(QStringLiteral("select * from admin where 用户名 =") + SqlQuote(name), RecordSet::Kind::Sql);
-    const int count = m_records.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        if (PasswordMatches(typed, m_records.ReadText(QStringLiteral("密码")))) {
+    QList<AccountRecord> accounts;
+    FindAccountsByName(m_connection, name, &accounts);
+    for (const AccountRecord &account : accounts) {
+        if (PasswordMatches(typed, account.密码)) {
             SessionState &session = Session();
             session.currentUserName = name;
             session.loggedIn = 1;
-            session.currentRole = m_records.ReadText(QStringLiteral("权限"));
-            m_records.Close();
+            session.currentRole = account.权限;
             if (MainWindow *main = MainWindow::Instance())
                 main->SetLogoutVisible(true);
             Destroy();
             return;
         }
-        m_records.MoveNext();
     }
-    m_records.Close();
 
     MessageBox(QStringLiteral("您输入的密码有误，登录失败！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
     // A user already logged in (the window came from 更改用户) stays logged in as before.

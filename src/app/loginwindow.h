@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class ComboBox;
@@ -34,5 +33,4 @@ private:
     PictureButton *m_cancel = nullptr; // 超级按钮取消
 
     Database m_connection; // 数据库连接1
-    RecordSet m_records;   // 记录集1
 };

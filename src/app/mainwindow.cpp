@@ -25,6 +25,7 @@
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "tables/onerow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -165,6 +166,8 @@ void MainWindow::AddToolbarButton(const QString &name, const QString &labelName,
     button->setIconSize(place.size() - QSize(4, 4));
     button->setAutoRaise(true);
     button->setToolTip(caption);
+    // A screen reader says what the button does, not its internal name.
+    button->setAccessibleName(caption);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, handler);
 
@@ -285,12 +288,8 @@ void MainWindow::ApplySavedSkin()
 void MainWindow::LoadInstitutionInfo()
 {
     SessionState &session = Session();
-    m_records.Open(QStringLiteral("机构名称"), RecordSet::Kind::Table);
-    session.institutionName = m_records.ReadText(QStringLiteral("机构名称"));
-    m_records.Close();
-    m_records.Open(QStringLiteral("联系电话"), RecordSet::Kind::Table);
-    session.contactPhone = m_records.ReadText(QStringLiteral("联系电话"));
-    m_records.Close();
+    ReadInstitutionName(m_connection, &session.institutionName);
+    ReadContactPhone(m_connection, &session.contactPhone);
 
     m_nameLabel->setText(session.institutionName + QStringLiteral("业务管理系统"));
     FitName(m_nameLabel);

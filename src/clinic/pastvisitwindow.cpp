@@ -148,7 +148,7 @@ void PastVisitWindow::LoadPastVisit()
 
     for (int r = 1; r <= MaxPrescriptionLines; ++r)
         for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
-            m_grid->SetCell(r, c - 1, visit.处方[r - 1][c - 1]);
+            m_grid->SetCell(r, c - 1, visit.处方(r, c));
 }
 
 void PastVisitWindow::OnCopyToReceptionClicked()

@@ -164,10 +164,10 @@ void PatientFormBase::OnCreated()
     }
     if (!found)
         return;
-    const QHash<QString, QString> stored = {{P::姓名, patient.name},        {P::性别, patient.sex},
-                                            {P::年龄, patient.age},         {P::家庭住址, patient.address},
-                                            {P::电话, patient.phone},       {P::参合证号, patient.schemeNumber},
-                                            {P::拼音简码, patient.initials}};
+    const QHash<QString, QString> stored = {{P::姓名, patient.姓名},        {P::性别, patient.性别},
+                                            {P::年龄, patient.年龄},        {P::家庭住址, patient.家庭住址},
+                                            {P::电话, patient.电话},        {P::参合证号, patient.参合证号},
+                                            {P::拼音简码, patient.拼音简码}};
     // Writing the name fills the initials first; a form that loads the stored initials then replaces them.
     for (const QString &field : m_rules.loadFields)
         SetBoxText(field, stored.value(field));

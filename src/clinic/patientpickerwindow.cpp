@@ -118,13 +118,13 @@ void PatientPickerWindow::SearchPatients()
     }
     for (int i = 1; i <= n; ++i) {
         const PatientRecord &p = rows[i - 1];
-        m_list->SetCell(i, IdColumn, p.id);
-        m_list->SetCell(i, NameColumn, p.name);
-        m_list->SetCell(i, SexColumn, p.sex);
-        m_list->SetCell(i, AgeColumn, p.age);
-        m_list->SetCell(i, AddressColumn, p.address);
-        m_list->SetCell(i, SchemeColumn, p.schemeNumber);
-        m_list->SetCell(i, PhoneColumn, p.phone);
+        m_list->SetCell(i, IdColumn, p.ID);
+        m_list->SetCell(i, NameColumn, p.姓名);
+        m_list->SetCell(i, SexColumn, p.性别);
+        m_list->SetCell(i, AgeColumn, p.年龄);
+        m_list->SetCell(i, AddressColumn, p.家庭住址);
+        m_list->SetCell(i, SchemeColumn, p.参合证号);
+        m_list->SetCell(i, PhoneColumn, p.电话);
         m_list->SetCell(i, SerialColumn, Convert::ToText(i));
     }
     FollowCursor();
@@ -153,13 +153,13 @@ void PatientPickerWindow::ChooseCursorRow()
     if (row <= 0 || row >= m_list->RowCount())
         return;
     PatientRecord patient;
-    patient.id = m_list->CellText(row, IdColumn);
-    patient.name = m_list->CellText(row, NameColumn);
-    patient.sex = m_list->CellText(row, SexColumn);
-    patient.age = m_list->CellText(row, AgeColumn);
-    patient.address = m_list->CellText(row, AddressColumn);
-    patient.schemeNumber = m_list->CellText(row, SchemeColumn);
-    patient.phone = m_list->CellText(row, PhoneColumn);
+    patient.ID = m_list->CellText(row, IdColumn);
+    patient.姓名 = m_list->CellText(row, NameColumn);
+    patient.性别 = m_list->CellText(row, SexColumn);
+    patient.年龄 = m_list->CellText(row, AgeColumn);
+    patient.家庭住址 = m_list->CellText(row, AddressColumn);
+    patient.参合证号 = m_list->CellText(row, SchemeColumn);
+    patient.电话 = m_list->CellText(row, PhoneColumn);
     emit patientChosen(patient);
     Destroy();
 }

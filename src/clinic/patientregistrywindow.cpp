@@ -136,16 +136,16 @@ void PatientRegistryWindow::RefreshPatientList()
     for (int i = 1; i <= n; ++i) {
         const PatientRecord &p = rows[i - 1];
         m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
-        m_list->SetCell(i, NameColumn, p.name);
-        m_list->SetCell(i, SexColumn, p.sex);
-        m_list->SetCell(i, AgeColumn, p.age);
-        m_list->SetCell(i, AddressColumn, p.address);
-        m_list->SetCell(i, SchemeColumn, p.schemeNumber);
-        m_list->SetCell(i, PhoneColumn, p.phone);
-        m_list->SetCell(i, IdCardColumn, p.idCardNumber);
-        m_list->SetCell(i, InitialsColumn, p.initials);
-        m_list->SetCell(i, RemarksColumn, p.remarks);
-        m_list->SetCell(i, IdColumn, p.id);
+        m_list->SetCell(i, NameColumn, p.姓名);
+        m_list->SetCell(i, SexColumn, p.性别);
+        m_list->SetCell(i, AgeColumn, p.年龄);
+        m_list->SetCell(i, AddressColumn, p.家庭住址);
+        m_list->SetCell(i, SchemeColumn, p.参合证号);
+        m_list->SetCell(i, PhoneColumn, p.电话);
+        m_list->SetCell(i, IdCardColumn, p.身份证号);
+        m_list->SetCell(i, InitialsColumn, p.拼音简码);
+        m_list->SetCell(i, RemarksColumn, p.备注);
+        m_list->SetCell(i, IdColumn, p.ID);
     }
     m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(n) + QStringLiteral(" 条记录"));
     FollowCursor();

@@ -42,8 +42,3 @@ void WritePrescriptionLine(Grid &grid, int row, const PrescriptionLine &line)
     for (int c = 0; c < PrescriptionLine::ColumnCount; ++c)
         grid.SetCell(row, c, line.Cell(c));
 }
-
-int PrescriptionCellPosition(int line, int cell)
-{
-    return PrescriptionCellOffset + PrescriptionCellsPerLine * (line - 1) + cell;
-}

@@ -47,6 +47,3 @@ constexpr int PrescriptionHeadingRows = 2;
 
 PrescriptionLine ReadPrescriptionLine(const Grid &grid, int row);
 void WritePrescriptionLine(Grid &grid, int row, const PrescriptionLine &line);
-
-// Field position of stored cell c (1..10) of line r (from 1) in a visit record.
-int PrescriptionCellPosition(int line, int cell);

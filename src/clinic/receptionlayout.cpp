@@ -2,6 +2,7 @@
 
 #include "clinic/receptionwindow.h"
 
+#include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 
@@ -247,9 +248,15 @@ void ReceptionWindow::BuildButtonRow()
 
     const QStringList captions = {QStringLiteral("记录查询"), QStringLiteral("药品入库"), QStringLiteral("清空处方"),
                                   QStringLiteral("单项删除"), QStringLiteral("打印预览"), QStringLiteral("处方打印")};
+    // Each button's picture: the key character of its task on a tile of its own colour.
+    const QList<QPair<QString, QColor>> pictures = {
+        {QStringLiteral("查"), QColor(0x2f, 0x6f, 0xb0)}, {QStringLiteral("入"), QColor(0x2e, 0x8b, 0x3a)},
+        {QStringLiteral("清"), QColor(0xc0, 0x70, 0x20)}, {QStringLiteral("删"), QColor(0xc0, 0x30, 0x30)},
+        {QStringLiteral("览"), QColor(0x6a, 0x4c, 0xa0)}, {QStringLiteral("印"), QColor(0x40, 0x40, 0x40)}};
     QList<PictureButton *> buttons;
     for (int i = 0; i < captions.size(); ++i) {
-        auto *button = new PictureButton(QStringLiteral("超级按钮%1").arg(i + 1), captions[i], QIcon(), this);
+        auto *button = new PictureButton(QStringLiteral("超级按钮%1").arg(i + 1), captions[i],
+                                         GlyphPicture(pictures[i].first, pictures[i].second), this);
         button->setGeometry(384 + 109 * i, 640, 82, 24);
         buttons << button;
     }

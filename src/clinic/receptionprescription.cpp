@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
 #include "clinic/stockdrugpickerwindow.h"
+#include "tables/stock.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -62,8 +63,10 @@ void ReceptionWindow::SetupPrescriptionGrid()
 
 void ReceptionWindow::OnFindDrugClicked()
 {
-    Session().stockDrugPickerCaller = 2;
-    Window::Load<StockDrugPickerWindow>(this);
+    Session().stockDrugPickerCaller = StockDrugPickerCallerReception;
+    StockDrugPickerWindow picker(m_drugSearchBox->Text());
+    connect(&picker, &StockDrugPickerWindow::drugChosen, this, &ReceptionWindow::SetSelectedDrugId);
+    Window::Load(&picker);
     SetFocus(m_quantityBox);
 }
 
@@ -85,24 +88,16 @@ void ReceptionWindow::OnFindDrugLostFocus()
 
 void ReceptionWindow::OnSelectedDrugChanged()
 {
-    m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(m_selectedDrugBox->Text()),
-               RecordSet::Kind::Sql);
-    const QString name = m_rs1.ReadText(QStringLiteral("商品名"));
-    const QString specification = m_rs1.ReadText(QStringLiteral("规格"));
-    const QString unit = m_rs1.ReadText(QStringLiteral("处方单位"));
-    const QString price = m_rs1.ReadText(QStringLiteral("处方价"));
-    const QString reformPrice = m_rs1.ReadText(QStringLiteral("医改价"));
-    const QString maker = m_rs1.ReadText(QStringLiteral("生产厂家"));
-    const QString stock = m_rs1.ReadText(QStringLiteral("最新库存"));
-    m_rs1.Close();
-    m_drugNameBox->SetText(name);
-    m_specBox->SetText(specification);
-    m_unitBox->SetText(unit);
-    m_unit1Box->SetText(unit);
-    m_prescriptionPriceBox->SetText(price);
-    m_reformPriceBox->SetText(reformPrice);
-    m_makerBox->SetText(maker);
-    m_stockBox->SetText(stock);
+    StockRecord stock;
+    FindStock(m_db, m_selectedDrugBox->Text(), &stock);
+    m_drugNameBox->SetText(stock.商品名);
+    m_specBox->SetText(stock.规格);
+    m_unitBox->SetText(stock.处方单位);
+    m_unit1Box->SetText(stock.处方单位);
+    m_prescriptionPriceBox->SetText(stock.处方价);
+    m_reformPriceBox->SetText(stock.医改价);
+    m_makerBox->SetText(stock.生产厂家);
+    m_stockBox->SetText(stock.最新库存);
 }
 
 void ReceptionWindow::OnQuantityChanged()

@@ -5,6 +5,8 @@
 
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "tables/stock.h"
+#include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -70,69 +72,44 @@ bool ReceptionWindow::StoreVisit(QString *error)
 
     Grid *g = m_prescriptionGrid;
     const int lines = g->RowCount() - PrescriptionHeadingRows;
-    m_rs2.Attach(m_db);
     for (int k = 1; k <= lines; ++k) {
         const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
         const qint64 quantity = qint64(std::trunc(Convert::ToNumber(line.quantity)));
-        const bool opened = m_rs2.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(line.drugId),
-                                       RecordSet::Kind::Sql);
-        m_rs2.RecordCount(); // reads the row; a failed read shows in LastError
-        if (!opened || !m_rs2.LastError().isEmpty()) {
-            *error = m_rs2.LastError();
+        if (!IssueStock(m_db, line.drugId, quantity, error))
             return false;
-        }
-        const qint64 stock = m_rs2.ReadInteger(QStringLiteral("最新库存"));
-        const qint64 issued = m_rs2.ReadInteger(QStringLiteral("累计出库"));
-        m_rs2.Close();
-        const QString update = QStringLiteral("update 库存表 set 最新库存 =") +
-                               SqlQuote(Convert::ToText(stock - quantity)) + QStringLiteral(",累计出库 = ") +
-                               SqlQuote(Convert::ToText(issued + quantity)) + QStringLiteral(",修改时间 =") +
-                               SqlQuote(FormatDateTime(Clock::Now())) + QStringLiteral(" where 药品ID =") +
-                               SqlQuote(line.drugId);
-        if (!m_rs2.Open(update, RecordSet::Kind::Sql)) {
-            *error = m_rs2.LastError();
-            return false;
-        }
     }
 
-    m_rs1.Open(QStringLiteral("select * from 病历资料库 "), RecordSet::Kind::Sql);
-    m_rs1.AddNew();
-    const QList<QPair<QString, QString>> fields = {
-        {QStringLiteral("姓名"), m_nameBox->Text()},
-        {QStringLiteral("性别"), m_sexBox->Text()},
-        {QStringLiteral("年龄"), m_ageBox->Text()},
-        {QStringLiteral("住址"), m_addressBox->Text()},
-        {QStringLiteral("参合证号"), m_cardBox->Text()},
-        {QStringLiteral("体温"), m_temperatureBox->Text()},
-        {QStringLiteral("心率"), m_heartRateBox->Text()},
-        {QStringLiteral("收缩压"), m_systolicBox->Text()},
-        {QStringLiteral("舒张压"), m_diastolicBox->Text()},
-        {QStringLiteral("主诉"), m_complaintBox->Text()},
-        {QStringLiteral("症状及体征"), m_symptomsBox->Text()},
-        {QStringLiteral("临床诊断"), m_diagnosisBox->Text()},
-        {QStringLiteral("行数"), Convert::ToText(g->RowCount())},
-        {QStringLiteral("门诊号"), m_visitNumberLabel->text()},
-        {QStringLiteral("患者ID"), m_idLabel->text()},
-        {QStringLiteral("就诊日期"), m_dateLabel->text()},
-        {QStringLiteral("总金额"), m_prescriptionTotalBox->Text()},
-        {QStringLiteral("医改价总金额"), m_reformTotalBox->Text()},
-        {QStringLiteral("欠费"), m_arrearsBox->Text()},
-        {QStringLiteral("姓名简码"), m_initialsBox->Text()},
-        {QStringLiteral("电话"), m_phoneBox->Text()},
-    };
-    for (const auto &[field, text] : fields)
-        m_rs1.WriteText(field, text);
-    int position = PrescriptionCellOffset;
-    for (int r = 1; r <= lines; ++r)
-        for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
-            m_rs1.WriteText(++position, g->CellText(r + 1, c));
-    const bool stored = m_rs1.Update();
-    const QString insertError = m_rs1.LastError();
-    m_rs1.Close();
-    if (!stored) {
-        *error = insertError;
-        return false;
+    VisitRecord visit;
+    visit.姓名 = m_nameBox->Text();
+    visit.性别 = m_sexBox->Text();
+    visit.年龄 = m_ageBox->Text();
+    visit.住址 = m_addressBox->Text();
+    visit.参合证号 = m_cardBox->Text();
+    visit.体温 = m_temperatureBox->Text();
+    visit.心率 = m_heartRateBox->Text();
+    visit.收缩压 = m_systolicBox->Text();
+    visit.舒张压 = m_diastolicBox->Text();
+    visit.主诉 = m_complaintBox->Text();
+    visit.症状及体征 = m_symptomsBox->Text();
+    visit.临床诊断 = m_diagnosisBox->Text();
+    visit.行数 = Convert::ToText(g->RowCount());
+    visit.门诊号 = m_visitNumberLabel->text();
+    visit.患者ID = m_idLabel->text();
+    visit.就诊日期 = m_dateLabel->text();
+    visit.总金额 = m_prescriptionTotalBox->Text();
+    visit.医改价总金额 = m_reformTotalBox->Text();
+    visit.欠费 = m_arrearsBox->Text();
+    visit.姓名简码 = m_initialsBox->Text();
+    visit.电话 = m_phoneBox->Text();
+    // Stored cell c of a line is grid column c (1 to 10): the line number stays behind.
+    for (int k = 1; k <= lines; ++k) {
+        const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
+        auto &cells = visit.prescription.emplace_back();
+        for (int c = 1; c <= 病历资料库::CellsPerLine; ++c)
+            cells[size_t(c - 1)] = line.Cell(c);
     }
+    if (!AppendVisit(m_db, visit, error))
+        return false;
     if (!transaction.Commit()) {
         *error = m_db.LastError();
         return false;

@@ -4,10 +4,14 @@
 #include "session/session.h"
 #include "clinic/pastvisitwindow.h"
 #include "clinic/patientpickerwindow.h"
+#include "session/windowdb.h"
 #include "clinic/prescriptionline.h"
 #include "clinic/visitquerywindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
+#include "tables/patients.h"
+#include "tables/picklists.h"
+#include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -112,8 +116,7 @@ bool ReceptionWindow::eventFilter(QObject *watched, QEvent *event)
 void ReceptionWindow::OnCreated()
 {
     ApplySizeRule(Session().screenIs1024x768 == 1);
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
+    ConnectWindowDatabase(m_db);
     SetFocus(m_nameBox);
     SetCaption(Session().institutionName + QStringLiteral("患者接诊"));
     m_titleLabel->setText(Session().institutionName + QStringLiteral("门诊登记"));
@@ -165,34 +168,26 @@ void ReceptionWindow::SetupPastVisitGridHeader()
 
 void ReceptionWindow::LoadDoseUnits()
 {
-    m_rs1.Open(QStringLiteral("剂量单位"), RecordSet::Kind::Table);
-    const int n = m_rs1.RecordCount();
-    for (int i = 1; i <= n; ++i) {
-        m_doseUnitBox->AddItem(m_rs1.ReadText(QStringLiteral("单位")), i - 1);
-        m_rs1.MoveNext();
-    }
-    m_rs1.Close();
+    QStringList units;
+    ListDoseUnits(m_db, &units);
+    for (int i = 0; i < units.size(); ++i)
+        m_doseUnitBox->AddItem(units[i], i);
 }
 
 void ReceptionWindow::LoadUsages()
 {
     m_usageBox->Clear();
-    m_rs1.Open(QStringLiteral("用法"), RecordSet::Kind::Table);
-    const int n = m_rs1.RecordCount();
-    for (int i = 1; i <= n; ++i) {
-        m_usageBox->AddItem(m_rs1.ReadText(QStringLiteral("用法")), i - 1);
-        m_rs1.MoveNext();
-    }
-    m_rs1.Close();
+    QStringList usages;
+    ListUsages(m_db, &usages);
+    for (int i = 0; i < usages.size(); ++i)
+        m_usageBox->AddItem(usages[i], i);
 }
 
 void ReceptionWindow::StartNewVisit()
 {
-    // The largest number through the unique index, not a walk over every visit.
-    m_rs1.Open(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"), RecordSet::Kind::Sql);
-    const qint64 largest = m_rs1.ReadInteger(QStringLiteral("门诊号"));
-    m_visitNumberLabel->setText(Convert::ToText(largest + 1));
-    m_rs1.Close();
+    qint64 next = 0;
+    NextVisitNumber(m_db, &next);
+    m_visitNumberLabel->setText(Convert::ToText(next));
     m_dateLabel->setText(FormatDate(Clock::Now()));
 }
 
@@ -222,37 +217,27 @@ void ReceptionWindow::OnNameChanged()
         return;
     }
 
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
-    if (count == 0) {
-        m_rs1.Close();
+    QList<PatientRecord> patients;
+    FindPatientsByName(m_db, name, &patients);
+    if (patients.isEmpty()) {
         clearPatient();
-    } else if (count == 1) {
-        // Read first: the cascades below run their own statements on the same record set.
-        const QString sex = m_rs1.ReadText(QStringLiteral("性别"));
-        const QString age = m_rs1.ReadText(QStringLiteral("年龄"));
-        const QString address = m_rs1.ReadText(QStringLiteral("家庭住址"));
-        const QString card = m_rs1.ReadText(QStringLiteral("参合证号"));
-        const QString id = m_rs1.ReadText(QStringLiteral("ID"));
-        m_rs1.Close();
-        m_sexBox->SetText(sex);
-        m_ageBox->SetText(age);
-        m_addressBox->SetText(address);
-        m_cardBox->SetText(card);
-        m_patientIdBox->SetText(id);
-    } else {
-        // Namesakes: the choice is made when the box is left.
-        m_rs1.Close();
+    } else if (patients.size() == 1) {
+        const PatientRecord &patient = patients.first();
+        m_sexBox->SetText(patient.性别);
+        m_ageBox->SetText(patient.年龄);
+        m_addressBox->SetText(patient.家庭住址);
+        m_cardBox->SetText(patient.参合证号);
+        m_patientIdBox->SetText(patient.ID);
     }
+    // Namesakes: the choice is made when the box is left.
 }
 
 void ReceptionWindow::OnNameLostFocus()
 {
     m_nameBox->SetText(Text::RemoveAllSpaces(m_nameBox->Text()));
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(m_nameBox->Text()),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
-    m_rs1.Close();
+    QList<PatientRecord> patients;
+    FindPatientsByName(m_db, m_nameBox->Text(), &patients);
+    const int count = int(patients.size());
     if (count > 1) {
         MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
                        QStringLiteral(" 位同名患者资料，请选择"),
@@ -279,13 +264,13 @@ void ReceptionWindow::OpenPatientPicker()
 
 void ReceptionWindow::OnPatientChosen(const PatientRecord &patient)
 {
-    m_patientIdBox->SetText(patient.id);
-    m_nameBox->SetText(patient.name);
-    m_sexBox->SetText(patient.sex);
-    m_ageBox->SetText(patient.age);
-    m_addressBox->SetText(patient.address);
-    m_cardBox->SetText(patient.schemeNumber);
-    m_phoneBox->SetText(patient.phone);
+    m_patientIdBox->SetText(patient.ID);
+    m_nameBox->SetText(patient.姓名);
+    m_sexBox->SetText(patient.性别);
+    m_ageBox->SetText(patient.年龄);
+    m_addressBox->SetText(patient.家庭住址);
+    m_cardBox->SetText(patient.参合证号);
+    m_phoneBox->SetText(patient.电话);
 }
 
 void ReceptionWindow::OnRegisterPatientClicked()
@@ -300,42 +285,35 @@ void ReceptionWindow::OnRegisterPatientClicked()
     }
 
     // Only patients of this name can match all three; the name index finds them in table order.
-    m_rs1.Open(QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name), RecordSet::Kind::Sql);
-    const int n = m_rs1.RecordCount();
-    for (int i = 1; i <= n; ++i) {
-        if (m_rs1.ReadText(QStringLiteral("姓名")) == name && m_rs1.ReadText(QStringLiteral("性别")) == sex &&
-            m_rs1.ReadText(QStringLiteral("年龄")) == age) {
+    QList<PatientRecord> namesakes;
+    FindPatientsByName(m_db, name, &namesakes);
+    for (const PatientRecord &namesake : namesakes) {
+        if (namesake.姓名 == name && namesake.性别 == sex && namesake.年龄 == age) {
             if (MessageBox(QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"),
-                           Mb::YesNo | Mb::Question, QStringLiteral("提示!")) == MessageResult::No) {
-                m_rs1.Close();
+                           Mb::YesNo | Mb::Question, QStringLiteral("提示!")) == MessageResult::No)
                 return;
-            }
         }
-        m_rs1.MoveNext();
     }
 
-    m_rs1.AddNew();
-    m_rs1.WriteText(QStringLiteral("姓名"), name);
-    m_rs1.WriteText(QStringLiteral("年龄"), age);
-    m_rs1.WriteText(QStringLiteral("参合证号"), m_cardBox->Text());
-    m_rs1.WriteText(QStringLiteral("性别"), sex);
-    m_rs1.WriteText(QStringLiteral("家庭住址"), m_addressBox->Text());
-    m_rs1.WriteText(QStringLiteral("拼音简码"), m_initialsBox->Text());
-    m_rs1.WriteText(QStringLiteral("电话"), m_phoneBox->Text());
-    if (!m_rs1.Update()) {
-        const QString reason = m_rs1.LastError();
-        m_rs1.Close();
+    PatientRecord patient;
+    patient.姓名 = name;
+    patient.年龄 = age;
+    patient.参合证号 = m_cardBox->Text();
+    patient.性别 = sex;
+    patient.家庭住址 = m_addressBox->Text();
+    patient.拼音简码 = m_initialsBox->Text();
+    patient.电话 = m_phoneBox->Text();
+    QString reason;
+    if (!AppendPatient(m_db, patient, &reason)) {
         MessageBox(QStringLiteral("患者资料未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
         return;
     }
-    m_rs1.Close();
     MessageBox(QStringLiteral("患者") + name + QStringLiteral("的资料添加成功!"), Mb::Ok | Mb::Exclamation,
                QStringLiteral("患者资料"));
 
     // The number the database gave the new patient is the largest one.
-    m_rs1.Open(QStringLiteral("select max(ID) as ID from 患者资料库"), RecordSet::Kind::Sql);
-    const QString id = m_rs1.ReadText(QStringLiteral("ID"));
-    m_rs1.Close();
+    QString id;
+    LargestPatientId(m_db, &id);
     m_idLabel->setText(id);
     m_patientIdBox->SetText(id);
 }
@@ -348,25 +326,23 @@ void ReceptionWindow::OnPatientIdChanged()
         m_pastGrid->SetRowCount(1);
         return;
     }
-    m_rs1.Open(QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
-                   SqlQuote(id) + QStringLiteral("order by 门诊号 desc"),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<VisitRecord> visits;
+    ListPatientVisits(m_db, id, &visits);
+    const int count = int(visits.size());
     m_pastGrid->SetRowCount(count + 1);
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
     if (count > 0)
         m_pastGrid->SetAlignment(1, 1, count, 3, Align::Left);
     double owed = 0.0;
     for (int i = 1; i <= count; ++i) {
-        m_pastGrid->SetCell(i, 0, m_rs1.ReadText(QStringLiteral("门诊号")));
-        m_pastGrid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("姓名")));
-        m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(m_rs1.ReadText(QStringLiteral("就诊日期")))));
-        m_pastGrid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("临床诊断")));
-        owed += Convert::ToNumber(m_rs1.ReadText(QStringLiteral("欠费")));
-        m_rs1.MoveNext();
+        const VisitRecord &visit = visits[i - 1];
+        m_pastGrid->SetCell(i, 0, visit.门诊号);
+        m_pastGrid->SetCell(i, 1, visit.姓名);
+        m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(visit.就诊日期)));
+        m_pastGrid->SetCell(i, 3, visit.临床诊断);
+        owed += Convert::ToNumber(visit.欠费);
     }
     m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + MoneyFormat(owed) + QStringLiteral("元"));
-    m_rs1.Close();
 }
 
 void ReceptionWindow::OnPastVisitDoubleClicked()

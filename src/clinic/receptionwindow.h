@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class ComboBox;
@@ -93,7 +92,7 @@ public:
     QString paid() const;
     QString arrears() const;
 
-    // Written by the drug picker: runs the box's change handler.
+    // The drug chosen in the drug picker: runs the box's change handler.
     void SetSelectedDrugId(const QString &drugId);
     // The search text the drug picker lists by.
     QString DrugSearchText() const;
@@ -127,9 +126,7 @@ private:
     bool StoreVisit(QString *error);
     void OpenPatientPicker();
 
-    Database m_db;   // 数据库连接1
-    RecordSet m_rs1; // 记录集1: reads, the registration and the visit insert
-    RecordSet m_rs2; // 记录集2: the stock updates of the save
+    Database m_db; // 数据库连接1
 
     // Top bar and the hidden state boxes.
     QGroupBox *m_topBar = nullptr;

@@ -1,7 +1,9 @@
 #include "clinic/stockdrugpickerwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "clinic/receptionwindow.h"
+#include "tables/stock.h"
 #include "text/text.h"
 #include "ui/grid.h"
 
@@ -9,14 +11,17 @@
 
 namespace {
 
-// The only opener: the reception.
-constexpr int CallerReception = 2;
 constexpr int KeyColumn = 7;
 
 } // namespace
 
-StockDrugPickerWindow::StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent)
-    : Window(parent), m_reception(reception)
+StockDrugPickerWindow::StockDrugPickerWindow(const ReceptionWindow *reception, QWidget *parent)
+    : StockDrugPickerWindow(reception ? reception->DrugSearchText() : QString(), parent)
+{
+}
+
+StockDrugPickerWindow::StockDrugPickerWindow(const QString &searchWords, QWidget *parent)
+    : Window(parent), m_searchWords(searchWords)
 {
     resize(568, 396);
     SetCaption(QStringLiteral("双击或上下键移动光标后回车选择药品"));
@@ -54,30 +59,25 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 
 void StockDrugPickerWindow::SearchDrugsInStock()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
-    if (Session().stockDrugPickerCaller != CallerReception || !m_reception)
+    ConnectWindowDatabase(m_db);
+    if (Session().stockDrugPickerCaller != StockDrugPickerCallerReception)
         return;
-    m_rs1.Open(QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(m_reception->DrugSearchText()) + QStringLiteral("and 最新库存 >0"),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<StockRecord> drugs;
+    FindStockInHandByWords(m_db, m_searchWords, &drugs);
+    const int count = int(drugs.size());
     m_list->SetRowCount(count + 1);
     if (count > 0) {
         m_list->SetAlignment(1, 0, count, 0, Align::Centre);
         m_list->SetAlignment(1, 3, count, 5, Align::Centre);
     }
     m_list->SetColumnWidth(1, count < 15 ? 147 : 131);
-    const QStringList fields = {QStringLiteral("商品名"), QStringLiteral("规格"),   QStringLiteral("处方单位"),
-                                QStringLiteral("处方价"), QStringLiteral("医改价"), QStringLiteral("生产厂家"),
-                                QStringLiteral("药品ID")};
     for (int i = 1; i <= count; ++i) {
-        m_list->SetCell(i, 0, Convert::ToText(i));
-        for (int f = 0; f < fields.size(); ++f)
-            m_list->SetCell(i, f + 1, m_rs1.ReadText(fields[f]));
-        m_rs1.MoveNext();
+        const StockRecord &drug = drugs[i - 1];
+        const QString cells[] = {Convert::ToText(i), drug.商品名, drug.规格,     drug.处方单位,
+                                 drug.处方价,        drug.医改价, drug.生产厂家, drug.药品ID};
+        for (int c = 0; c < int(std::size(cells)); ++c)
+            m_list->SetCell(i, c, cells[c]);
     }
-    m_rs1.Close();
 }
 
 void StockDrugPickerWindow::ChooseCursorRow()
@@ -85,8 +85,7 @@ void StockDrugPickerWindow::ChooseCursorRow()
     const int row = m_list->CursorRow();
     if (row <= 0)
         return;
-    if (m_reception)
-        m_reception->SetSelectedDrugId(m_list->CellText(row, KeyColumn));
+    emit drugChosen(m_list->CellText(row, KeyColumn));
     Destroy();
 }
 

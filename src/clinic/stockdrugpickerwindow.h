@@ -1,19 +1,23 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class Grid;
 class ReceptionWindow;
 
-// Lists the drugs in stock that match the reception's drug text and hands the chosen one to the reception.
+// SessionState::stockDrugPickerCaller of the reception, the one opener that gets a list.
+constexpr int StockDrugPickerCallerReception = 2;
+
+// Lists the drugs in stock that match the opener's drug text; the chosen drug goes back through drugChosen.
 class StockDrugPickerWindow : public Window
 {
     Q_OBJECT
 
 public:
-    explicit StockDrugPickerWindow(ReceptionWindow *reception, QWidget *parent = nullptr);
+    explicit StockDrugPickerWindow(const QString &searchWords, QWidget *parent = nullptr);
+    // Lists by the reception's drug text.
+    explicit StockDrugPickerWindow(const ReceptionWindow *reception, QWidget *parent = nullptr);
     ~StockDrugPickerWindow() override;
 
     void OnCreated() override;
@@ -22,11 +26,14 @@ public:
     void OnDrugListKeyPressed(int key);
     void OnDrugListDoubleClicked();
 
+signals:
+    // The drug of the row chosen, while the picker is still open; it closes right after.
+    void drugChosen(const QString &drugId);
+
 private:
     void ChooseCursorRow();
 
-    ReceptionWindow *m_reception;
-    Database m_db;   // 数据库连接1
-    RecordSet m_rs1; // 记录集1
+    QString m_searchWords;
+    Database m_db; // 数据库连接1
     Grid *m_list = nullptr;
 };

@@ -89,7 +89,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
 
     for (int line = 1; line <= MaxPrescriptionLines; ++line)
         for (int cell = 1; cell < PrescriptionCellsPerLine; ++cell)
-            m_prescription->SetCell(line, cell, v.处方[line - 1][cell - 1]);
+            m_prescription->SetCell(line, cell, v.处方(line, cell));
 }
 
 void VisitQueryWindow::OnSelectedArrearsChanged()

@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/collation.h"
 #include "db/jetsql.h"
 #include "db/keycache.h"
 
@@ -62,6 +63,7 @@ bool Database::Connect(const QString &path, const QString &password)
     const QByteArray pragma = "PRAGMA key = \"x'" + key.toHex() + "'\";";
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 5000);
+    RegisterChineseCollation(db);
 
     // A wrong key is only noticed by the first statement that reads the file.
     sqlite3_stmt *stmt = nullptr;

@@ -297,9 +297,15 @@ const char *RecordSet::Cell(int column, int *type, int *length)
 int RecordSet::FieldIndex(const QString &field)
 {
     auto found = m_nameIndex.constFind(field);
-    if (found == m_nameIndex.constEnd())
-        return -1;
-    return *found + (m_hasRowId ? 1 : 0);
+    if (found != m_nameIndex.constEnd())
+        return *found + (m_hasRowId ? 1 : 0);
+    // A misspelt or unselected field is a fault of the caller, never an empty text. A set without a
+    // result (not opened, or its statement failed) reads as empty and keeps its own error.
+    if (!m_names.isEmpty()) {
+        Fail(QStringLiteral("记录集中没有字段“%1”").arg(field));
+        Q_ASSERT_X(false, "RecordSet", "read of a field that is not in the result");
+    }
+    return -1;
 }
 
 int RecordSet::PositionIndex(int position)
@@ -447,7 +453,17 @@ bool RecordSet::WriteText(int position, const QString &text)
         m_writeFailed = true;
         return false;
     }
-    return WriteValue(position - 1, text);
+    // The same column a read by position gives: the p-th of the result, written to its table field.
+    if (position < 1 || position > m_names.size()) {
+        m_writeFailed = true;
+        return Fail(QStringLiteral("记录集中没有第 %1 个字段").arg(position));
+    }
+    const int column = m_db->Columns(m_table)->indexOf(m_names[position - 1]);
+    if (column < 0) {
+        m_writeFailed = true;
+        return Fail(QStringLiteral("没有字段“%1”").arg(m_names[position - 1]));
+    }
+    return WriteValue(column, text);
 }
 
 bool RecordSet::WriteInteger(const QString &field, qint64 value)

@@ -39,15 +39,18 @@ public:
     // True while there is a current record.
     bool HasRecord();
 
-    // Reads give an empty text or 0 when there is no current record or no such field.
+    // Reads give an empty text or 0 when there is no current record. A field that is not in the result
+    // is a fault: it reads as empty, sets LastError and asserts in debug builds.
     QString ReadText(const QString &field);
-    // Position p (from 1) is the p-th field of the table's record, as "select *" gives it.
+    // Position p (from 1) is the p-th column of the result (for "select *" the p-th field of the table),
+    // for reading and writing alike; 0 or a position past the last column reads empty, and fails a write.
     QString ReadText(int position);
     qint64 ReadInteger(const QString &field);
     double ReadDouble(const QString &field);
 
     bool AddNew();
     bool WriteText(const QString &field, const QString &text);
+    // Writes the table field of result column p (see ReadText(int)).
     bool WriteText(int position, const QString &text);
     bool WriteInteger(const QString &field, qint64 value);
     bool WriteFloat(const QString &field, float value);

@@ -1,30 +1,31 @@
 #include "pharmacy/dictionarydrugpickerwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "pharmacy/stockinwindow.h"
+#include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 
 namespace {
 
-struct PickerColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr PickerColumn PickerColumns[] = {
+constexpr GridColumn PickerColumns[] = {
     {"ID", 40},   {"商品名", 140},   {"规格", 90},      {"单位", 30},
     {"剂型", 50}, {"生产厂家", 145}, {"批准文号", 130}, {"ID", 0},
 };
-constexpr int PickerColumnCount = int(std::size(PickerColumns));
 constexpr int DrugIdColumn = 7;
 
 } // namespace
 
-DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(StockInWindow *stockIn, QWidget *parent)
-    : Window(parent), m_stockIn(stockIn)
+DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const StockInWindow *stockIn, QWidget *parent)
+    : DictionaryDrugPickerWindow(stockIn ? stockIn->DrugNameBox()->Text() : QString(), parent)
+{
+}
+
+DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const QString &words, QWidget *parent)
+    : Window(parent), m_words(words)
 {
     SetCaption(QStringLiteral("选择需要入库的药品（双击或回车）"));
     resize(650, 397);
@@ -45,27 +46,19 @@ void DictionaryDrugPickerWindow::OnCreated()
 
 void DictionaryDrugPickerWindow::SetupDrugListHeader()
 {
-    m_grid->SetColumnCount(PickerColumnCount);
-    for (int c = 0; c < PickerColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(PickerColumns[c].heading));
-        m_grid->SetColumnWidth(c, PickerColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, PickerColumnCount - 1, Align::Centre);
+    SetGridColumns(m_grid, PickerColumns);
 }
 
 void DictionaryDrugPickerWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
+    ConnectWindowDatabase(m_db);
 }
 
 void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
 {
-    const QString words = m_stockIn ? m_stockIn->DrugNameBox()->Text() : QString();
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(words),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<DrugRecord> drugs;
+    ::SearchDictionaryDrugs(m_db, m_words, &drugs);
+    const int count = int(drugs.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);
     if (count > 0) {
@@ -74,16 +67,15 @@ void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
     }
     for (int i = 1; i <= count; ++i) {
         m_grid->SetCell(i, 0, Convert::ToText(i));
-        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
-        m_rs1.MoveNext();
+        const DrugRecord &drug = drugs[i - 1];
+        m_grid->SetCell(i, 1, drug.商品名);
+        m_grid->SetCell(i, 2, drug.规格);
+        m_grid->SetCell(i, 3, drug.单位);
+        m_grid->SetCell(i, 4, drug.剂型);
+        m_grid->SetCell(i, 5, drug.生产厂家);
+        m_grid->SetCell(i, 6, drug.批准文号);
+        m_grid->SetCell(i, DrugIdColumn, drug.药品ID);
     }
-    m_rs1.Close();
 }
 
 void DictionaryDrugPickerWindow::OnDrugListDoubleClicked()
@@ -102,8 +94,7 @@ void DictionaryDrugPickerWindow::PickCursorRow()
     const int row = m_grid->CursorRow();
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    // Writing the id box loads the drug into the stock-in window while the picker is still open.
-    if (m_stockIn)
-        m_stockIn->selectedDrugId()->SetText(m_grid->CellText(row, DrugIdColumn));
+    // The opener loads the drug while the picker is still open.
+    emit drugChosen(m_grid->CellText(row, DrugIdColumn));
     Destroy();
 }

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class Grid;
 class StockInWindow;
 
-// Chooses the dictionary drug of the stock-in line being prepared: lists the drugs matching the words of
-// the stock-in window's name box and hands the chosen drug's id to the stock-in window.
+// Chooses the dictionary drug of the stock-in line being prepared: lists the drugs matching the opener's
+// words; the chosen drug's id goes back through drugChosen.
 class DictionaryDrugPickerWindow : public Window
 {
     Q_OBJECT
 
 public:
-    explicit DictionaryDrugPickerWindow(StockInWindow *stockIn, QWidget *parent = nullptr);
+    explicit DictionaryDrugPickerWindow(const QString &words, QWidget *parent = nullptr);
+    // Lists by the words of the stock-in window's name box.
+    explicit DictionaryDrugPickerWindow(const StockInWindow *stockIn, QWidget *parent = nullptr);
 
     void OnCreated() override;
     void SetupDrugListHeader();
@@ -25,11 +26,14 @@ public:
 
     Grid *DrugList() const { return m_grid; }
 
+signals:
+    // The drug of the row chosen, while the picker is still open; it closes right after.
+    void drugChosen(const QString &drugId);
+
 private:
     void PickCursorRow();
 
-    StockInWindow *m_stockIn;
+    QString m_words;
     Database m_db;
-    RecordSet m_rs1;
     Grid *m_grid = nullptr; // 高级表格1
 };

@@ -1,11 +1,13 @@
 #include "pharmacy/drugdictionarywindow.h"
 
 #include "session/session.h"
-#include "db/jetsql.h"
+#include "session/windowdb.h"
 #include "pharmacy/drugformwindow.h"
+#include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -13,17 +15,10 @@
 
 namespace {
 
-struct DrugColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr DrugColumn DrugColumns[] = {
+constexpr GridColumn DrugColumns[] = {
     {"序号", 50},      {"药品商品名", 152}, {"通用名", 150},  {"规格", 120}, {"单位", 50}, {"剂型", 100},
     {"生产厂家", 175}, {"批准文号", 120},   {"拼音简码", 80}, {"备注", 0},   {"ID", 0},
 };
-constexpr int DrugColumnCount = int(std::size(DrugColumns));
 constexpr int TradeNameColumn = 1;
 constexpr int DrugIdColumn = 10;
 // A list this short shows without a scroll bar, so the name column takes the room the bar would.
@@ -88,27 +83,20 @@ void DrugDictionaryWindow::OnCreated()
 
 void DrugDictionaryWindow::SetupDrugListHeader()
 {
-    m_grid->SetColumnCount(DrugColumnCount);
-    for (int c = 0; c < DrugColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(DrugColumns[c].heading));
-        m_grid->SetColumnWidth(c, DrugColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, DrugColumnCount - 1, Align::Centre);
+    SetGridColumns(m_grid, DrugColumns);
 }
 
 void DrugDictionaryWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
+    ConnectWindowDatabase(m_db);
 }
 
 void DrugDictionaryWindow::RefreshDrugList()
 {
     OpenDatabase();
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                   SqlLikePattern(m_search->Text()) + QStringLiteral("order by 商品名"),
-               RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<DrugRecord> drugs;
+    ListDictionaryDrugs(m_db, m_search->Text(), &drugs);
+    const int count = int(drugs.size());
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);
@@ -117,19 +105,18 @@ void DrugDictionaryWindow::RefreshDrugList()
         m_grid->SetAlignment(1, 5, count, 8, Align::Left);
     }
     for (int i = 1; i <= count; ++i) {
+        const DrugRecord &drug = drugs[i - 1];
         m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
-        m_grid->SetCell(i, 1, m_rs1.ReadText(QStringLiteral("商品名")));
-        m_grid->SetCell(i, 2, m_rs1.ReadText(QStringLiteral("通用名")));
-        m_grid->SetCell(i, 3, m_rs1.ReadText(QStringLiteral("规格")));
-        m_grid->SetCell(i, 4, m_rs1.ReadText(QStringLiteral("单位")));
-        m_grid->SetCell(i, 5, m_rs1.ReadText(QStringLiteral("剂型")));
-        m_grid->SetCell(i, 6, m_rs1.ReadText(QStringLiteral("生产厂家")));
-        m_grid->SetCell(i, 7, m_rs1.ReadText(QStringLiteral("批准文号")));
-        m_grid->SetCell(i, 8, m_rs1.ReadText(QStringLiteral("商品名简码")));
-        m_grid->SetCell(i, DrugIdColumn, m_rs1.ReadText(QStringLiteral("药品ID")));
-        m_rs1.MoveNext();
+        m_grid->SetCell(i, 1, drug.商品名);
+        m_grid->SetCell(i, 2, drug.通用名);
+        m_grid->SetCell(i, 3, drug.规格);
+        m_grid->SetCell(i, 4, drug.单位);
+        m_grid->SetCell(i, 5, drug.剂型);
+        m_grid->SetCell(i, 6, drug.生产厂家);
+        m_grid->SetCell(i, 7, drug.批准文号);
+        m_grid->SetCell(i, 8, drug.商品名简码);
+        m_grid->SetCell(i, DrugIdColumn, drug.药品ID);
     }
-    m_rs1.Close();
 }
 
 void DrugDictionaryWindow::OnSearchClicked()
@@ -139,11 +126,10 @@ void DrugDictionaryWindow::OnSearchClicked()
 
 void DrugDictionaryWindow::OnAddClicked()
 {
-    Session().drugFormMode = 1;
-    DrugFormWindow form(m_grid);
+    Session().drugFormMode = DrugFormModeAdd;
+    DrugFormWindow form;
+    connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
-    if (form.Saved())
-        ShowChangedList();
 }
 
 void DrugDictionaryWindow::OnModifyClicked()
@@ -151,11 +137,20 @@ void DrugDictionaryWindow::OnModifyClicked()
     const int row = m_grid->CursorRow();
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    Session().drugFormMode = 0;
-    DrugFormWindow form(m_grid);
+    Session().drugFormMode = DrugFormModeModify;
+    DrugRecord drug;
+    drug.商品名 = m_grid->CellText(row, 1);
+    drug.通用名 = m_grid->CellText(row, 2);
+    drug.规格 = m_grid->CellText(row, 3);
+    drug.单位 = m_grid->CellText(row, 4);
+    drug.剂型 = m_grid->CellText(row, 5);
+    drug.生产厂家 = m_grid->CellText(row, 6);
+    drug.批准文号 = m_grid->CellText(row, 7);
+    drug.商品名简码 = m_grid->CellText(row, 8);
+    drug.药品ID = m_grid->CellText(row, DrugIdColumn);
+    DrugFormWindow form(drug);
+    connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
-    if (form.Saved())
-        ShowChangedList();
 }
 
 void DrugDictionaryWindow::OnDeleteClicked()
@@ -168,10 +163,9 @@ void DrugDictionaryWindow::OnDeleteClicked()
         QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation, QStringLiteral("警告！")) != MessageResult::Ok)
         return;
-    if (!m_rs1.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") +
-                        SqlNumber(m_grid->CellText(row, DrugIdColumn)),
-                    RecordSet::Kind::Sql)) {
-        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    QString reason;
+    if (!DeleteDictionaryDrug(m_db, m_grid->CellText(row, DrugIdColumn), &reason)) {
+        MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     MessageBox(QStringLiteral("删除成功！"), Mb::Ok);

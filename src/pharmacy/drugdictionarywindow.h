@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class EditBox;
@@ -37,7 +36,6 @@ private:
     void ShowChangedList();
 
     Database m_db;
-    RecordSet m_rs1;
     TransparentLabel *m_heading = nullptr; // 透明标签1
     TransparentLabel *m_title = nullptr;   // 透明标签4
     Grid *m_grid = nullptr;                // 高级表格1

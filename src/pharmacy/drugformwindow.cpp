@@ -1,16 +1,17 @@
 #include "pharmacy/drugformwindow.h"
 
 #include "session/session.h"
-#include "db/jetsql.h"
+#include "session/windowdb.h"
+#include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"
-#include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-DrugFormWindow::DrugFormWindow(Grid *drugList, QWidget *parent) : Window(parent), m_drugList(drugList)
+DrugFormWindow::DrugFormWindow(const DrugRecord &drug, QWidget *parent) : Window(parent), m_drug(drug)
 {
     SetCaption(QStringLiteral("药品字典添加和修改"));
     resize(396, 238);
@@ -24,12 +25,8 @@ DrugFormWindow::DrugFormWindow(Grid *drugList, QWidget *parent) : Window(parent)
     m_heading->setFont(big);
 
     auto row = [this](const QString &caption, const QString &name, int x, int y, int w) {
-        auto *l = new QLabel(caption, this);
-        l->setGeometry(x, y + 2, 66, 22);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *b = new EditBox(name, this);
-        b->setGeometry(x + 68, y, w, 26);
-        return b;
+        PlaceCaption(this, caption, {x, y + 2, 66, 22});
+        return PlaceBox(this, name, {x + 68, y, w, 26});
     };
     m_tradeName = row(QStringLiteral("商品名："), QStringLiteral("编辑框商品名"), 4, 44, 116);
     m_genericName = row(QStringLiteral("通用名："), QStringLiteral("编辑框通用名"), 4, 78, 116);
@@ -57,15 +54,14 @@ DrugFormWindow::DrugFormWindow(Grid *drugList, QWidget *parent) : Window(parent)
 
 void DrugFormWindow::OnCreated()
 {
-    const int row = m_drugList ? m_drugList->CursorRow() : -1;
-    if (Session().drugFormMode == 0 && m_drugList) {
-        m_tradeName->SetText(m_drugList->CellText(row, 1));
-        m_genericName->SetText(m_drugList->CellText(row, 2));
-        m_specification->SetText(m_drugList->CellText(row, 3));
-        m_unit->SetText(m_drugList->CellText(row, 4));
-        m_dosageForm->SetText(m_drugList->CellText(row, 5));
-        m_maker->SetText(m_drugList->CellText(row, 6));
-        m_approvalNumber->SetText(m_drugList->CellText(row, 7));
+    if (Session().drugFormMode == DrugFormModeModify) {
+        m_tradeName->SetText(m_drug.商品名);
+        m_genericName->SetText(m_drug.通用名);
+        m_specification->SetText(m_drug.规格);
+        m_unit->SetText(m_drug.单位);
+        m_dosageForm->SetText(m_drug.剂型);
+        m_maker->SetText(m_drug.生产厂家);
+        m_approvalNumber->SetText(m_drug.批准文号);
         m_heading->setText(QStringLiteral("药品信息修改"));
         SetCaption(QStringLiteral("药品信息修改"));
     } else {
@@ -77,42 +73,33 @@ void DrugFormWindow::OnCreated()
 
 void DrugFormWindow::OnSaveClicked()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
+    ConnectWindowDatabase(m_db);
 
     const int mode = Session().drugFormMode;
-    bool opened = false;
-    if (mode == 0) {
-        const QString id = m_drugList ? m_drugList->CellText(m_drugList->CursorRow(), 10) : QString();
-        opened =
-            m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID = ") + SqlNumber(id), RecordSet::Kind::Sql);
-    } else if (mode == 1) {
-        opened = m_rs1.Open(QStringLiteral("select * from 药品字典 "), RecordSet::Kind::Sql) && m_rs1.AddNew();
-    } else {
+    if (mode != DrugFormModeModify && mode != DrugFormModeAdd)
         return;
-    }
-
-    if (opened) {
-        m_rs1.WriteText(QStringLiteral("商品名"), m_tradeName->Text());
-        m_rs1.WriteText(QStringLiteral("通用名"), m_genericName->Text());
-        m_rs1.WriteText(QStringLiteral("规格"), m_specification->Text());
-        m_rs1.WriteText(QStringLiteral("单位"), m_unit->Text());
-        m_rs1.WriteText(QStringLiteral("剂型"), m_dosageForm->Text());
-        m_rs1.WriteText(QStringLiteral("生产厂家"), m_maker->Text());
-        m_rs1.WriteText(QStringLiteral("批准文号"), m_approvalNumber->Text());
-        m_rs1.WriteText(QStringLiteral("商品名简码"), PinyinInitials(m_tradeName->Text()).toUpper());
-        m_rs1.WriteText(QStringLiteral("通用名简码"), PinyinInitials(m_genericName->Text()).toUpper());
-    }
-    if (!opened || !m_rs1.Update()) {
+    DrugRecord drug;
+    drug.商品名 = m_tradeName->Text();
+    drug.通用名 = m_genericName->Text();
+    drug.规格 = m_specification->Text();
+    drug.单位 = m_unit->Text();
+    drug.剂型 = m_dosageForm->Text();
+    drug.生产厂家 = m_maker->Text();
+    drug.批准文号 = m_approvalNumber->Text();
+    drug.商品名简码 = PinyinInitials(m_tradeName->Text()).toUpper();
+    drug.通用名简码 = PinyinInitials(m_genericName->Text()).toUpper();
+    QString reason;
+    const bool stored = mode == DrugFormModeModify ? UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
+                                                   : AddDictionaryDrug(m_db, drug, &reason);
+    if (!stored) {
         // Not stored: say why and keep what was typed.
-        const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
         MessageBox(QStringLiteral("药品信息未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
 
     m_saved = true;
-    MessageBox(mode == 0 ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
-    m_rs1.Close();
+    emit drugSaved();
+    MessageBox(mode == DrugFormModeModify ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
     Destroy();
 }
 

@@ -1,23 +1,26 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
+#include "tables/drugs.h"
 #include "ui/window.h"
 
 class EditBox;
-class Grid;
 class QPushButton;
 class TransparentLabel;
 
-// Adds one dictionary drug, or modifies the one selected in the dictionary's list
-// (SessionState::drugFormMode: 1 add, 0 modify).
+// SessionState::drugFormMode as the dictionary sets it.
+constexpr int DrugFormModeModify = 0;
+constexpr int DrugFormModeAdd = 1;
+
+// Adds one dictionary drug, or modifies the one it is given (SessionState::drugFormMode: 1 add, 0 modify).
+// The opener learns of a stored save through drugSaved.
 class DrugFormWindow : public Window
 {
     Q_OBJECT
 
 public:
-    // The list whose cursor row names the drug to modify.
-    explicit DrugFormWindow(Grid *drugList, QWidget *parent = nullptr);
+    // `drug` is the drug to modify (its ID names the row rewritten); adding ignores it.
+    explicit DrugFormWindow(const DrugRecord &drug = DrugRecord(), QWidget *parent = nullptr);
 
     void OnCreated() override;
     void OnSaveClicked();
@@ -26,10 +29,13 @@ public:
     // True once a save was stored.
     bool Saved() const { return m_saved; }
 
+signals:
+    // The drug was stored (added or modified); emitted before the success message.
+    void drugSaved();
+
 private:
-    Grid *m_drugList;
+    DrugRecord m_drug;
     Database m_db;
-    RecordSet m_rs1;
     bool m_saved = false;
     TransparentLabel *m_heading = nullptr; // 透明标签3
     EditBox *m_tradeName = nullptr;        // 编辑框商品名

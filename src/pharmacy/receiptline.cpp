@@ -16,9 +16,38 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
         grid.SetCell(row, c, (*this)[c]);
 }
 
-const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns()
+StockInRecord ReceiptLine::ToStockInRecord() const
 {
-    static const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> columns{{
+    const ReceiptLine &l = *this;
+    StockInRecord r;
+    r.序号 = l[Serial];
+    r.药品ID = l[DrugId];
+    r.商品名 = l[TradeName];
+    r.通用名 = l[GenericName];
+    r.商品名简码 = l[TradeInitials];
+    r.通用名简码 = l[GenericInitials];
+    r.规格 = l[Specification];
+    r.剂型 = l[DosageForm];
+    r.生产厂家 = l[Maker];
+    r.批准文号 = l[ApprovalNumber];
+    r.采购单价 = l[UnitPrice];
+    r.采购数量 = l[Quantity];
+    r.单位 = l[Unit];
+    r.处方价 = l[PrescriptionPrice];
+    r.医改价 = l[ReformPrice];
+    r.批号 = l[BatchNumber];
+    r.有效期 = l[ExpiryDate];
+    r.票据日期 = l[BillDate];
+    r.供货单位 = l[Supplier];
+    r.入库日期 = l[StockInDate];
+    r.票据号码 = l[BillNumber];
+    r.合计价格 = l[Amount];
+    return r;
+}
+
+const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns()
+{
+    static const std::array<GridColumn, ReceiptLine::ColumnCount> columns{{
         {"序号", 40},    {"药品ID", 0},    {"商品名", 153},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
         {"规格", 100},   {"剂型", 50},     {"生产厂家", 140}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
         {"单位", 40},    {"处方价", 50},   {"医改价", 50},    {"批号", 70},    {"有效期", 80},    {"票据日期", 0},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tables/stockin.h"
+#include "ui/layout.h"
+
 #include <QString>
 
 #include <array>
@@ -44,12 +47,9 @@ struct ReceiptLine
     // Row `row` of a receipt grid.
     static ReceiptLine FromGrid(const Grid &grid, int row);
     void WriteToGrid(Grid &grid, int row) const;
+    // The stock-in record the line is stored as (库存量 is shown only and not stored).
+    StockInRecord ToStockInRecord() const;
 };
 
 // Headings and widths of the receipt grid's columns (0 hides one).
-struct ReceiptColumnFormat
-{
-    const char *heading;
-    int width;
-};
-const std::array<ReceiptColumnFormat, ReceiptLine::ColumnCount> &ReceiptColumns();
+const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns();

@@ -3,29 +3,27 @@
 
 #include "session/helpwindow.h"
 #include "session/session.h"
-#include "db/jetsql.h"
+#include "session/windowdb.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "tables/drugs.h"
+#include "tables/stock.h"
+#include "tables/stockin.h"
+#include "tables/suppliers.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
-// The stock-in windows now open, by their unit number.
-QHash<int, StockInWindow *> &OpenWindows()
-{
-    static QHash<int, StockInWindow *> windows;
-    return windows;
-}
-
+// Every stock-in window gets its own unit number for SessionState::supplierCallerUnit.
 int g_lastUnit = 0;
 
 // The form shows this in the drug boxes until the first drug is loaded.
@@ -35,38 +33,19 @@ const QString FormPlaceholder = QStringLiteral("555");
 
 StockInWindow::StockInWindow(QWidget *parent) : Window(parent), m_callerUnit(++g_lastUnit)
 {
-    OpenWindows().insert(m_callerUnit, this);
     resize(1024, 738);
     BuildControls();
     ConnectHandlers();
     SetupKeyboard();
 }
 
-StockInWindow::~StockInWindow()
-{
-    OpenWindows().remove(m_callerUnit);
-}
-
-StockInWindow *StockInWindow::FromCaller(int window, int unit)
-{
-    if (window != CallerWindowCode)
-        return nullptr;
-    return OpenWindows().value(unit, nullptr);
-}
+StockInWindow::~StockInWindow() = default;
 
 void StockInWindow::BuildControls()
 {
-    auto label = [this](const QString &text, int x, int y, int w) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 22);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    auto label = [this](const QString &text, int x, int y, int w) { return PlaceCaption(this, text, {x, y, w, 22}); };
     auto box = [this](const QString &name, int x, int y, int w, int mode = InputMode::Normal) {
-        auto *b = new EditBox(name, this);
-        b->setGeometry(x, y, w, 26);
-        b->SetInputMode(mode);
-        return b;
+        return PlaceBox(this, name, {x, y, w, 26}, mode);
     };
     auto button = [this](const QString &name, const QString &caption, int x, int y, int w) {
         auto *b = new QPushButton(caption, this);
@@ -208,22 +187,16 @@ void StockInWindow::OnCreated()
 
 void StockInWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
-    m_rs2.Attach(m_db);
-    m_rs3.Attach(m_db);
+    ConnectWindowDatabase(m_db);
 }
 
 void StockInWindow::FillSupplierCombo()
 {
-    m_rs1.Open(QStringLiteral("select * from 供货商 "), RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        m_supplier->AddItem(m_rs1.ReadText(QStringLiteral("供货商全称")));
-        m_rs1.MoveNext();
-    }
+    QList<SupplierRecord> suppliers;
+    ListSuppliers(m_db, &suppliers);
+    for (const SupplierRecord &supplier : suppliers)
+        m_supplier->AddItem(supplier.供货商全称);
     m_supplier->SetSelectedIndex(-1);
-    m_rs1.Close();
 }
 
 void StockInWindow::OnFindDrugClicked()
@@ -232,7 +205,9 @@ void StockInWindow::OnFindDrugClicked()
         MessageBox(QStringLiteral("请先选择供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral(" 温馨提示"));
         return;
     }
-    Window::Load<DictionaryDrugPickerWindow>(this);
+    DictionaryDrugPickerWindow picker(m_drugName->Text());
+    connect(&picker, &DictionaryDrugPickerWindow::drugChosen, m_id, &EditBox::SetText);
+    Window::Load(&picker);
     SetFocus(m_unitPrice);
 }
 
@@ -240,34 +215,33 @@ void StockInWindow::OnSelectedDrugChanged()
 {
     const QString id = m_id->Text();
 
-    m_rs1.Open(QStringLiteral("select * from 药品字典 where 药品ID =") + SqlNumber(id), RecordSet::Kind::Sql);
-    m_tradeName->SetText(m_rs1.ReadText(QStringLiteral("商品名")));
-    m_genericName->SetText(m_rs1.ReadText(QStringLiteral("通用名")));
-    m_tradeInitials->SetText(m_rs1.ReadText(QStringLiteral("商品名简码")));
-    m_genericInitials->SetText(m_rs1.ReadText(QStringLiteral("通用名简码")));
-    m_approvalNumber->SetText(m_rs1.ReadText(QStringLiteral("批准文号")));
-    m_specification->SetText(m_rs1.ReadText(QStringLiteral("规格")));
-    m_maker->SetText(m_rs1.ReadText(QStringLiteral("生产厂家")));
-    m_dosageForm->SetText(m_rs1.ReadText(QStringLiteral("剂型")));
+    DrugRecord drug;
+    FindDictionaryDrug(m_db, id, &drug);
+    m_tradeName->SetText(drug.商品名);
+    m_genericName->SetText(drug.通用名);
+    m_tradeInitials->SetText(drug.商品名简码);
+    m_genericInitials->SetText(drug.通用名简码);
+    m_approvalNumber->SetText(drug.批准文号);
+    m_specification->SetText(drug.规格);
+    m_maker->SetText(drug.生产厂家);
+    m_dosageForm->SetText(drug.剂型);
     m_drugInfo->setText(m_tradeName->Text() + QLatin1Char('/') + m_specification->Text() + QLatin1Char('/') +
                         m_maker->Text());
-    m_rs1.Close();
 
     // The drug's last stock-in line proposes quantity, price and unit; without one the boxes keep their text.
-    m_rs2.Open(QStringLiteral("select * from 药品入库 where 药品ID = ") + SqlNumber(id) +
-                   QStringLiteral(" order by ID desc"),
-               RecordSet::Kind::Sql);
-    if (m_rs2.RecordCount() > 0) {
-        m_quantity->SetText(m_rs2.ReadText(QStringLiteral("采购数量")));
-        m_unitPrice->SetText(m_rs2.ReadText(QStringLiteral("采购单价")));
-        m_unit->SetText(m_rs2.ReadText(QStringLiteral("单位")));
+    StockInRecord last;
+    bool hasLast = false;
+    FindLastStockIn(m_db, id, &last, &hasLast);
+    if (hasLast) {
+        m_quantity->SetText(last.采购数量);
+        m_unitPrice->SetText(last.采购单价);
+        m_unit->SetText(last.单位);
     }
-    m_rs2.Close();
 
-    m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id), RecordSet::Kind::Sql);
-    m_stock->SetText(m_rs1.ReadText(QStringLiteral("最新库存")));
-    m_prescriptionPrice->SetText(m_rs1.ReadText(QStringLiteral("处方价")));
-    m_rs1.Close();
+    StockRecord stock;
+    FindStock(m_db, id, &stock);
+    m_stock->SetText(stock.最新库存);
+    m_prescriptionPrice->SetText(stock.处方价);
 
     m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
 }
@@ -288,9 +262,15 @@ void StockInWindow::OnQuantityChanged()
 
 void StockInWindow::OnManageSuppliersClicked()
 {
-    Session().supplierCallerWindow = CallerWindowCode;
+    Session().supplierCallerWindow = SupplierCallerStockIn;
     Session().supplierCallerUnit = m_callerUnit;
-    Window::Load<SupplierWindow>();
+    SupplierWindow suppliers;
+    // The supplier list changed: the combo is filled again, with none selected.
+    connect(&suppliers, &SupplierWindow::suppliersChanged, this, [this] {
+        m_supplier->Clear();
+        FillSupplierCombo();
+    });
+    Window::Load(&suppliers);
 }
 
 void StockInWindow::OnDrugDictionaryClicked()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "pharmacy/receiptline.h"
+#include "pharmacy/supplierwindow.h"
 #include "ui/window.h"
 
 #include <QString>
@@ -28,17 +28,15 @@ class StockInWindow : public Window
 
 public:
     // The value of SessionState::supplierCallerWindow that names a stock-in window; the unit is the
-    // window's own number, so a caller pair never reaches a window that has closed.
-    static constexpr int CallerWindowCode = 1;
+    // window's own number.
+    static constexpr int CallerWindowCode = SupplierCallerStockIn;
 
     explicit StockInWindow(QWidget *parent = nullptr);
     ~StockInWindow() override;
 
-    // The open stock-in window named by a caller pair, or null.
-    static StockInWindow *FromCaller(int window, int unit);
     int CallerUnit() const { return m_callerUnit; }
 
-    // Creation (run again by SupplierWindow after it changed the suppliers).
+    // Creation.
     void OnCreated() override;
     void SetupReceiptListHeader();
     void OpenDatabase();
@@ -115,13 +113,8 @@ private:
     ReceiptLine LineFromBoxes() const;
     // Stores every line and its stock change in one transaction; false with the reason when nothing was stored.
     bool PostReceipt(QString *error);
-    bool StoreStockInRecord(const ReceiptLine &line, QString *error);
-    bool BringLineIntoStock(const ReceiptLine &line, QString *error);
 
     Database m_db;
-    RecordSet m_rs1;
-    RecordSet m_rs2;
-    RecordSet m_rs3;
     int m_callerUnit = 0;
 
     DateBox *m_billDate = nullptr;           // 日期框1

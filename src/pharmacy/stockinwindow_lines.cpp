@@ -8,6 +8,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -16,14 +17,7 @@
 void StockInWindow::SetupReceiptListHeader()
 {
     // Run again while lines stand in the grid: only the heading row is rewritten.
-    if (m_grid->ColumnCount() != ReceiptLine::ColumnCount)
-        m_grid->SetColumnCount(ReceiptLine::ColumnCount);
-    const auto &columns = ReceiptColumns();
-    for (int c = 0; c < ReceiptLine::ColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(columns[size_t(c)].heading));
-        m_grid->SetColumnWidth(c, columns[size_t(c)].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, ReceiptLine::ColumnCount - 1, Align::Centre);
+    SetGridColumns(m_grid, ReceiptColumns());
 }
 
 ReceiptLine StockInWindow::LineFromBoxes() const

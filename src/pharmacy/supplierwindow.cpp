@@ -1,8 +1,8 @@
 #include "pharmacy/supplierwindow.h"
 
 #include "session/session.h"
-#include "db/jetsql.h"
-#include "pharmacy/stockinwindow.h"
+#include "session/windowdb.h"
+#include "tables/suppliers.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -88,25 +88,23 @@ void SupplierWindow::OnCreated()
 
 void SupplierWindow::OpenDatabase()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
-    m_rs1.Attach(m_db);
+    ConnectWindowDatabase(m_db);
 }
 
 void SupplierWindow::RefreshSupplierList()
 {
-    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
+    QList<SupplierRecord> suppliers;
+    ListSuppliers(m_db, &suppliers);
+    const int count = int(suppliers.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
     if (count > 0)
         m_grid->SetAlignment(1, NameColumn, count, NameColumn, Align::Left);
     for (int i = 1; i <= count; ++i) {
         m_grid->SetCell(i, 0, Convert::ToText(i));
-        m_grid->SetCell(i, NameColumn, m_rs1.ReadText(QStringLiteral("供货商全称")));
-        m_grid->SetCell(i, IdColumn, m_rs1.ReadText(QStringLiteral("ID")));
-        m_rs1.MoveNext();
+        m_grid->SetCell(i, NameColumn, suppliers[i - 1].供货商全称);
+        m_grid->SetCell(i, IdColumn, suppliers[i - 1].ID);
     }
-    m_rs1.Close();
 }
 
 void SupplierWindow::OnAddClicked()
@@ -116,26 +114,22 @@ void SupplierWindow::OnAddClicked()
         MessageBox(QStringLiteral("请正确填写您要添加的供货单位"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
-    const int count = m_rs1.RecordCount();
-    for (int i = 1; i <= count; ++i) {
-        if (m_rs1.ReadText(QStringLiteral("供货商全称")) == name) {
+    QList<SupplierRecord> suppliers;
+    ListSuppliers(m_db, &suppliers);
+    for (const SupplierRecord &supplier : suppliers) {
+        if (supplier.供货商全称 == name) {
             MessageBox(QStringLiteral("不可重复添加!"), Mb::Ok);
             return;
         }
-        m_rs1.MoveNext();
     }
-    m_rs1.AddNew();
-    m_rs1.WriteText(QStringLiteral("供货商全称"), name);
-    if (!m_rs1.Update()) {
+    QString reason;
+    if (!AddSupplier(m_db, name, &reason)) {
         // Not stored: say why and keep the name typed.
-        const QString reason = m_rs1.LastError().isEmpty() ? m_db.LastError() : m_rs1.LastError();
         MessageBox(QStringLiteral("供货商未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     m_name->SetText(QString());
-    RefreshCallerCombo();
-    m_rs1.Close();
+    emit suppliersChanged();
     MessageBox(QStringLiteral("保存成功！"), Mb::Ok, QStringLiteral("供货商信息"));
     RefreshSupplierList();
 }
@@ -145,24 +139,14 @@ void SupplierWindow::OnDeleteClicked()
     const int row = m_grid->CursorRow();
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    if (!m_rs1.Open(QStringLiteral("delete * from 供货商 where ID =") + SqlNumber(m_grid->CellText(row, IdColumn)),
-                    RecordSet::Kind::Sql)) {
-        MessageBox(QStringLiteral("删除失败：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    QString reason;
+    if (!DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {
+        MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     MessageBox(QStringLiteral("删除成功!"), Mb::Ok);
     RefreshSupplierList();
-    RefreshCallerCombo();
-}
-
-// The stock-in window that opened this one gets the new supplier list, with none selected.
-void SupplierWindow::RefreshCallerCombo()
-{
-    StockInWindow *stockIn = StockInWindow::FromCaller(Session().supplierCallerWindow, Session().supplierCallerUnit);
-    if (!stockIn)
-        return;
-    stockIn->SupplierCombo()->Clear();
-    stockIn->OnCreated();
+    emit suppliersChanged();
 }
 
 void SupplierWindow::done(int result)

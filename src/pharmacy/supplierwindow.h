@@ -1,15 +1,17 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 #include "ui/window.h"
 
 class EditBox;
 class Grid;
 class PictureButton;
 
-// The suppliers: list, add and delete. Opened from a stock-in window, it keeps that window's supplier
-// combo up to date.
+// SessionState::supplierCallerWindow of a stock-in window (the unit is that window's number).
+constexpr int SupplierCallerStockIn = 1;
+
+// The suppliers: list, add and delete. Every stored change is told through suppliersChanged, so that an
+// opener can show the new list.
 class SupplierWindow : public Window
 {
     Q_OBJECT
@@ -26,12 +28,14 @@ public:
 
     void done(int result) override;
 
+signals:
+    // A supplier was added or deleted.
+    void suppliersChanged();
+
 private:
-    void RefreshCallerCombo();
     void ForgetCaller();
 
     Database m_db;
-    RecordSet m_rs1;
     Grid *m_grid = nullptr;            // 高级表格1
     EditBox *m_name = nullptr;         // 编辑框供货商
     PictureButton *m_add = nullptr;    // 超级按钮添加

@@ -62,7 +62,6 @@ inline const QString ProductTitle = QStringLiteral("青穗堂社区门诊管理�
 constexpr int MaxUserAccounts = 4;
 constexpr int MaxPrescriptionLines = 14;
 constexpr int PrescriptionCellsPerLine = 10;
-constexpr int PrescriptionCellOffset = 17;
 
 // The directory of the running program (tests point it at a temporary directory).
 QString RunDirectory();

@@ -18,3 +18,37 @@ inline const QString 剂型 = QStringLiteral("剂型");
 inline const QString 生产厂家 = QStringLiteral("生产厂家");
 inline const QString 批准文号 = QStringLiteral("批准文号");
 } // namespace 药品字典
+
+// The drug dictionary, its form, and the stock-in's drug picker.
+
+#include <QList>
+
+class Database;
+
+// One row of 药品字典, every field as text.
+struct DrugRecord
+{
+    QString 药品ID;
+    QString 商品名;
+    QString 通用名;
+    QString 商品名简码;
+    QString 通用名简码;
+    QString 规格;
+    QString 单位;
+    QString 剂型;
+    QString 生产厂家;
+    QString 批准文号;
+};
+
+// The drugs whose names or initials hold the words, sorted by trade name in pinyin order (the dictionary).
+bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error = nullptr);
+// The same drugs in table order (the stock-in's picker).
+bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error = nullptr);
+// The drug of this ID. *found tells whether there is one; an ID that is not a number fails.
+bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found = nullptr,
+                        QString *error = nullptr);
+// Adds a drug, or rewrites the one of `drugId`: names, specification, unit, form, maker, approval number
+// and both initials are stored (the ID stays the database's).
+bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error = nullptr);
+bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord &drug, QString *error = nullptr);
+bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error = nullptr);

@@ -23,6 +23,14 @@ inline const QString Table = QStringLiteral("联系电话");
 inline const QString 联系电话_ = QStringLiteral("联系电话");
 } // namespace 联系电话
 
+// The main window's institution name and contact phone.
+
+class Database;
+
+// The text of the one row of 机构名称 / 联系电话 (empty when the table has no row).
+bool ReadInstitutionName(Database &db, QString *name, QString *error = nullptr);
+bool ReadContactPhone(Database &db, QString *phone, QString *error = nullptr);
+
 // The saved skin, and the institution name and phone as their settings windows write them.
 class Database;
 

@@ -19,28 +19,37 @@ inline const QString 身份证号 = QStringLiteral("身份证号");
 inline const QString 备注 = QStringLiteral("备注");
 } // namespace 患者资料库
 
-// The patient picker, the patient registry and the patient forms.
+// The reception: patients found by name, registered, and the newest number.
 
 #include <QList>
-
-#include <utility>
 
 class Database;
 
 // One row of 患者资料库, every field as text.
 struct PatientRecord
 {
-    QString id;
-    QString name;
-    QString initials;
-    QString sex;
-    QString age;
-    QString address;
-    QString phone;
-    QString schemeNumber;
-    QString idCardNumber;
-    QString remarks;
+    QString ID;
+    QString 姓名;
+    QString 拼音简码;
+    QString 性别;
+    QString 年龄;
+    QString 家庭住址;
+    QString 电话;
+    QString 参合证号;
+    QString 身份证号;
+    QString 备注;
 };
+
+// The patients of exactly this name, in table order (through the name index).
+bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients, QString *error = nullptr);
+// Adds a patient: 姓名, 年龄, 参合证号, 性别, 家庭住址, 拼音简码 and 电话 are stored; the database gives the ID.
+bool AppendPatient(Database &db, const PatientRecord &patient, QString *error = nullptr);
+// The largest patient number, as text (empty when there is no patient).
+bool LargestPatientId(Database &db, QString *id, QString *error = nullptr);
+
+// The patient picker, the patient registry and the patient forms.
+
+#include <utility>
 
 // The windows spell some statements with one blank between the operator and the value and some without;
 // each keeps its own spelling.

@@ -16,7 +16,7 @@ inline const QString Table = QStringLiteral("用法");
 inline const QString 用法_ = QStringLiteral("用法");
 } // namespace 用法
 
-// Reading and rewriting the two lists, in table order.
+// The reception's pick lists, and their rewrite by the pick-list editors.
 
 #include <QStringList>
 

@@ -24,13 +24,13 @@ inline const QString 报警量 = QStringLiteral("报警量");
 inline const QString 修改时间 = QStringLiteral("修改时间");
 } // namespace 库存表
 
-// The stock list, the stock item editor and the low-stock alert.
+// The reception's drugs in stock and the stock they issue; the stock-in's view of a drug's stock.
 
 #include <QList>
 
 class Database;
 
-// One row of 库存表, every field as the stock windows read it (text).
+// One row of 库存表, every field as text.
 struct StockRecord
 {
     QString 药品ID;
@@ -49,6 +49,21 @@ struct StockRecord
     QString 报警量;
     QString 修改时间;
 };
+
+// The stock row of a drug (the key is compared as text). *found tells whether there is one; without one
+// *row is empty.
+bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found = nullptr, QString *error = nullptr);
+// The drugs with stock above zero whose names or initials hold the words, in table order.
+bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error = nullptr);
+// Lowers the drug's stock by `quantity`, adds it to what was issued and stamps the time. Run it inside the
+// caller's transaction when several drugs are issued together.
+bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error = nullptr);
+
+// The stock list, the stock item editor and the low-stock alert.
+
+#include <QList>
+
+class Database;
 
 // The orders of the stock list (SessionState::stockSortOrder); any other value lists by 修改时间.
 namespace StockSortOrder {

@@ -1,5 +1,165 @@
 #include "tables/stockin.h"
 
+#include "db/database.h"
+#include "db/jetsql.h"
+#include "tables/stock.h"
+#include "tables/tablesupport.h"
+#include "text/text.h"
+
+#include <cmath>
+
+// The stock-in window: a drug's last stock-in and the posting of a receipt.
+
+namespace {
+
+using Member = QString StockInRecord::*;
+
+struct StoredField
+{
+    const QString &field;
+    Member member;
+};
+
+// The stock-in record's fields, in the order they are written.
+const StoredField StockInFields[] = {
+    {药品入库::序号, &StockInRecord::序号},
+    {药品入库::药品ID, &StockInRecord::药品ID},
+    {药品入库::商品名, &StockInRecord::商品名},
+    {药品入库::通用名, &StockInRecord::通用名},
+    {药品入库::商品名简码, &StockInRecord::商品名简码},
+    {药品入库::通用名简码, &StockInRecord::通用名简码},
+    {药品入库::规格, &StockInRecord::规格},
+    {药品入库::剂型, &StockInRecord::剂型},
+    {药品入库::生产厂家, &StockInRecord::生产厂家},
+    {药品入库::批准文号, &StockInRecord::批准文号},
+    {药品入库::采购单价, &StockInRecord::采购单价},
+    {药品入库::采购数量, &StockInRecord::采购数量},
+    {药品入库::单位, &StockInRecord::单位},
+    {药品入库::处方价, &StockInRecord::处方价},
+    {药品入库::医改价, &StockInRecord::医改价},
+    {药品入库::批号, &StockInRecord::批号},
+    {药品入库::有效期, &StockInRecord::有效期},
+    {药品入库::票据日期, &StockInRecord::票据日期},
+    {药品入库::供货单位, &StockInRecord::供货单位},
+    {药品入库::入库日期, &StockInRecord::入库日期},
+    {药品入库::票据号码, &StockInRecord::票据号码},
+    {药品入库::合计价格, &StockInRecord::合计价格},
+};
+
+// A new stock row takes these from the line of the drug's first stock-in.
+const StoredField NewStockFields[] = {
+    {库存表::商品名, &StockInRecord::商品名},
+    {库存表::通用名, &StockInRecord::通用名},
+    {库存表::商品名简码, &StockInRecord::商品名简码},
+    {库存表::通用名简码, &StockInRecord::通用名简码},
+    {库存表::药品ID, &StockInRecord::药品ID},
+    {库存表::生产厂家, &StockInRecord::生产厂家},
+    {库存表::规格, &StockInRecord::规格},
+    {库存表::处方单位, &StockInRecord::单位},
+    {库存表::处方价, &StockInRecord::处方价},
+    {库存表::医改价, &StockInRecord::医改价},
+    {库存表::累计入库, &StockInRecord::采购数量},
+    {库存表::最新库存, &StockInRecord::采购数量},
+};
+
+bool BringLineIntoStock(Database &db, const StockInRecord &line, QString *error)
+{
+    const QString id = line.药品ID;
+    const QString now = FormatDateTime(Clock::Now());
+
+    // The drug's stock row, found through the index on 药品ID (the key is compared byte for byte).
+    RecordSet stock(db);
+    if (!Tables::OpenAndRead(stock, db, QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(id), error))
+        return false;
+
+    if (stock.RecordCount() > 0) {
+        // Cumulative stock-in recounted from the stored lines, this receipt's included.
+        RecordSet stored(db);
+        if (!Tables::OpenAndRead(stored, db, QStringLiteral(" select * from 药品入库 where 药品ID =") + SqlNumber(id),
+                                 error))
+            return false;
+        double cumulative = 0.0;
+        for (; stored.HasRecord(); stored.MoveNext())
+            cumulative = std::trunc(cumulative + Convert::ToNumber(stored.ReadText(药品入库::采购数量)));
+
+        const double raised = Convert::ToNumber(stock.ReadText(库存表::最新库存)) + Convert::ToNumber(line.采购数量);
+        stock.WriteText(库存表::处方价, line.处方价);
+        stock.WriteText(库存表::医改价, line.医改价);
+        stock.WriteInteger(库存表::累计入库, qint64(cumulative));
+        stock.WriteText(库存表::最新库存, Convert::ToText(raised));
+        stock.WriteText(库存表::修改时间, now);
+        if (!stock.Update())
+            return Tables::Fail(error, Tables::ReasonOf(stock, db));
+        return true;
+    }
+    stock.Close();
+
+    // First stock-in of the drug: its stock row is created from the line.
+    RecordSet added(db);
+    if (!added.Open(QStringLiteral("select * from 库存表 ")) || !added.AddNew())
+        return Tables::Fail(error, Tables::ReasonOf(added, db));
+    for (const StoredField &f : NewStockFields)
+        added.WriteText(f.field, line.*f.member);
+    added.WriteText(库存表::修改时间, now);
+    if (!added.Update())
+        return Tables::Fail(error, Tables::ReasonOf(added, db));
+    return true;
+}
+
+} // namespace
+
+bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found, QString *error)
+{
+    *line = StockInRecord();
+    if (found)
+        *found = false;
+    RecordSet rs(db);
+    if (!Tables::OpenAndRead(rs, db,
+                             QStringLiteral("select * from 药品入库 where 药品ID = ") + SqlNumber(drugId) +
+                                 QStringLiteral(" order by ID desc"),
+                             error))
+        return false;
+    if (!rs.HasRecord())
+        return true;
+    line->ID = rs.ReadText(药品入库::ID);
+    line->现有库存 = rs.ReadText(药品入库::现有库存);
+    for (const StoredField &f : StockInFields)
+        line->*f.member = rs.ReadText(f.field);
+    if (found)
+        *found = true;
+    return true;
+}
+
+bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error)
+{
+    Transaction transaction(db);
+    if (!transaction.IsActive())
+        return Tables::Fail(error, db.LastError().isEmpty() ? QStringLiteral("数据库未连接") : db.LastError());
+
+    // All lines are stored first, so that each drug's cumulative stock-in below counts them.
+    RecordSet records(db);
+    if (!records.Open(QStringLiteral("select * from 药品入库 ")))
+        return Tables::Fail(error, Tables::ReasonOf(records, db));
+    for (const StockInRecord &line : lines) {
+        records.AddNew();
+        for (const StoredField &f : StockInFields)
+            records.WriteText(f.field, line.*f.member);
+        if (!records.Update())
+            return Tables::Fail(error, Tables::ReasonOf(records, db));
+    }
+    records.Close();
+
+    for (const StockInRecord &line : lines)
+        if (!BringLineIntoStock(db, line, error))
+            return false;
+
+    if (!transaction.Commit())
+        return Tables::Fail(error, db.LastError());
+    return true;
+}
+
+#include "tables/stockin.h"
+
 // The stock-in query and the stock-in line editor.
 
 #include "db/jetsql.h"

@@ -33,15 +33,13 @@ inline const QString 合计价格 = QStringLiteral("合计价格");
 inline const QString 现有库存 = QStringLiteral("现有库存");
 } // namespace 药品入库
 
-// The stock-in query and the stock-in line editor.
+// The stock-in window: a drug's last stock-in and the posting of a receipt.
 
-#include "db/database.h"
+#include <QList>
 
-#include <QDate>
+class Database;
 
-#include <vector>
-
-// One stored stock-in line, every field as text.
+// One row of 药品入库, every field as text.
 struct StockInRecord
 {
     QString ID;
@@ -69,6 +67,23 @@ struct StockInRecord
     QString 合计价格;
     QString 现有库存;
 };
+
+// The drug's newest stock-in line. *found tells whether there is one; an ID that is not a number fails.
+bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found = nullptr,
+                     QString *error = nullptr);
+// Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
+// each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
+// recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
+// row from the line. On failure nothing is stored and *error says why.
+bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error = nullptr);
+
+// The stock-in query and the stock-in line editor.
+
+#include "db/database.h"
+
+#include <QDate>
+
+#include <vector>
 
 // What the stock-in query looks for: the words of `names` in that order anywhere in the four names joined
 // (blanks match anything), `supplier` anywhere in 供货单位, and 入库日期 from `from` to `to`, both included.

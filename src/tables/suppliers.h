@@ -11,6 +11,25 @@ inline const QString ID = QStringLiteral("ID");
 inline const QString 供货商全称 = QStringLiteral("供货商全称");
 } // namespace 供货商
 
+// The suppliers window and the stock-in's supplier list.
+
+#include <QList>
+
+class Database;
+
+struct SupplierRecord
+{
+    QString ID;
+    QString 供货商全称;
+};
+
+// Every supplier, in table order.
+bool ListSuppliers(Database &db, QList<SupplierRecord> *suppliers, QString *error = nullptr);
+// Adds a supplier of this full name (the caller has checked that it is not there yet).
+bool AddSupplier(Database &db, const QString &name, QString *error = nullptr);
+// Deletes the supplier of this ID; an ID that is not a number deletes nothing and fails.
+bool DeleteSupplier(Database &db, const QString &id, QString *error = nullptr);
+
 // The supplier combo of the stock-in query.
 
 #include "db/database.h"

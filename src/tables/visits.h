@@ -37,6 +37,58 @@ constexpr int PrescriptionLines = 14;
 constexpr int CellsPerLine = 10;
 } // namespace 病历资料库
 
+// The reception: the next visit number, a patient's past visits, and the visit stored.
+
+#include <QList>
+
+#include <array>
+#include <vector>
+
+class Database;
+
+// One row of 病历资料库, every field as text; `prescription` holds the lines the visit has, each with its
+// ten cells (病历资料库::处方(line, cell) is cell `cell` of prescription[line - 1]).
+struct VisitRecord
+{
+    QString 门诊号;
+    QString 就诊日期;
+    QString 患者ID;
+    QString 姓名;
+    QString 姓名简码;
+    QString 性别;
+    QString 年龄;
+    QString 住址;
+    QString 电话;
+    QString 参合证号;
+    QString 体温;
+    QString 心率;
+    QString 呼吸;
+    QString 收缩压;
+    QString 舒张压;
+    QString 主诉;
+    QString 症状及体征;
+    QString 临床诊断;
+    QString 行数;
+    QString 总金额;
+    QString 医改价总金额;
+    QString 欠费;
+    QString 还款金额;
+    QString 还款时间;
+    std::vector<std::array<QString, 病历资料库::CellsPerLine>> prescription;
+
+    // Cell `cell` (1 to 10) of line `line` (from 1).
+    const QString &处方(int line, int cell) const { return prescription[size_t(line - 1)][size_t(cell - 1)]; }
+};
+
+// The number the next visit takes: one above the largest stored (1 in an empty register).
+bool NextVisitNumber(Database &db, qint64 *next, QString *error = nullptr);
+// A patient's visits, newest first, with 门诊号, 姓名, 就诊日期, 临床诊断 and 欠费 read.
+bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits, QString *error = nullptr);
+// Adds a visit as the reception saves it: its patient, clinical entries, money and the cells of its lines.
+// 呼吸, 还款金额 and 还款时间 are not written (a new visit has none); a text in a numeric field that is not a
+// number fails the whole insert with a reason naming the field.
+bool AppendVisit(Database &db, const VisitRecord &visit, QString *error = nullptr);
+
 // The visit query and the arrears ledger.
 
 #include <QDate>
@@ -46,15 +98,6 @@ constexpr int CellsPerLine = 10;
 
 class Database;
 class RecordSet;
-
-// One stored visit with every field, the prescription cells included.
-struct VisitRecord
-{
-    QString 门诊号, 就诊日期, 患者ID, 姓名, 姓名简码, 性别, 年龄, 住址, 电话, 参合证号, 体温, 心率, 呼吸, 收缩压,
-        舒张压, 主诉, 症状及体征, 临床诊断, 行数, 总金额, 医改价总金额, 欠费, 还款金额, 还款时间;
-    // 处方[line - 1][cell - 1]: cell 1 to 10 of prescription line 1 to 14.
-    std::array<std::array<QString, 病历资料库::CellsPerLine>, 病历资料库::PrescriptionLines> 处方;
-};
 
 // The fields a list of visits shows (the visit query and the arrears ledger).
 struct VisitListRow

@@ -18,6 +18,7 @@
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -392,8 +393,8 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
                                QStringLiteral("45"),
                                m_drugId};
     for (int c = 0; c < cells.size(); ++c)
-        QCOMPARE(visit.ReadText(PrescriptionCellOffset + 1 + c), cells[c]);
-    QVERIFY(visit.ReadText(PrescriptionCellOffset + 1 + PrescriptionCellsPerLine).isEmpty());
+        QCOMPARE(visit.ReadText(病历资料库::处方(1, c + 1)), cells[c]);
+    QVERIFY(visit.ReadText(病历资料库::处方(2, 1)).isEmpty());
     visit.Close();
 
     QCOMPARE(Row(started.db, QStringLiteral("最新库存,累计入库,累计出库"), QStringLiteral("库存表"),

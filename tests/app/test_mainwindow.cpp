@@ -82,6 +82,8 @@ private slots:
             auto *button = FindControl<PictureButton>(&started.window, name);
             QVERIFY(button);
             QVERIFY(!button->icon().isNull());
+            // Screen readers say the caption, not the internal name.
+            QCOMPARE(button->accessibleName(), caption);
             QVERIFY2(button->x() >= lastRight, qPrintable(name));
             lastRight = button->geometry().right();
             QLabel *label = nullptr;

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "tables/visits.h"
 
 #include <QCryptographicHash>
 #include <QMap>
@@ -83,9 +84,9 @@ private slots:
         for (int i = 0, n = rs.RecordCount(); i < n; ++i, rs.MoveNext()) {
             const int lines = rs.ReadText("行数").toInt() - 2;
             QVERIFY(lines >= 1 && lines <= MaxPrescriptionLines);
-            QVERIFY(!rs.ReadText(PrescriptionCellOffset + PrescriptionCellsPerLine * (lines - 1) + 1).isEmpty());
+            QVERIFY(!rs.ReadText(病历资料库::处方(lines, 1)).isEmpty());
             if (lines < MaxPrescriptionLines)
-                QVERIFY(rs.ReadText(PrescriptionCellOffset + PrescriptionCellsPerLine * lines + 1).isEmpty());
+                QVERIFY(rs.ReadText(病历资料库::处方(lines + 1, 1)).isEmpty());
         }
     }
 

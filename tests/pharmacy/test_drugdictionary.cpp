@@ -11,6 +11,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 
+#include <QCollator>
 #include <QLabel>
 #include <QPushButton>
 
@@ -32,9 +33,12 @@ void Click(QWidget *window, const QString &button)
 }
 
 // The order the database gives for "order by 商品名": by the bytes of the text.
-QStringList ByteOrder(QStringList names)
+// The list sorts trade names as a Chinese reader expects: pinyin order.
+QStringList PinyinOrder(QStringList names)
 {
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    const QCollator chinese{QLocale(QLocale::Chinese, QLocale::China)};
+    std::sort(names.begin(), names.end(),
+              [&](const QString &a, const QString &b) { return chinese.compare(a, b) < 0; });
     return names;
 }
 
@@ -105,7 +109,7 @@ void TestDrugDictionary::search()
         Click(w, QStringLiteral("按钮查找"));
 
         Grid *grid = w->DrugList();
-        QCOMPARE(TradeNames(grid), ByteOrder(found));
+        QCOMPARE(TradeNames(grid), PinyinOrder(found));
         QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text(),
                  QStringLiteral("共找到 %1 个品种").arg(found.size()));
         for (int r = 1; r < grid->RowCount(); ++r) {
@@ -165,14 +169,14 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
         .ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
             Click(w, QStringLiteral("按钮添加"));
             QCOMPARE(Session().drugFormMode, 1);
-            QCOMPARE(TradeNames(w->DrugList()), ByteOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
+            QCOMPARE(TradeNames(w->DrugList()), PinyinOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
 
             Grid *grid = w->DrugList();
             const int row = TradeNames(grid).indexOf(QStringLiteral("先锋霉素")) + 1;
             grid->SetCursor(row, 1);
             Click(w, QStringLiteral("按钮修改"));
             QCOMPARE(Session().drugFormMode, 0);
-            QCOMPARE(TradeNames(grid), ByteOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
+            QCOMPARE(TradeNames(grid), PinyinOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
         })
         .ThenAs<DrugFormWindow>([&](DrugFormWindow *f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("药品信息添加"));

@@ -23,10 +23,10 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("库存表") << 库存表::Table
-                             << QStringList{库存表::药品ID, 库存表::最新库存, 库存表::累计出库, 库存表::修改时间};
+                                << QStringList{库存表::药品ID, 库存表::最新库存, 库存表::累计出库, 库存表::修改时间};
         QTest::newRow("病历资料库") << 病历资料库::Table
-                               << QStringList{病历资料库::门诊号, 病历资料库::处方(1, 1), 病历资料库::处方(14, 10),
-                                              病历资料库::还款时间};
+                                    << QStringList{病历资料库::门诊号, 病历资料库::处方(1, 1), 病历资料库::处方(14, 10),
+                                                   病历资料库::还款时间};
         QTest::newRow("admin") << AdminTable::Table << QStringList{AdminTable::编号, AdminTable::密码};
         QTest::newRow("皮肤") << 皮肤::Table << QStringList{皮肤::序号, 皮肤::皮肤_};
         QTest::newRow("机构名称") << 机构名称::Table << QStringList{机构名称::机构名称_};

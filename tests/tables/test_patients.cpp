@@ -22,7 +22,7 @@ QStringList Names(const QList<PatientRecord> &rows)
 {
     QStringList names;
     for (const PatientRecord &row : rows)
-        names << row.name;
+        names << row.姓名;
     return names;
 }
 
@@ -109,9 +109,9 @@ void PatientTableTest::registrySearch()
     QCOMPARE(Names(rows), names);
     QVERIFY(ListAllPatients(f.Db(), &rows, &error));
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[1].idCardNumber, QStringLiteral("110101"));
-    QCOMPARE(rows[1].remarks, QStringLiteral("老病号"));
-    QCOMPARE(rows[1].initials, QStringLiteral("LS"));
+    QCOMPARE(rows[1].身份证号, QStringLiteral("110101"));
+    QCOMPARE(rows[1].备注, QStringLiteral("老病号"));
+    QCOMPARE(rows[1].拼音简码, QStringLiteral("LS"));
 }
 
 void PatientTableTest::findById()
@@ -124,13 +124,13 @@ void PatientTableTest::findById()
     QString error;
     QVERIFY(FindPatientById(f.Db(), id, &row, &found, &error));
     QVERIFY(found);
-    QCOMPARE(row.id, id);
-    QCOMPARE(row.name, QStringLiteral("李四"));
+    QCOMPARE(row.ID, id);
+    QCOMPARE(row.姓名, QStringLiteral("李四"));
     // Neither a missing ID nor one that is not a number finds anybody, and neither is an error.
     for (const QString &other : {QStringLiteral("999"), QString(), QStringLiteral("1 or 1=1")}) {
         QVERIFY(FindPatientById(f.Db(), other, &row, &found, &error));
         QVERIFY(!found);
-        QVERIFY(row.name.isEmpty());
+        QVERIFY(row.姓名.isEmpty());
     }
 }
 

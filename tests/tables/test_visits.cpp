@@ -254,11 +254,11 @@ void TestVisits::findVisit()
     QCOMPARE(visit.收缩压, QStringLiteral("120"));
     QCOMPARE(visit.欠费, QStringLiteral("3.5"));
     QCOMPARE(visit.行数, QStringLiteral("4"));
-    QCOMPARE(visit.处方[0][0], QStringLiteral("阿莫西林"));
-    QCOMPARE(visit.处方[0][9], QStringLiteral("12"));
-    QCOMPARE(visit.处方[1][6], QStringLiteral("外用"));
-    QVERIFY(visit.处方[1][1].isEmpty());
-    QVERIFY(visit.处方[13][9].isEmpty());
+    QCOMPARE(visit.处方(1, 1), QStringLiteral("阿莫西林"));
+    QCOMPARE(visit.处方(1, 10), QStringLiteral("12"));
+    QCOMPARE(visit.处方(2, 7), QStringLiteral("外用"));
+    QVERIFY(visit.处方(2, 2).isEmpty());
+    QVERIFY(visit.处方(14, 10).isEmpty());
 
     for (const QString &missing : {QStringLiteral("5"), QString(), QStringLiteral("4 or 1=1")}) {
         QVERIFY(FindVisit(db.Db(), missing, &visit, &found, &error));

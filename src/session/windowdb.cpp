@@ -1,0 +1,9 @@
+#include "session/windowdb.h"
+
+#include "db/database.h"
+#include "session/session.h"
+
+bool ConnectWindowDatabase(Database &db)
+{
+    return db.Connect(DatabasePath(), Session().databasePassword);
+}

@@ -1,0 +1,116 @@
+#include "tables/drugs.h"
+
+#include "db/database.h"
+#include "db/jetsql.h"
+#include "tables/tablesupport.h"
+#include "text/text.h"
+
+// The drug dictionary, its form, and the stock-in's drug picker.
+
+namespace {
+
+QString ByWords(const QString &words)
+{
+    return QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
+           SqlLikePattern(words);
+}
+
+QString ById(const QString &drugId)
+{
+    return QStringLiteral("select * from 药品字典 where 药品ID = ") + SqlNumber(drugId);
+}
+
+DrugRecord ReadDrugRecord(RecordSet &rs)
+{
+    DrugRecord d;
+    d.药品ID = rs.ReadText(药品字典::药品ID);
+    d.商品名 = rs.ReadText(药品字典::商品名);
+    d.通用名 = rs.ReadText(药品字典::通用名);
+    d.商品名简码 = rs.ReadText(药品字典::商品名简码);
+    d.通用名简码 = rs.ReadText(药品字典::通用名简码);
+    d.规格 = rs.ReadText(药品字典::规格);
+    d.单位 = rs.ReadText(药品字典::单位);
+    d.剂型 = rs.ReadText(药品字典::剂型);
+    d.生产厂家 = rs.ReadText(药品字典::生产厂家);
+    d.批准文号 = rs.ReadText(药品字典::批准文号);
+    return d;
+}
+
+bool ReadDrugs(Database &db, const QString &sql, QList<DrugRecord> *drugs, QString *error)
+{
+    drugs->clear();
+    RecordSet rs(db);
+    if (!Tables::OpenAndRead(rs, db, sql, error))
+        return false;
+    for (; rs.HasRecord(); rs.MoveNext())
+        drugs->append(ReadDrugRecord(rs));
+    return true;
+}
+
+bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *error)
+{
+    rs.WriteText(药品字典::商品名, drug.商品名);
+    rs.WriteText(药品字典::通用名, drug.通用名);
+    rs.WriteText(药品字典::规格, drug.规格);
+    rs.WriteText(药品字典::单位, drug.单位);
+    rs.WriteText(药品字典::剂型, drug.剂型);
+    rs.WriteText(药品字典::生产厂家, drug.生产厂家);
+    rs.WriteText(药品字典::批准文号, drug.批准文号);
+    rs.WriteText(药品字典::商品名简码, drug.商品名简码);
+    rs.WriteText(药品字典::通用名简码, drug.通用名简码);
+    if (!rs.Update())
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+    return true;
+}
+
+} // namespace
+
+bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error)
+{
+    return ReadDrugs(db, ByWords(words) + Tables::OrderByName(药品字典::商品名), drugs, error);
+}
+
+bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error)
+{
+    return ReadDrugs(db, ByWords(words), drugs, error);
+}
+
+bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found, QString *error)
+{
+    *drug = DrugRecord();
+    if (found)
+        *found = false;
+    RecordSet rs(db);
+    if (!Tables::OpenAndRead(rs, db, ById(drugId), error))
+        return false;
+    if (rs.HasRecord()) {
+        *drug = ReadDrugRecord(rs);
+        if (found)
+            *found = true;
+    }
+    return true;
+}
+
+bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(QStringLiteral("select * from 药品字典 ")) || !rs.AddNew())
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+    return WriteDrug(rs, db, drug, error);
+}
+
+bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord &drug, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(ById(drugId)))
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+    return WriteDrug(rs, db, drug, error);
+}
+
+bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") + SqlNumber(drugId)))
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+    return true;
+}
