@@ -4,6 +4,21 @@
 
 #include <QWidget>
 
+#include <cstdio>
+
+namespace {
+
+// QST_BENCH_SHOW_READS=1 lists the statements each line replays on its bare side.
+void ShowReads(const QString &name, const QStringList &reads)
+{
+    if (!qEnvironmentVariableIsSet("QST_BENCH_SHOW_READS"))
+        return;
+    for (const QString &sql : reads)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(sql.left(300)));
+}
+
+} // namespace
+
 QString ConnectionNote(const BareConnection &bare)
 {
     return bare.Kept() ? QStringLiteral("idle connection reused; bare: one kept connection")
@@ -19,6 +34,7 @@ void WindowLine(const QString &name, const std::function<void()> &open, BareConn
         TimeOpen(open);
         reads = recorder.Statements();
     }
+    ShowReads(name, reads);
     double closeMs = 0;
     const double ms = MedianOf([&] { return TimeOpen(open, &closeMs); }, runs);
     int rows = 0;
@@ -43,6 +59,7 @@ void ActionLine(const QString &name, QWidget *window, const std::function<void()
         TimeToFrame(window, action);
         reads = recorder.Statements();
     }
+    ShowReads(name, reads);
     const double ms = MedianOf([&] { return TimeToFrame(window, action); }, runs, 1, settle);
     int rows = 0;
     const double bareMs = MedianMs([&] { rows = RunStatements(raw, reads); }, runs);

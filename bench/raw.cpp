@@ -1,5 +1,6 @@
 #include "raw.h"
 
+#include "db/collation.h"
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/keycache.h"
@@ -13,6 +14,8 @@ RawConnection::RawConnection(const QString &path, const QString &password)
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pragma = "PRAGMA key = \"x'" + RawKeyFor(path, password).toHex() + "'\";";
     sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+    // The lists sort names with the program's collation: the bare side sorts the same way.
+    RegisterChineseCollation(m_db);
 }
 
 RawConnection::~RawConnection()
