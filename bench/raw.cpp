@@ -4,11 +4,12 @@
 
 #include <sqlcipher/sqlite3.h>
 
+const char *const CipherPageSizeSql = "PRAGMA cipher_page_size = 4096;";
+
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pragma = "PRAGMA key = \"x'" + RawKeyFor(path, password).toHex() + "'\";";
-    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+    ApplyRawKey(m_db, RawKeyFor(m_db, password));
 }
 
 RawConnection::~RawConnection()
@@ -47,6 +48,7 @@ void RawOpenWithPassword(const QString &path, const QString &password, const QSt
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pass = password.toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
+    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
     StepAll(db, sql.toUtf8());
     sqlite3_close(db);
 }
