@@ -87,6 +87,14 @@ void ReceptionWindow::OnSelectedDrugChanged()
 {
     m_rs1.Open(QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(m_selectedDrugBox->Text()),
                RecordSet::Kind::Sql);
+    m_rs1.RecordCount();
+    if (m_rs1.ReadFailed()) {
+        // Not an empty stock: the drug could not be read.
+        MessageBox(QStringLiteral("无法读取药品库存，请稍后再试。\n原因：") + m_rs1.LastError(),
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        m_rs1.Close();
+        return;
+    }
     const QString name = m_rs1.ReadText(QStringLiteral("商品名"));
     const QString specification = m_rs1.ReadText(QStringLiteral("规格"));
     const QString unit = m_rs1.ReadText(QStringLiteral("处方单位"));
@@ -129,6 +137,14 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
         MessageBox(QStringLiteral("用药资料不完整，请完善!"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
         return;
     }
+    // The stock is lowered by it and the fee charged for it: a number above zero, nothing else.
+    QString reason;
+    if (!IsQuantityText(m_quantityBox->Text(), &reason)) {
+        MessageBox(QStringLiteral("数量") + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示!"));
+        SetFocus(m_quantityBox);
+        return;
+    }
     Grid *g = m_prescriptionGrid;
     if (g->RowCount() > MaxPrescriptionLines + 1) {
         MessageBox(QStringLiteral("用药太多了，很危险!单次最多可使用14种药品！"), Mb::Ok | Mb::Exclamation,
@@ -142,7 +158,7 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.lineNo = Convert::ToText(row + 1 - PrescriptionHeadingRows);
     line.drugName = m_drugNameBox->Text();
     line.specification = m_specBox->Text();
-    line.quantity = m_quantityBox->Text();
+    line.quantity = NormalizedNumberText(m_quantityBox->Text());
     line.unit = m_unitBox->Text();
     line.prescriptionPrice = m_prescriptionPriceBox->Text();
     line.reformPrice = m_reformPriceBox->Text();

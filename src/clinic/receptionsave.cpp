@@ -5,6 +5,7 @@
 
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "db/reason.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -46,12 +47,16 @@ void ReceptionWindow::OnSaveVisitClicked()
             return;
     }
 
-    QString error;
-    if (!StoreVisit(&error)) {
+    QString error, takenNumber;
+    if (!StoreVisit(&error, &takenNumber)) {
         MessageBox(QStringLiteral("病历未能保存，库存和病历均未改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("保存失败"));
         return;
     }
+    if (!takenNumber.isEmpty())
+        MessageBox(QStringLiteral("门诊号") + takenNumber + QStringLiteral("已被其他用户占用，本次病历已改用门诊号") +
+                       m_visitNumberLabel->text() + QStringLiteral("保存。"),
+                   Mb::Ok | Mb::Information, QStringLiteral("提示"));
     MessageBox(QStringLiteral("保存成功!"), Mb::Ok | Mb::Information, QStringLiteral("提示"));
     ResetForm();
     StartNewVisit();
@@ -60,7 +65,7 @@ void ReceptionWindow::OnSaveVisitClicked()
 
 // Lowers the stock of every line and adds the visit record in one transaction. On failure nothing is
 // stored and `error` holds the reason.
-bool ReceptionWindow::StoreVisit(QString *error)
+bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
 {
     Transaction transaction(m_db);
     if (!transaction.IsActive()) {
@@ -73,6 +78,11 @@ bool ReceptionWindow::StoreVisit(QString *error)
     m_rs2.Attach(m_db);
     for (int k = 1; k <= lines; ++k) {
         const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
+        QString reason;
+        if (!IsQuantityText(line.quantity, &reason)) {
+            *error = QStringLiteral("第") + Convert::ToText(k) + QStringLiteral("行的数量") + reason;
+            return false;
+        }
         const qint64 quantity = qint64(std::trunc(Convert::ToNumber(line.quantity)));
         const bool opened = m_rs2.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(line.drugId),
                                        RecordSet::Kind::Sql);
@@ -84,17 +94,51 @@ bool ReceptionWindow::StoreVisit(QString *error)
         const qint64 stock = m_rs2.ReadInteger(QStringLiteral("最新库存"));
         const qint64 issued = m_rs2.ReadInteger(QStringLiteral("累计出库"));
         m_rs2.Close();
-        const QString update = QStringLiteral("update 库存表 set 最新库存 =") +
-                               SqlQuote(Convert::ToText(stock - quantity)) + QStringLiteral(",累计出库 = ") +
-                               SqlQuote(Convert::ToText(issued + quantity)) + QStringLiteral(",修改时间 =") +
-                               SqlQuote(FormatDateTime(Clock::Now())) + QStringLiteral(" where 药品ID =") +
-                               SqlQuote(line.drugId);
+        qint64 newStock = 0, newIssued = 0;
+        if (__builtin_sub_overflow(stock, quantity, &newStock) ||
+            __builtin_add_overflow(issued, quantity, &newIssued)) {
+            *error = QStringLiteral("药品“") + line.drugName + QStringLiteral("”的库存数值超出范围");
+            return false;
+        }
+        const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(newStock)) +
+                               QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(newIssued)) +
+                               QStringLiteral(",修改时间 =") + SqlQuote(FormatDateTime(Clock::Now())) +
+                               QStringLiteral(" where 药品ID =") + SqlQuote(line.drugId);
         if (!m_rs2.Open(update, RecordSet::Kind::Sql)) {
             *error = m_rs2.LastError();
             return false;
         }
     }
 
+    bool stored = InsertVisitRecord(lines);
+    if (!stored && IsUniqueConflictCode(m_db.LastErrorCode())) {
+        // Another writer took the number meanwhile: the next free one, shown, and the user told.
+        m_rs1.Open(QStringLiteral("select max(门诊号) as 门诊号 from 病历资料库"), RecordSet::Kind::Sql);
+        const qint64 largest = m_rs1.ReadInteger(QStringLiteral("门诊号"));
+        if (!m_rs1.ReadFailed()) {
+            if (takenNumber)
+                *takenNumber = m_visitNumberLabel->text();
+            m_visitNumberLabel->setText(Convert::ToText(largest + 1));
+            stored = InsertVisitRecord(lines);
+        }
+    }
+    const QString insertError = m_rs1.LastError();
+    m_rs1.Close();
+    if (!stored) {
+        *error = insertError;
+        return false;
+    }
+    if (!transaction.Commit()) {
+        *error = m_db.LastError();
+        return false;
+    }
+    return true;
+}
+
+// Adds the visit record of the window's boxes and prescription lines; false, with the reason in m_rs1.
+bool ReceptionWindow::InsertVisitRecord(int lines)
+{
+    Grid *g = m_prescriptionGrid;
     m_rs1.Open(QStringLiteral("select * from 病历资料库 "), RecordSet::Kind::Sql);
     m_rs1.AddNew();
     const QList<QPair<QString, QString>> fields = {
@@ -126,18 +170,7 @@ bool ReceptionWindow::StoreVisit(QString *error)
     for (int r = 1; r <= lines; ++r)
         for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
             m_rs1.WriteText(++position, g->CellText(r + 1, c));
-    const bool stored = m_rs1.Update();
-    const QString insertError = m_rs1.LastError();
-    m_rs1.Close();
-    if (!stored) {
-        *error = insertError;
-        return false;
-    }
-    if (!transaction.Commit()) {
-        *error = m_db.LastError();
-        return false;
-    }
-    return true;
+    return m_rs1.Update();
 }
 
 void ReceptionWindow::ResetForm()

@@ -117,7 +117,9 @@ private:
     // A box of the window whose text the database keeps as a number; false (after telling the user) when
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
-    bool StoreVisit(QString *error);
+    // `takenNumber` receives the visit number another writer took meanwhile, when the visit went under the next.
+    bool StoreVisit(QString *error, QString *takenNumber = nullptr);
+    bool InsertVisitRecord(int lines);
 
     Database m_db;   // 数据库连接1
     RecordSet m_rs1; // 记录集1: reads, the registration and the visit insert

@@ -109,6 +109,9 @@ void DrugDictionaryWindow::RefreshDrugList()
                    SqlLikePattern(m_search->Text()) + QStringLiteral("order by 商品名"),
                RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
+    if (m_rs1.ReadFailed())
+        MessageBox(QStringLiteral("无法读取药品字典。\n原因：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);

@@ -216,6 +216,10 @@ void StockInWindow::FillSupplierCombo()
 {
     m_rs1.Open(QStringLiteral("select * from 供货商 "), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
+    if (m_rs1.ReadFailed())
+        // Otherwise the empty list would later read as "no supplier chosen".
+        MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     for (int i = 1; i <= count; ++i) {
         m_supplier->AddItem(m_rs1.ReadText(QStringLiteral("供货商全称")));
         m_rs1.MoveNext();

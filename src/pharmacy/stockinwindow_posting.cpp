@@ -98,6 +98,15 @@ bool StockInWindow::PostReceipt(QString *error)
 
     // All lines are stored first, so that each drug's cumulative stock-in below counts them.
     const int lines = int(Convert::ToNumber(m_rowCount->Text())) - 1;
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
+        QString reason;
+        const ReceiptLine line = ReceiptLine::FromGrid(*m_grid, row);
+        if (!IsQuantityText(line[ReceiptLine::Quantity], &reason)) {
+            *error = QStringLiteral("第") + Convert::ToText(row) + QStringLiteral("行（") +
+                     line[ReceiptLine::TradeName] + QStringLiteral("）的数量") + reason;
+            return false;
+        }
+    }
     if (!m_rs1.Open(QStringLiteral("select * from 药品入库 "), RecordSet::Kind::Sql)) {
         *error = ErrorOf(m_rs1, m_db);
         return false;
@@ -160,6 +169,10 @@ bool StockInWindow::BringLineIntoStock(const ReceiptLine &line, QString *error)
 
         const double stock = Convert::ToNumber(m_rs3.ReadText(QStringLiteral("最新库存"))) +
                              Convert::ToNumber(line[ReceiptLine::Quantity]);
+        if (!(std::fabs(cumulative) < 1e18) || !(std::fabs(stock) < 1e18)) {
+            *error = QStringLiteral("药品“") + line[ReceiptLine::TradeName] + QStringLiteral("”的库存数值超出范围");
+            return false;
+        }
         m_rs3.WriteText(QStringLiteral("处方价"), line[ReceiptLine::PrescriptionPrice]);
         m_rs3.WriteText(QStringLiteral("医改价"), line[ReceiptLine::ReformPrice]);
         m_rs3.WriteInteger(QStringLiteral("累计入库"), qint64(cumulative));

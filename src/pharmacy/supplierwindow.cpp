@@ -96,6 +96,9 @@ void SupplierWindow::RefreshSupplierList()
 {
     m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
+    if (m_rs1.ReadFailed())
+        MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
     if (count > 0)
@@ -118,6 +121,12 @@ void SupplierWindow::OnAddClicked()
     }
     m_rs1.Open(QStringLiteral("select * from 供货商"), RecordSet::Kind::Sql);
     const int count = m_rs1.RecordCount();
+    if (m_rs1.ReadFailed()) {
+        // The list that could not be read is not a list without this name.
+        MessageBox(QStringLiteral("供货商未能保存：") + m_rs1.LastError(), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
     for (int i = 1; i <= count; ++i) {
         if (m_rs1.ReadText(QStringLiteral("供货商全称")) == name) {
             MessageBox(QStringLiteral("不可重复添加!"), Mb::Ok);
