@@ -9,7 +9,14 @@ const char *const CipherPageSizeSql = "PRAGMA cipher_page_size = 4096;";
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    ApplyRawKey(m_db, RawKeyFor(m_db, password));
+    const QByteArray key = RawKeyFor(m_db, password);
+    ApplyRawKey(m_db, key);
+    // A data file written before the page size was raised keeps its 1,024-byte pages.
+    if (sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        ApplyRawKey(m_db, key, LegacyDatabasePageSize);
+    }
 }
 
 RawConnection::~RawConnection()

@@ -232,10 +232,14 @@ void Database::Disconnect()
     // can serve another window.
     std::vector<IdleConnection> &idle = Idle().m_idle;
     const FileIdentity file = IdentityOf(m_path);
-    if (sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr) && file != FileIdentity() &&
-        int(idle.size()) < MaxIdleConnections)
+    if (sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr) && file != FileIdentity()) {
+        // The longest idle goes first.
+        if (int(idle.size()) >= MaxIdleConnections) {
+            sqlite3_close_v2(idle.front().db);
+            idle.erase(idle.begin());
+        }
         idle.push_back({m_db, m_path, m_password, file});
-    else
+    } else
         sqlite3_close_v2(m_db); // statements still open keep it until they are finalized
     m_db = nullptr;
 }
