@@ -392,7 +392,13 @@ qint64 RecordSet::ReadInteger(const QString &field)
         std::memcpy(&v, p, sizeof v);
         return v;
     }
-    return qint64(CellToDouble(type, p, length));
+    const double v = CellToDouble(type, p, length);
+    // Beyond the integers: never wrapped into some other number.
+    if (!(std::fabs(v) < 9.2e18)) {
+        m_lastError = QStringLiteral("字段“%1”的数值超出范围").arg(field);
+        return 0;
+    }
+    return qint64(v);
 }
 
 double RecordSet::ReadDouble(const QString &field)

@@ -37,7 +37,9 @@ public:
         }
         if (m_pattern.match(input).hasMatch())
             return Acceptable;
-        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), m_hint, m_box);
+        // Told to the user typing; a text written from code is kept as it is.
+        if (m_box->hasFocus())
+            QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), m_hint, m_box);
         return Invalid;
     }
 
