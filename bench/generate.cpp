@@ -18,47 +18,39 @@ extern const char *const DeliveredSchemaSql;
 
 namespace {
 
-const QStringList Surnames =
-    QStringLiteral("王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 "
-                   "田 董 袁 潘 "
-                   "于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 "
-                   "熊 秦 邱 江 尹 "
-                   "薛 闫 段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤")
-        .split(QLatin1Char(' '));
+const QStringList Surnames = QStringLiteral(
+    "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 "
+    "于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 熊 秦 邱 江 尹 "
+    "薛 闫 段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤")
+                                .split(QLatin1Char(' '));
 const QString GivenChars = QStringLiteral(
     "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超霞平刚桂兰华玉萍红建国志文辉鹏飞斌宇浩凯秀云海燕波宁琳晶颖雪梅春"
     "生德福荣凤玲桂珍淑贵成林香花金山东德清宝兴利仁义礼智信忠孝安康永长青松柏竹小大正光耀宏远");
-const QStringList Generics =
-    QStringLiteral(
-        "阿莫西林 头孢氨苄 头孢拉定 头孢呋辛 头孢曲松 阿奇霉素 罗红霉素 红霉素 克林霉素 左氧氟沙星 诺氟沙星 环丙沙星 "
-        "甲硝唑 "
-        "替硝唑 布洛芬 对乙酰氨基酚 阿司匹林 双氯芬酸 吲哚美辛 安乃近 复方氨酚烷胺 氨咖黄敏 维生素C 维生素B1 维生素B6 "
-        "复合维生素B 葡萄糖 氯化钠 氯化钾 地塞米松 泼尼松 氢化可的松 氯苯那敏 西替利嗪 氯雷他定 奥美拉唑 雷尼替丁 "
-        "西咪替丁 多潘立酮 蒙脱石 小檗碱 颠茄 山莨菪碱 阿托品 硝苯地平 卡托普利 氨氯地平 美托洛尔 复方降压 二甲双胍 "
-        "格列本脲 阿卡波糖 辛伐他汀 丹参 银杏叶 板蓝根 感冒清热 银翘解毒 连花清瘟 双黄连 藿香正气 六味地黄 牛黄解毒 "
-        "穿心莲 蒲地蓝 清开灵 复方甘草 氨溴索 溴己新 沙丁胺醇 氨茶碱 右美沙芬 甘草 川贝枇杷 止咳 利巴韦林 阿昔洛韦 "
-        "吗啉胍 青霉素 链霉素 庆大霉素 林可霉素 氨苄西林 苯唑西林 肌苷 能量合剂 三磷酸腺苷 辅酶A 维生素K 酚磺乙胺 "
-        "氨甲苯酸 呋塞米 氢氯噻嗪 螺内酯 硝酸甘油 速效救心 复方丹参 云南白药 红花油 风油精 碘伏 酒精")
-        .split(QLatin1Char(' '));
-const QStringList Forms =
-    QStringLiteral("片 胶囊 颗粒 注射液 口服液 滴丸 软膏 糖浆 分散片 缓释片").split(QLatin1Char(' '));
+const QStringList Generics = QStringLiteral(
+    "阿莫西林 头孢氨苄 头孢拉定 头孢呋辛 头孢曲松 阿奇霉素 罗红霉素 红霉素 克林霉素 左氧氟沙星 诺氟沙星 环丙沙星 甲硝唑 "
+    "替硝唑 布洛芬 对乙酰氨基酚 阿司匹林 双氯芬酸 吲哚美辛 安乃近 复方氨酚烷胺 氨咖黄敏 维生素C 维生素B1 维生素B6 "
+    "复合维生素B 葡萄糖 氯化钠 氯化钾 地塞米松 泼尼松 氢化可的松 氯苯那敏 西替利嗪 氯雷他定 奥美拉唑 雷尼替丁 "
+    "西咪替丁 多潘立酮 蒙脱石 小檗碱 颠茄 山莨菪碱 阿托品 硝苯地平 卡托普利 氨氯地平 美托洛尔 复方降压 二甲双胍 "
+    "格列本脲 阿卡波糖 辛伐他汀 丹参 银杏叶 板蓝根 感冒清热 银翘解毒 连花清瘟 双黄连 藿香正气 六味地黄 牛黄解毒 "
+    "穿心莲 蒲地蓝 清开灵 复方甘草 氨溴索 溴己新 沙丁胺醇 氨茶碱 右美沙芬 甘草 川贝枇杷 止咳 利巴韦林 阿昔洛韦 "
+    "吗啉胍 青霉素 链霉素 庆大霉素 林可霉素 氨苄西林 苯唑西林 肌苷 能量合剂 三磷酸腺苷 辅酶A 维生素K 酚磺乙胺 "
+    "氨甲苯酸 呋塞米 氢氯噻嗪 螺内酯 硝酸甘油 速效救心 复方丹参 云南白药 红花油 风油精 碘伏 酒精")
+                                .split(QLatin1Char(' '));
+const QStringList Forms = QStringLiteral("片 胶囊 颗粒 注射液 口服液 滴丸 软膏 糖浆 分散片 缓释片").split(QLatin1Char(' '));
 const QStringList Units = QStringLiteral("盒 瓶 支 袋 板 粒 片").split(QLatin1Char(' '));
-const QStringList Makers =
-    QStringLiteral(
-        "华北制药 哈药集团 石药集团 修正药业 三九医药 太极集团 同仁堂 白云山 扬子江药业 齐鲁制药 鲁南制药 华润双鹤 "
-        "天津力生 上海信谊 广州白云 江西汇仁 吉林敖东 云南白药 东北制药 西南药业")
-        .split(QLatin1Char(' '));
-const QStringList Places =
-    QStringLiteral(
-        "东关村 西关村 南街 北街 前庄 后庄 李家湾 王家岭 河东村 河西村 新民村 张家堡 大营村 小营村 柳树屯 杏花村")
-        .split(QLatin1Char(' '));
-const QStringList Complaints =
-    QStringLiteral("发热两天 咳嗽三天 头痛 腹痛腹泻 咽痛 乏力 头晕 胸闷 皮疹瘙痒 腰痛 关节痛 恶心呕吐 鼻塞流涕")
-        .split(QLatin1Char(' '));
-const QStringList Diagnoses =
-    QStringLiteral(
-        "上呼吸道感染 急性支气管炎 急性胃肠炎 高血压 糖尿病 咽炎 扁桃体炎 肺炎 腰肌劳损 关节炎 湿疹 感冒 胃炎")
-        .split(QLatin1Char(' '));
+const QStringList Makers = QStringLiteral(
+    "华北制药 哈药集团 石药集团 修正药业 三九医药 太极集团 同仁堂 白云山 扬子江药业 齐鲁制药 鲁南制药 华润双鹤 "
+    "天津力生 上海信谊 广州白云 江西汇仁 吉林敖东 云南白药 东北制药 西南药业")
+                                .split(QLatin1Char(' '));
+const QStringList Places = QStringLiteral(
+    "东关村 西关村 南街 北街 前庄 后庄 李家湾 王家岭 河东村 河西村 新民村 张家堡 大营村 小营村 柳树屯 杏花村")
+                               .split(QLatin1Char(' '));
+const QStringList Complaints = QStringLiteral(
+    "发热两天 咳嗽三天 头痛 腹痛腹泻 咽痛 乏力 头晕 胸闷 皮疹瘙痒 腰痛 关节痛 恶心呕吐 鼻塞流涕")
+                                   .split(QLatin1Char(' '));
+const QStringList Diagnoses = QStringLiteral(
+    "上呼吸道感染 急性支气管炎 急性胃肠炎 高血压 糖尿病 咽炎 扁桃体炎 肺炎 腰肌劳损 关节炎 湿疹 感冒 胃炎")
+                                  .split(QLatin1Char(' '));
 const QStringList Usages = QStringLiteral("口服 肌肉注射 静脉滴注 外用 静脉注射").split(QLatin1Char(' '));
 const QStringList Frequencies = QStringLiteral("每日一次 每日二次 每日三次").split(QLatin1Char(' '));
 
@@ -193,10 +185,9 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
 
     // Dictionary drugs and their stock rows.
     std::vector<Drug> drugs;
-    ok = ok &&
-         w.Prepare(QStringLiteral("insert into 药品字典 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,单位,剂型,"
-                                  "生产厂家,批准文号) values (") +
-                   Marks(10) + QStringLiteral(")"));
+    ok = ok && w.Prepare(QStringLiteral("insert into 药品字典 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,单位,剂型,"
+                                        "生产厂家,批准文号) values (") +
+                             Marks(10) + QStringLiteral(")"));
     for (int i = 0; ok && i < size.drugs; ++i) {
         Drug d;
         d.id = i + 1;
@@ -216,7 +207,7 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     }
     ok = ok && w.Prepare(QStringLiteral("insert into 库存表 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,生产厂家,"
                                         "处方单位,处方价,医改价,累计入库,累计出库,最新库存,报警量,修改时间) values (") +
-                         Marks(15) + QStringLiteral(")"));
+                             Marks(15) + QStringLiteral(")"));
     for (const Drug &d : drugs) {
         if (!ok)
             break;
@@ -229,21 +220,20 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     }
 
     // Stock-in lines, oldest first.
-    ok = ok &&
-         w.Prepare(QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,"
-                                  "生产厂家,批准文号,采购单价,采购数量,单位,处方价,医改价,批号,有效期,票据日期,"
-                                  "票据号码,供货单位,入库日期,合计价格) values (") +
-                   Marks(22) + QStringLiteral(")"));
+    ok = ok && w.Prepare(QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,"
+                                        "生产厂家,批准文号,采购单价,采购数量,单位,处方价,医改价,批号,有效期,票据日期,"
+                                        "票据号码,供货单位,入库日期,合计价格) values (") +
+                             Marks(22) + QStringLiteral(")"));
     for (int i = 0; ok && i < size.stockInLines; ++i) {
         const Drug &d = drugs[rng() % drugs.size()];
         const QDate date = first.addDays(qint64(i) * days / size.stockInLines);
         const int quantity = between(1, 200);
         const double unitPrice = d.reformPrice;
         ok = w.Row(QString::number(i % 20 + 1), d.id, d.name, d.generic, d.nameCode, d.genericCode, d.spec, d.form,
-                   d.maker, d.approval, MoneyFormat(unitPrice), QString::number(quantity), d.unit, MoneyFormat(d.price),
-                   MoneyFormat(d.reformPrice), QString::number(between(100000, 999999)), FormatDate(date.addYears(2)),
-                   FormatDate(date), QString::number(100000 + i / 20), suppliers[rng() % suppliers.size()],
-                   FormatDate(date), MoneyFormat(unitPrice * quantity));
+                   d.maker, d.approval, MoneyFormat(unitPrice), QString::number(quantity), d.unit,
+                   MoneyFormat(d.price), MoneyFormat(d.reformPrice), QString::number(between(100000, 999999)),
+                   FormatDate(date.addYears(2)), FormatDate(date), QString::number(100000 + i / 20),
+                   suppliers[rng() % suppliers.size()], FormatDate(date), MoneyFormat(unitPrice * quantity));
     }
 
     // Patients; the last one is the planted patient of the look-up benchmark.
@@ -252,9 +242,8 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
         QString name, sex, age, address, phone, card;
     };
     std::vector<Patient> patients;
-    ok = ok && w.Prepare(QStringLiteral(
-                             "insert into 患者资料库 (ID,姓名,拼音简码,性别,年龄,家庭住址,电话,参合证号) values (") +
-                         Marks(8) + QStringLiteral(")"));
+    ok = ok && w.Prepare(QStringLiteral("insert into 患者资料库 (ID,姓名,拼音简码,性别,年龄,家庭住址,电话,参合证号) values (") +
+                             Marks(8) + QStringLiteral(")"));
     for (int i = 0; ok && i < size.patients; ++i) {
         Patient p;
         p.name = i == size.patients - 1 ? BenchPatientName : personName();
@@ -268,20 +257,20 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     }
 
     // Visits, in the order of their numbers and dates.
-    QStringList columns = {QStringLiteral("门诊号"),     QStringLiteral("就诊日期"),     QStringLiteral("患者ID"),
-                           QStringLiteral("姓名"),       QStringLiteral("姓名简码"),     QStringLiteral("性别"),
-                           QStringLiteral("年龄"),       QStringLiteral("住址"),         QStringLiteral("电话"),
-                           QStringLiteral("参合证号"),   QStringLiteral("体温"),         QStringLiteral("心率"),
-                           QStringLiteral("收缩压"),     QStringLiteral("舒张压"),       QStringLiteral("主诉"),
-                           QStringLiteral("症状及体征"), QStringLiteral("临床诊断"),     QStringLiteral("行数"),
-                           QStringLiteral("总金额"),     QStringLiteral("医改价总金额"), QStringLiteral("欠费"),
-                           QStringLiteral("还款金额"),   QStringLiteral("还款时间")};
+    QStringList columns = {QStringLiteral("门诊号"), QStringLiteral("就诊日期"), QStringLiteral("患者ID"),
+                           QStringLiteral("姓名"), QStringLiteral("姓名简码"), QStringLiteral("性别"),
+                           QStringLiteral("年龄"), QStringLiteral("住址"), QStringLiteral("电话"),
+                           QStringLiteral("参合证号"), QStringLiteral("体温"), QStringLiteral("心率"),
+                           QStringLiteral("收缩压"), QStringLiteral("舒张压"), QStringLiteral("主诉"),
+                           QStringLiteral("症状及体征"), QStringLiteral("临床诊断"), QStringLiteral("行数"),
+                           QStringLiteral("总金额"), QStringLiteral("医改价总金额"), QStringLiteral("欠费"),
+                           QStringLiteral("还款金额"), QStringLiteral("还款时间")};
     const int named = columns.size();
     for (int r = 1; r <= 14; ++r)
         for (int c = 1; c <= 10; ++c)
             columns << QStringLiteral("处方%1_%2").arg(r).arg(c);
     ok = ok && w.Prepare(QStringLiteral("insert into 病历资料库 (") + columns.join(QLatin1Char(',')) +
-                         QStringLiteral(") values (") + Marks(columns.size()) + QStringLiteral(")"));
+                             QStringLiteral(") values (") + Marks(columns.size()) + QStringLiteral(")"));
     const std::vector<int> numeric = {1, 13, 14, 21, 22};
     const int planted = size.patients; // its ID
     const int plantedEvery = std::max(1, size.visits / BenchPatientVisits);
@@ -344,15 +333,13 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     }
 
     // Scheme members.
-    ok =
-        ok && w.Prepare(QStringLiteral("insert into 参合 (姓名,拼音简码,参合证号,性别,年龄,家庭住址,身份证号,添加时间) "
-                                       "values (") +
-                        Marks(8) + QStringLiteral(")"));
+    ok = ok && w.Prepare(QStringLiteral("insert into 参合 (姓名,拼音简码,参合证号,性别,年龄,家庭住址,身份证号,添加时间) "
+                                        "values (") +
+                             Marks(8) + QStringLiteral(")"));
     for (int i = 0; ok && i < size.schemeMembers; ++i) {
         const QString name = personName();
-        ok = w.Row(name, code(name), QString::number(30000000 + i),
-                   rng() % 2 ? QStringLiteral("男") : QStringLiteral("女"), QString::number(between(1, 90)),
-                   pick(Places),
+        ok = w.Row(name, code(name), QString::number(30000000 + i), rng() % 2 ? QStringLiteral("男") : QStringLiteral("女"),
+                   QString::number(between(1, 90)), pick(Places),
                    QStringLiteral("1301") + QString::number(between(10000000, 99999999)) + QStringLiteral("1234"),
                    FormatDateTime(QDateTime(first.addDays(qint64(i) * days / size.schemeMembers), QTime(9, 0, 0))));
     }
