@@ -4,11 +4,19 @@
 
 #include <sqlcipher/sqlite3.h>
 
+const char *const CipherPageSizeSql = "PRAGMA cipher_page_size = 4096;";
+
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pragma = "PRAGMA key = \"x'" + RawKeyFor(path, password).toHex() + "'\";";
-    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+    const QByteArray key = RawKeyFor(m_db, password);
+    ApplyRawKey(m_db, key);
+    // A data file written before the page size was raised keeps its 1,024-byte pages.
+    if (sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        ApplyRawKey(m_db, key, LegacyDatabasePageSize);
+    }
 }
 
 RawConnection::~RawConnection()
@@ -47,6 +55,7 @@ void RawOpenWithPassword(const QString &path, const QString &password, const QSt
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pass = password.toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
+    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
     StepAll(db, sql.toUtf8());
     sqlite3_close(db);
 }
