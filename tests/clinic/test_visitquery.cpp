@@ -4,6 +4,7 @@
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "support/testmain.h"
+#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPushButton>
@@ -78,6 +79,8 @@ private slots:
     void deleteVisit();
     void failingDelete();
     void openers();
+    void layoutHoldsLargeFigures_data();
+    void layoutHoldsLargeFigures();
 };
 
 void VisitQueryTest::listAndSummaryByRole_data()
@@ -518,4 +521,34 @@ void VisitQueryTest::openers()
 }
 
 QST_TEST_MAIN(VisitQueryTest)
+void VisitQueryTest::layoutHoldsLargeFigures_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("doctor") << RoleDoctor;
+    QTest::newRow("leader") << RoleLeader;
+}
+
+// Seven-figure fees and arrears fit the summary line and the bottom bar, in each state of the repayment.
+void VisitQueryTest::layoutHoldsLargeFigures()
+{
+    QFETCH(QString, role);
+    VisitFixture f(role);
+    for (int i = 1; i <= 3; ++i) {
+        VisitRow v = f.Visit(i, QStringLiteral("欧阳明华"), QStringLiteral("999999.99"));
+        v.total = QStringLiteral("2500000.55");
+        v.reformTotal = QStringLiteral("2500000.55");
+        f.Add(v);
+    }
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QVERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
+        QCOMPARE(LayoutFaults(w), QStringList());
+        if (role == RoleLeader)
+            return;
+        QCOMPARE(LabelOf(w, "透明标签1")->text(), QStringLiteral("2500000.55"));
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        QCOMPARE(RepayState(w), QStringLiteral("open"));
+        QCOMPARE(LayoutFaults(w), QStringList());
+    });
+}
+
 #include "test_visitquery.moc"
