@@ -335,7 +335,14 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
         MessageBox(QStringLiteral("还款金额不是数字，请重新输入。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const double amount = Cents(Convert::ToNumber(typed));
+    const double typedAmount = Convert::ToNumber(typed);
+    if (RealAbove(typedAmount) && !RealEqual(Cents(typedAmount), typedAmount)) {
+        // Stored as cents, it would not be what was typed.
+        MessageBox(QStringLiteral("还款金额最多两位小数，请重新输入。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    const double amount = Cents(typedAmount);
     if (!RealAbove(amount) || selectedVisitNumber().isEmpty())
         return;
     QString error;

@@ -12,10 +12,18 @@
 
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr int DetailRows = 6;
 constexpr int PrescriptionColumns = 10;
+
+// Money is whole cents: an amount below the cent would leave arrears the two-decimal figures never show.
+bool WholeCents(double amount)
+{
+    return RealEqual(std::round(amount * 100.0) / 100.0, amount);
+}
 
 } // namespace
 
@@ -128,7 +136,7 @@ void VisitQueryWindow::OnConfirmRepaymentClicked()
 {
     const double amount = Convert::ToNumber(m_amountBox->Text());
     const double arrears = Convert::ToNumber(selectedArrears());
-    if (!RealAbove(amount) || RealAbove(amount, arrears)) {
+    if (!RealAbove(amount) || RealAbove(amount, arrears) || !WholeCents(amount)) {
         MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }

@@ -333,6 +333,20 @@ void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
         QCOMPARE(f.answers.Count(), 4);
         QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
         QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("十元"));
+        // Below the cent: stored as cents it would not be what was typed, so it is refused.
+        for (const QString &amount : {QStringLiteral("0.001"), QStringLiteral("29.9990001")}) {
+            f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+            BoxOf(w, "编辑框还款金额")->SetText(amount);
+            Click(w, "按钮确定");
+            QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
+            QCOMPARE(f.answers.Last().flags, 48);
+            QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), amount);
+        }
+        // Trailing zeros are whole cents all the same.
+        f.answers.Answer(MessageResult::Cancel);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("3.000"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, Question);
     });
     QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
 }

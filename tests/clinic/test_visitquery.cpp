@@ -394,6 +394,10 @@ void VisitQueryTest::refusedAmounts_data()
     QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("10.00");
     QTest::newRow("negative") << QStringLiteral("-2") << QStringLiteral("12.00");
     QTest::newRow("empty") << QString() << QStringLiteral("10.00");
+    QTest::newRow("below the cent") << QStringLiteral("0.001") << QStringLiteral("10.00");
+    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QStringLiteral("0.00");
+    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999")
+                                   << QStringLiteral("-100000000000000000000.00");
 }
 
 void VisitQueryTest::refusedAmounts()
