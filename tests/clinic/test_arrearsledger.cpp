@@ -4,6 +4,7 @@
 #include "clinic/arrearsledgerwindow.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
+#include "layoutcheck.h"
 #include "visitfixture.h"
 
 namespace {
@@ -220,6 +221,7 @@ void ArrearsLedgerTest::selectedVisitAndTheAmountCheck()
         QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
         QVERIFY(Shown(w, "还款") && Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
         QCOMPARE(LabelOf(w, "还款")->text(), QStringLiteral("还款金额"));
+        QCOMPARE(LayoutFaults(w), QStringList());
         QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("30.00"));
         BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("30"));
         QCOMPARE(f.answers.Count(), 0);
