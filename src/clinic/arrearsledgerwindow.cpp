@@ -244,6 +244,12 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     bool found = false;
     QString error;
     if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        // The arrears of the visit selected before must not be repaid on this one.
+        Session().arrearsLedgerSelectedPatientName.clear();
+        Session().arrearsLedgerSelectedArrears.clear();
+        m_arrearsBox->SetText(QString());
+        m_arrearsLine->setText(QString());
+        HideRepayControls();
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

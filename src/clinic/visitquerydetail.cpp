@@ -68,6 +68,16 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     bool found = false;
     QString error;
     if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        // Nothing of the visit shown before may stay beside the number of one that could not be read: its
+        // arrears would be repaid on that visit, and its lines printed under that visit's name.
+        for (int r = 0; r < DetailRows; ++r)
+            m_detail->SetCell(r, 1, QString());
+        for (int line = 1; line <= MaxPrescriptionLines; ++line)
+            for (int cell = 1; cell < PrescriptionColumns; ++cell)
+                m_prescription->SetCell(line, cell, QString());
+        m_fee->setText(QString());
+        m_arrears->setText(QString());
+        m_arrearsBox->SetText(QString());
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -59,6 +59,7 @@ private slots:
     void cancelAndEmptyAmountWriteNothing();
     void failingRepaymentLeavesTheVisit();
     void printedList();
+    void failingReadOffersNoRepayment();
 };
 
 void ArrearsLedgerTest::openingAndTheList()
@@ -395,4 +396,30 @@ void ArrearsLedgerTest::printedList()
 }
 
 QST_TEST_MAIN(ArrearsLedgerTest)
+// The arrears of the visit selected before are not offered for a visit that could not be read.
+void ArrearsLedgerTest::failingReadOffersNoRepayment()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        list->SetCursor(2);
+        QCOMPARE(w->selectedArrears(), QStringLiteral("30.00"));
+        QVERIFY(Shown(w, "选择框1"));
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
+        list->SetCursor(1);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库_gone RENAME TO 病历资料库"));
+        QCOMPARE(f.answers.Count(), 1);
+        QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("欠费记录读取失败：")));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
+        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(Session().arrearsLedgerSelectedArrears.isEmpty());
+        QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
+        for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
+            QVERIFY2(!Shown(w, hidden), hidden);
+    });
+}
+
 #include "test_arrearsledger.moc"

@@ -81,6 +81,7 @@ private slots:
     void openers();
     void layoutHoldsLargeFigures_data();
     void layoutHoldsLargeFigures();
+    void failingReadLeavesNothingOfTheVisitBefore();
 };
 
 void VisitQueryTest::listAndSummaryByRole_data()
@@ -553,6 +554,35 @@ void VisitQueryTest::layoutHoldsLargeFigures()
         QCOMPARE(RepayState(w), QStringLiteral("open"));
         QCOMPARE(LayoutFaults(w), QStringList());
     });
+}
+
+// A visit that cannot be read shows nothing of the visit shown before: neither its texts and lines nor
+// its arrears, which would otherwise be offered for repayment on the visit selected.
+void VisitQueryTest::failingReadLeavesNothingOfTheVisitBefore()
+{
+    VisitFixture f;
+    AddThree(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QCOMPARE(RepayState(w), QStringLiteral("offered"));
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
+        GridOf(w, "高级表格1")->SetCursor(2);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库_gone RENAME TO 病历资料库"));
+        QCOMPARE(f.answers.Count(), 1);
+        QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("就诊记录读取失败：")));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
+        QCOMPARE(RepayState(w), QStringLiteral("hidden"));
+        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(LabelOf(w, "透明标签欠费")->text().isEmpty());
+        QVERIFY(LabelOf(w, "透明标签1")->text().isEmpty());
+        Grid *detail = GridOf(w, "高级表格2");
+        for (int r = 0; r < 6; ++r)
+            QVERIFY(detail->CellText(r, 1).isEmpty());
+        QVERIFY(!detail->CellText(0, 0).isEmpty());
+        for (int line = 1; line <= 3; ++line)
+            QVERIFY(w->ShownPrescription().value(line - 1).drugName.isEmpty());
+    });
+    QCOMPARE(f.Stored(2, "ifnull(还款金额,'')"), QString());
 }
 
 #include "test_visitquery.moc"
