@@ -62,6 +62,7 @@ private slots:
     void deleteReloadsWithItsOwnSearch();
     void deleteAskedAndRefused();
     void nothingSelected();
+    void headingRowSelectsNobody();
     void failingDeleteSaysWhy();
 };
 
@@ -326,6 +327,34 @@ void PatientPickerTest::nothingSelected()
     QCOMPARE(f.answers.Messages()[0].flags, 48);
     QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("提示"));
     QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+void PatientPickerTest::headingRowSelectsNobody()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李一"));
+    f.AddPatient(QStringLiteral("李二"));
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        list->SetCursor(2, 1);
+        QVERIFY(!p->selectedPatientId().isEmpty());
+        // A click on the headings puts the cursor there: no patient is under it any more, so neither
+        // 修 改 nor 删 除 may act on the one it left (the question would name "姓名").
+        QTableView *heading = list->HeadingView();
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          heading->visualRect(heading->model()->index(0, 1)).center());
+        QCOMPARE(list->CursorRow(), 0);
+        QVERIFY(p->selectedPatientId().isEmpty());
+        Click(p, "超级按钮2");
+        Click(p, "超级按钮3");
+        // Back on a data row, the carrier follows again.
+        QTest::keyClick(list->BodyView(), Qt::Key_Down);
+        QCOMPARE(list->CursorRow(), 1);
+        QCOMPARE(p->selectedPatientId(), list->CellText(1, 6));
+    });
+    QCOMPARE(f.answers.Texts(), (QStringList{"请先选择您要修改的患者", "请先选择您要删除的患者。"}));
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
 }
 
 void PatientPickerTest::failingDeleteSaysWhy()
