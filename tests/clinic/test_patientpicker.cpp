@@ -63,6 +63,7 @@ private slots:
     void deleteAskedAndRefused();
     void nothingSelected();
     void headingRowSelectsNobody();
+    void oddTextsAndValues();
     void failingDeleteSaysWhy();
 };
 
@@ -355,6 +356,52 @@ void PatientPickerTest::headingRowSelectsNobody()
     });
     QCOMPARE(f.answers.Texts(), (QStringList{"请先选择您要修改的患者", "请先选择您要删除的患者。"}));
     QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
+}
+
+void PatientPickerTest::oddTextsAndValues()
+{
+    ReceptionFixture f;
+    for (const char *name : {"O'Neil", "A&B", "#2014-01-01#", "100%张"})
+        f.AddPatient(QString::fromUtf8(name));
+    const QString age(20, QLatin1Char('9'));
+    const QString address = QStringLiteral("很长的地址").repeated(600);
+    const QString id = f.AddPatient(QStringLiteral("张Zhang三"), QStringLiteral("女"), age, address);
+    // Quotes, & and # are searched as typed; they never reach the statement as SQL.
+    const QList<std::pair<QString, QStringList>> searches = {
+        {"'", {"O'Neil"}},
+        {"O'Neil", {"O'Neil"}},
+        {"&", {"A&B"}},
+        {"#2014-01-01#", {"#2014-01-01#"}},
+        {"100%", {"100%张"}},
+        {"'; delete from 患者资料库; --", {}},
+        {QString(3000, QChar(0x5f20)), {}},
+        {"zhang", {"张Zhang三"}},
+    };
+    OpenPicker(
+        f, QString(),
+        [&](PatientPickerWindow *p) {
+            Grid *list = GridOf(p, "高级表格1");
+            for (const auto &[text, names] : searches) {
+                BoxOf(p, "编辑框1")->SetText(text);
+                Click(p, "按钮1");
+                QCOMPARE(Names(list), names);
+            }
+            QCOMPARE(list->CellText(1, 3), age);
+            // The searches that listed nobody left the cursor on the headings; the user moves onto the row.
+            QVERIFY(p->selectedPatientId().isEmpty());
+            QTest::keyClick(list->BodyView(), Qt::Key_Down);
+            QCOMPARE(p->selectedPatientId(), id);
+            QTest::keyClick(list->BodyView(), Qt::Key_Return);
+        },
+        [&](ReceptionWindow *w) {
+            QCOMPARE(w->patientId(), id);
+            QCOMPARE(BoxOf(w, "编辑框姓名")->Text(), QStringLiteral("张Zhang三"));
+            QCOMPARE(BoxOf(w, "编辑框简码")->Text(), QStringLiteral("ZS"));
+            QCOMPARE(BoxOf(w, "编辑框年龄")->Text(), age);
+            QCOMPARE(BoxOf(w, "编辑框住址")->Text(), address);
+        });
+    QCOMPARE(f.answers.Count(), 0);
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 5);
 }
 
 void PatientPickerTest::failingDeleteSaysWhy()
