@@ -41,14 +41,24 @@ AttachFunction BindEngine()
 
 } // namespace
 
+const QList<QByteArray> &BuiltInSkins()
+{
+    static const QList<QByteArray> skins = [] {
+        QList<QByteArray> blocks;
+        for (int number = 1; number <= BuiltInSkinCount; ++number) {
+            QFile file(QStringLiteral(":/skins/%1.qss").arg(number, 2, 10, QLatin1Char('0')));
+            blocks << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return blocks;
+    }();
+    return skins;
+}
+
 QByteArray BuiltInSkin(int number)
 {
     if (number < 1 || number > BuiltInSkinCount)
         return QByteArray();
-    QFile file(QStringLiteral(":/skins/%1.qss").arg(number, 2, 10, QLatin1Char('0')));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return BuiltInSkins().at(number - 1);
 }
 
 QString SkinEngineFilePath()

@@ -80,6 +80,9 @@ private slots:
             distinct.insert(skin);
         }
         QCOMPARE(distinct.size(), BuiltInSkinCount);
+        QCOMPARE(BuiltInSkins().size(), BuiltInSkinCount);
+        QCOMPARE(BuiltInSkins().first(), BuiltInSkin(1));
+        QCOMPARE(BuiltInSkins().last(), BuiltInSkin(33));
         QVERIFY(BuiltInSkin(0).isEmpty());
         QVERIFY(BuiltInSkin(34).isEmpty());
         QVERIFY(SkinEngineBinary().size() > 1000);
