@@ -68,7 +68,12 @@ class Writer
 {
 public:
     explicit Writer(sqlite3 *db) : m_db(db) {}
-    ~Writer() { sqlite3_finalize(m_stmt); }
+    ~Writer() { Finish(); }
+    void Finish()
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
 
     bool Prepare(const QString &sql)
     {
@@ -202,7 +207,7 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     const QByteArray salt = QByteArray("QST10YEARDATA").leftJustified(16, 'Z');
     const QByteArray pragma = "PRAGMA key = \"x'" + DeriveRawKey(password, salt).toHex() + salt.toHex() + "'\";";
     auto exec = [&](const QByteArray &sql) { return RunSqlScript(db, sql, error); };
-    bool ok = exec(pragma) && exec("PRAGMA journal_mode = WAL;") && exec("BEGIN;") && exec(DeliveredSchemaSql) &&
+    bool ok = exec(pragma) && exec(DatabaseFileSettingsSql()) && exec("BEGIN;") && exec(DeliveredSchemaSql) &&
               exec(DeliveredRows());
     if (!ok) {
         sqlite3_close(db);
@@ -412,7 +417,9 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
 
     if (!ok && error && error->isEmpty())
         *error = QString::fromUtf8(sqlite3_errmsg(db));
-    ok = ok && exec("COMMIT;") && exec("PRAGMA wal_checkpoint(TRUNCATE);");
+    // The writer's statement goes before the connection: an open statement keeps a connection from closing.
+    w.Finish();
+    ok = ok && exec("COMMIT;");
     sqlite3_close(db);
     return ok;
 }

@@ -387,6 +387,7 @@ int StartupRawChild(int argc, char **argv)
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pass = DatabasePassword().toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
+    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
     QString texts;
     for (const char *sql : {"select * from 机构名称", "select * from 联系电话"}) {
         sqlite3_stmt *stmt = nullptr;

@@ -9,11 +9,19 @@
 
 #include <algorithm>
 
+const char *const CipherPageSizeSql = "PRAGMA cipher_page_size = 4096;";
+
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pragma = "PRAGMA key = \"x'" + RawKeyFor(path, password).toHex() + "'\";";
-    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+    const QByteArray key = RawKeyFor(m_db, password);
+    ApplyRawKey(m_db, key);
+    // A data file written before the page size was raised keeps its 1,024-byte pages.
+    if (sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        ApplyRawKey(m_db, key, LegacyDatabasePageSize);
+    }
     // The lists sort names with the program's collation: the bare side sorts the same way.
     RegisterChineseCollation(m_db);
 }
@@ -54,32 +62,18 @@ void RawOpenWithPassword(const QString &path, const QString &password, const QSt
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray pass = password.toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
+    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
     StepAll(db, sql.toUtf8());
     sqlite3_close(db);
 }
 
-namespace {
-
-// Through a template, so that the benchmark builds whether or not the database layer keeps idle
-// connections.
-template <class D> bool KeepsIdle(const QString &path, const QString &password)
-{
-    if constexpr (requires { D::IdleConnectionCount(); }) {
-        {
-            D db;
-            db.Connect(path, password);
-        }
-        return D::IdleConnectionCount() > 0;
-    } else {
-        return false;
-    }
-}
-
-} // namespace
-
 bool ProgramKeepsIdleConnections(const QString &path, const QString &password)
 {
-    return KeepsIdle<Database>(path, password);
+    {
+        Database db;
+        db.Connect(path, password);
+    }
+    return Database::IdleConnectionCount() > 0;
 }
 
 BareConnection::BareConnection(const QString &path, const QString &password) : m_path(path), m_password(password)

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (the program and its database file in build/bin).
-# BUILD_DIR names another build folder.
+# BUILD_DIR names another build folder. QST_SANITIZE=1 builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer (into build-sanitize unless BUILD_DIR says otherwise).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${BUILD_DIR:-build}"
+sanitize="${QST_SANITIZE:-0}"
+if [ "$sanitize" = "1" ]; then
+  build="${BUILD_DIR:-build-sanitize}"
+else
+  build="${BUILD_DIR:-build}"
+fi
 # Warnings are errors in CI (QST_WERROR=ON, which .ci/run sets) and wherever CI=true.
 werror="${QST_WERROR:-OFF}"
 [ "${CI:-}" = "true" ] && werror=ON
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQST_WERROR=$werror "${launcher[@]}" >/dev/null
+flags=()
+if [ "$sanitize" = "1" ]; then
+  san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san")
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQST_WERROR=$werror "${launcher[@]}" "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel

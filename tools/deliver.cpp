@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "db/database.h"
+#include "db/keycache.h"
 
 #include <QFileInfo>
 
@@ -19,6 +20,12 @@ bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error)
         *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
     return false;
+}
+
+QByteArray DatabaseFileSettingsSql()
+{
+    return "PRAGMA cipher_page_size = " + QByteArray::number(DatabasePageSize) +
+           "; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
 }
 
 QByteArray DeliveredRows()
@@ -45,9 +52,11 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
     }
     const QByteArray pass = password.toUtf8();
     sqlite3_key(db, pass.constData(), pass.size());
-    const bool ok = RunSqlScript(db, "PRAGMA journal_mode = WAL;", error) && RunSqlScript(db, "BEGIN;", error) &&
+    // Page size before the first table; a rollback journal synced in full, so that the file alone holds
+    // every committed write.
+    const bool ok = RunSqlScript(db, DatabaseFileSettingsSql(), error) && RunSqlScript(db, "BEGIN;", error) &&
                     RunSqlScript(db, DeliveredSchemaSql, error) && RunSqlScript(db, DeliveredRows(), error) &&
-                    RunSqlScript(db, "COMMIT;", error) && RunSqlScript(db, "PRAGMA wal_checkpoint(TRUNCATE);", error);
+                    RunSqlScript(db, "COMMIT;", error);
     sqlite3_close(db);
     return ok;
 }

@@ -11,5 +11,8 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
 
 // Runs a script of statements on an open file; false, with the engine's message in `error`, when one fails.
 bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error);
+// The settings of a new database file, run before its first table: the page size, the rollback journal and
+// full syncing.
+QByteArray DatabaseFileSettingsSql();
 // The delivered rows, with the initial password of the accounts filled in.
 QByteArray DeliveredRows();

@@ -66,6 +66,8 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     }
 
     const QString password = Session().databasePassword;
+    // The chosen file is read as it is on disk now, not through a kept connection's page cache.
+    Database::CloseIdleConnections();
     Database from;
     if (!from.Connect(source, password)) {
         SetError(error, from.LastError());

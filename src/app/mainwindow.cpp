@@ -10,6 +10,7 @@
 #include "app/restorewindow.h"
 #include "app/skinpickerwindow.h"
 #include "app/skins.h"
+#include "app/startup.h"
 #include "app/userlistwindow.h"
 #include "tables/onerow.h"
 #include "session/session.h"
@@ -258,11 +259,10 @@ void MainWindow::OnCreated()
 
     // Running on without the database would show empty windows and lose every write: stop here instead.
     const QString path = DatabasePath();
-    if (!m_connection.Connect(path, session.databasePassword)) {
-        QString text = QStringLiteral("无法打开数据库文件，门诊管理系统将退出。\n") + m_connection.LastError();
-        if (!text.contains(path))
-            text += QStringLiteral("\n文件：") + path;
-        MessageBox(text, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+    const QString problem = OpenDatabaseAtStartup(m_connection, path, session.databasePassword);
+    if (!problem.isEmpty()) {
+        MessageBox(QStringLiteral("无法打开数据库文件，门诊管理系统将退出。\n") + problem, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("错误提示"));
         App::Exit(1);
         return;
     }

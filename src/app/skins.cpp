@@ -19,26 +19,20 @@ using AttachFunction = int (*)(const unsigned char *skin, int size, const char *
 
 AttachFunction g_attach = nullptr;
 
-// The file holds the carried engine byte for byte.
-bool HoldsCarriedEngine(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArrayView carried = SkinEngineBinary();
-    if (file.size() != carried.size())
-        return false;
-    return file.readAll() == carried;
-}
-
 AttachFunction BindEngine()
 {
     if (g_attach)
         return g_attach;
-    const QString path = SkinEngineFilePath();
-    if (!HoldsCarriedEngine(path))
+    // Compared and loaded through one descriptor: what is loaded is the file whose bytes were compared, even
+    // when the name is made to point elsewhere in between.
+    QFile file(SkinEngineFilePath());
+    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    const QByteArrayView carried = SkinEngineBinary();
+    if (file.size() != carried.size() || file.readAll() != carried)
+        return nullptr;
+    const QByteArray loaded = "/proc/self/fd/" + QByteArray::number(file.handle());
+    void *library = dlopen(loaded.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return nullptr;
     g_attach = reinterpret_cast<AttachFunction>(dlsym(library, "SkinH_AttachRes"));
@@ -47,14 +41,24 @@ AttachFunction BindEngine()
 
 } // namespace
 
+const QList<QByteArray> &BuiltInSkins()
+{
+    static const QList<QByteArray> skins = [] {
+        QList<QByteArray> blocks;
+        for (int number = 1; number <= BuiltInSkinCount; ++number) {
+            QFile file(QStringLiteral(":/skins/%1.qss").arg(number, 2, 10, QLatin1Char('0')));
+            blocks << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return blocks;
+    }();
+    return skins;
+}
+
 QByteArray BuiltInSkin(int number)
 {
     if (number < 1 || number > BuiltInSkinCount)
         return QByteArray();
-    QFile file(QStringLiteral(":/skins/%1.qss").arg(number, 2, 10, QLatin1Char('0')));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return BuiltInSkins().at(number - 1);
 }
 
 QString SkinEngineFilePath()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The built-in skins and the skin engine the program carries.
@@ -9,6 +10,8 @@ constexpr int BuiltInSkinCount = 33;
 // The engine's file, written beside the program.
 inline const QString SkinEngineFileName = QStringLiteral("SkinH_EL.dll");
 
+// The built-in skins, numbered 1 to 33 in the order in which they are stored.
+const QList<QByteArray> &BuiltInSkins();
 // Skin `number` (1 to 33) of the built-in skins; an empty block for any other number.
 QByteArray BuiltInSkin(int number);
 

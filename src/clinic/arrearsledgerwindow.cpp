@@ -244,6 +244,12 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     bool found = false;
     QString error;
     if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        // The arrears of the visit selected before must not be repaid on this one.
+        Session().arrearsLedgerSelectedPatientName.clear();
+        Session().arrearsLedgerSelectedArrears.clear();
+        m_arrearsBox->SetText(QString());
+        m_arrearsLine->setText(QString());
+        HideRepayControls();
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -335,7 +341,14 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
         MessageBox(QStringLiteral("还款金额不是数字，请重新输入。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const double amount = Cents(Convert::ToNumber(typed));
+    const double typedAmount = Convert::ToNumber(typed);
+    if (RealAbove(typedAmount) && !RealEqual(Cents(typedAmount), typedAmount)) {
+        // Stored as cents, it would not be what was typed.
+        MessageBox(QStringLiteral("还款金额最多两位小数，请重新输入。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
+    const double amount = Cents(typedAmount);
     if (!RealAbove(amount) || selectedVisitNumber().isEmpty())
         return;
     QString error;

@@ -75,7 +75,6 @@ void PatientPickerWindow::OnCreated()
     SetupPatientListHeader();
     SearchPatients();
     m_list->SetCursor(1, 0);
-    FollowCursor();
 }
 
 void PatientPickerWindow::SetupPatientListHeader()
@@ -127,24 +126,18 @@ void PatientPickerWindow::SearchPatients()
         m_list->SetCell(i, PhoneColumn, p.电话);
         m_list->SetCell(i, SerialColumn, Convert::ToText(i));
     }
-    FollowCursor();
-}
-
-void PatientPickerWindow::FollowCursor()
-{
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        OnPatientListCursorMoved();
-    else
-        // No patient under the cursor: 修 改 and 删 除 must not act on one that is no longer listed.
-        m_selectedId->SetText(QString());
+    // The rows under a resting cursor may have changed.
+    OnPatientListCursorMoved();
 }
 
 void PatientPickerWindow::OnPatientListCursorMoved()
 {
     const int row = m_list->CursorRow();
-    if (row > 0)
+    if (row > 0 && row < m_list->RowCount())
         m_selectedId->SetText(m_list->CellText(row, IdColumn));
+    else
+        // The heading row, or no row, under the cursor: 修 改 and 删 除 must not act on a patient the cursor has left.
+        m_selectedId->SetText(QString());
 }
 
 void PatientPickerWindow::ChooseCursorRow()

@@ -50,8 +50,6 @@ protected:
 
 private:
     void ChooseCursorRow();
-    // Keeps the carrier equal to the ID of the row under the cursor, whatever moved the rows.
-    void FollowCursor();
     void OpenForm(const QString &mode);
 
     QString m_receptionName;

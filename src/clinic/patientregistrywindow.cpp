@@ -148,24 +148,18 @@ void PatientRegistryWindow::RefreshPatientList()
         m_list->SetCell(i, IdColumn, p.ID);
     }
     m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(n) + QStringLiteral(" 条记录"));
-    FollowCursor();
-}
-
-void PatientRegistryWindow::FollowCursor()
-{
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        OnPatientListCursorMoved();
-    else
-        // No patient under the cursor: 修改 and 删除 must not act on one that is no longer listed.
-        m_selectedId->SetText(QString());
+    // The rows under a resting cursor may have changed.
+    OnPatientListCursorMoved();
 }
 
 void PatientRegistryWindow::OnPatientListCursorMoved()
 {
     const int row = m_list->CursorRow();
-    if (row > 0)
+    if (row > 0 && row < m_list->RowCount())
         m_selectedId->SetText(m_list->CellText(row, IdColumn));
+    else
+        // The heading row, or no row, under the cursor: 修改 and 删除 must not act on a patient the cursor has left.
+        m_selectedId->SetText(QString());
 }
 
 void PatientRegistryWindow::OnSearchClicked()

@@ -38,7 +38,6 @@ public:
     QString selectedPatientId() const;
 
 private:
-    void FollowCursor();
     void OpenForm(const QString &mode);
 
     Database m_db;                            // with 记录集1 inside the patient table functions

@@ -43,15 +43,16 @@ PickListEditor::PickListEditor(const PickListTraits &traits, QWidget *parent) : 
     resize(300, 250);
 
     m_list = new ListBox(QStringLiteral("列表框1"), this);
-    m_list->setGeometry(6, 6, 140, 238);
+    m_list->setGeometry(6, 6, 128, 238);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto *group = new QGroupBox(this);
-    group->setGeometry(152, 2, 142, 244);
+    // Wide enough for the hint with a two-digit item number.
+    group->setGeometry(140, 2, 154, 244);
     auto button = [group](const QString &name, const QString &caption, int y) {
         auto *b = new QPushButton(caption, group);
         NameControl(b, name);
-        b->setGeometry(8, y, 126, 26);
+        b->setGeometry(8, y, 138, 26);
         return b;
     };
     m_save = button(QStringLiteral("按钮确定"), QStringLiteral("确   定"), 14);
@@ -60,9 +61,9 @@ PickListEditor::PickListEditor(const PickListTraits &traits, QWidget *parent) : 
     m_insertAfter = button(QStringLiteral("按钮向后加"), QStringLiteral("向后插入空项目"), 110);
     m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删除当前选中项"), 140);
     m_hint = new TransparentLabel(QStringLiteral("透明标签2"), NoItemHint, group);
-    m_hint->setGeometry(8, 172, 130, 22);
+    m_hint->setGeometry(6, 172, 144, 22);
     m_edit = new EditBox(QStringLiteral("编辑框1"), group);
-    m_edit->setGeometry(8, 198, 126, 28);
+    m_edit->setGeometry(8, 198, 138, 28);
     m_edit->installEventFilter(this);
 
     m_selectedIndex = new EditBox(QStringLiteral("编辑框2"), this);

@@ -89,7 +89,13 @@ void ReceptionWindow::OnFindDrugLostFocus()
 void ReceptionWindow::OnSelectedDrugChanged()
 {
     StockRecord stock;
-    FindStock(m_db, m_selectedDrugBox->Text(), &stock);
+    QString error;
+    if (!FindStock(m_db, m_selectedDrugBox->Text(), &stock, nullptr, &error)) {
+        // Not an empty stock: the drug could not be read.
+        MessageBox(QStringLiteral("无法读取药品库存，请稍后再试。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
+        return;
+    }
     m_drugNameBox->SetText(stock.商品名);
     m_specBox->SetText(stock.规格);
     m_unitBox->SetText(stock.处方单位);
@@ -130,6 +136,14 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
                    QStringLiteral("特别注意!"));
         return;
     }
+    // The stock is lowered by it and the fee charged for it: a number above zero, nothing else.
+    QString reason;
+    if (!IsQuantityText(m_quantityBox->Text(), &reason)) {
+        MessageBox(QStringLiteral("数量") + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示!"));
+        SetFocus(m_quantityBox);
+        return;
+    }
 
     const int row = g->RowCount();
     g->SetRowCount(row + 1);
@@ -137,7 +151,7 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.lineNo = Convert::ToText(row + 1 - PrescriptionHeadingRows);
     line.drugName = m_drugNameBox->Text();
     line.specification = m_specBox->Text();
-    line.quantity = m_quantityBox->Text();
+    line.quantity = NormalizedNumberText(m_quantityBox->Text());
     line.unit = m_unitBox->Text();
     line.prescriptionPrice = m_prescriptionPriceBox->Text();
     line.reformPrice = m_reformPriceBox->Text();

@@ -5,6 +5,7 @@
 
 #include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "db/reason.h"
 #include "tables/stock.h"
 #include "tables/visits.h"
 #include "text/text.h"
@@ -48,12 +49,16 @@ void ReceptionWindow::OnSaveVisitClicked()
             return;
     }
 
-    QString error;
-    if (!StoreVisit(&error)) {
+    QString error, takenNumber;
+    if (!StoreVisit(&error, &takenNumber)) {
         MessageBox(QStringLiteral("病历未能保存，库存和病历均未改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("保存失败"));
         return;
     }
+    if (!takenNumber.isEmpty())
+        MessageBox(QStringLiteral("门诊号") + takenNumber + QStringLiteral("已被其他用户占用，本次病历已改用门诊号") +
+                       m_visitNumberLabel->text() + QStringLiteral("保存。"),
+                   Mb::Ok | Mb::Information, QStringLiteral("提示"));
     MessageBox(QStringLiteral("保存成功!"), Mb::Ok | Mb::Information, QStringLiteral("提示"));
     ResetForm();
     StartNewVisit();
@@ -62,7 +67,7 @@ void ReceptionWindow::OnSaveVisitClicked()
 
 // Lowers the stock of every line and adds the visit record in one transaction. On failure nothing is
 // stored and `error` holds the reason.
-bool ReceptionWindow::StoreVisit(QString *error)
+bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
 {
     Transaction transaction(m_db);
     if (!transaction.IsActive()) {
@@ -74,6 +79,11 @@ bool ReceptionWindow::StoreVisit(QString *error)
     const int lines = g->RowCount() - PrescriptionHeadingRows;
     for (int k = 1; k <= lines; ++k) {
         const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
+        QString reason;
+        if (!IsQuantityText(line.quantity, &reason)) {
+            *error = QStringLiteral("第") + Convert::ToText(k) + QStringLiteral("行的数量") + reason;
+            return false;
+        }
         const qint64 quantity = qint64(std::trunc(Convert::ToNumber(line.quantity)));
         if (!IssueStock(m_db, line.drugId, quantity, error))
             return false;
@@ -108,8 +118,20 @@ bool ReceptionWindow::StoreVisit(QString *error)
         for (int c = 1; c <= 病历资料库::CellsPerLine; ++c)
             cells[size_t(c - 1)] = line.Cell(c);
     }
-    if (!AppendVisit(m_db, visit, error))
-        return false;
+    if (!AppendVisit(m_db, visit, error)) {
+        if (!IsUniqueConflictCode(m_db.LastErrorCode()))
+            return false;
+        // Another writer took the number meanwhile: the next free one, shown, and the user told.
+        qint64 next = 0;
+        if (!NextVisitNumber(m_db, &next, error))
+            return false;
+        if (takenNumber)
+            *takenNumber = visit.门诊号;
+        visit.门诊号 = Convert::ToText(next);
+        if (!AppendVisit(m_db, visit, error))
+            return false;
+        m_visitNumberLabel->setText(visit.门诊号);
+    }
     if (!transaction.Commit()) {
         *error = m_db.LastError();
         return false;

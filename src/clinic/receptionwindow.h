@@ -123,7 +123,8 @@ private:
     // A box of the window whose text the database keeps as a number; false (after telling the user) when
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
-    bool StoreVisit(QString *error);
+    // `takenNumber` receives the visit number another writer took meanwhile, when the visit went under the next.
+    bool StoreVisit(QString *error, QString *takenNumber = nullptr);
     void OpenPatientPicker();
 
     Database m_db; // 数据库连接1

@@ -12,10 +12,18 @@
 
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 constexpr int DetailRows = 6;
 constexpr int PrescriptionColumns = 10;
+
+// Money is whole cents: an amount below the cent would leave arrears the two-decimal figures never show.
+bool WholeCents(double amount)
+{
+    return RealEqual(std::round(amount * 100.0) / 100.0, amount);
+}
 
 } // namespace
 
@@ -60,6 +68,16 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     bool found = false;
     QString error;
     if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+        // Nothing of the visit shown before may stay beside the number of one that could not be read: its
+        // arrears would be repaid on that visit, and its lines printed under that visit's name.
+        for (int r = 0; r < DetailRows; ++r)
+            m_detail->SetCell(r, 1, QString());
+        for (int line = 1; line <= MaxPrescriptionLines; ++line)
+            for (int cell = 1; cell < PrescriptionColumns; ++cell)
+                m_prescription->SetCell(line, cell, QString());
+        m_fee->setText(QString());
+        m_arrears->setText(QString());
+        m_arrearsBox->SetText(QString());
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -128,7 +146,7 @@ void VisitQueryWindow::OnConfirmRepaymentClicked()
 {
     const double amount = Convert::ToNumber(m_amountBox->Text());
     const double arrears = Convert::ToNumber(selectedArrears());
-    if (!RealAbove(amount) || RealAbove(amount, arrears)) {
+    if (!RealAbove(amount) || RealAbove(amount, arrears) || !WholeCents(amount)) {
         MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }

@@ -113,13 +113,14 @@ void VisitQueryWindow::BuildFilterBar()
 void VisitQueryWindow::BuildBottomBar()
 {
     constexpr int y = 702;
-    m_summary = Caption(this, QString(), 108, y, 370, QStringLiteral("透明标签3"));
-    m_feeCaption = Caption(this, QStringLiteral("此次就诊费用："), 490, y, 90, QStringLiteral("透明标签7"));
-    m_fee = Caption(this, QString(), 580, y, 60, QStringLiteral("透明标签1"));
-    m_feeUnit = Caption(this, QStringLiteral("元"), 640, y, 16, QStringLiteral("透明标签8"));
-    m_arrearsCaption = Caption(this, QStringLiteral("欠费："), 664, y, 40, QStringLiteral("透明标签9"));
-    m_arrears = Caption(this, QString(), 704, y, 60, QStringLiteral("透明标签欠费"));
-    m_arrearsUnit = Caption(this, QStringLiteral("元"), 764, y, 16, QStringLiteral("透明标签10"));
+    // The summary runs below the delete button, the whole width of the list: its sums can be long.
+    m_summary = Caption(this, QString(), 6, y, 478, QStringLiteral("透明标签3"));
+    m_feeCaption = Caption(this, QStringLiteral("此次就诊费用："), 486, y, 90, QStringLiteral("透明标签7"));
+    m_fee = Caption(this, QString(), 576, y, 72, QStringLiteral("透明标签1"));
+    m_feeUnit = Caption(this, QStringLiteral("元"), 648, y, 16, QStringLiteral("透明标签8"));
+    m_arrearsCaption = Caption(this, QStringLiteral("欠费："), 666, y, 40, QStringLiteral("透明标签9"));
+    m_arrears = Caption(this, QString(), 706, y, 72, QStringLiteral("透明标签欠费"));
+    m_arrearsUnit = Caption(this, QStringLiteral("元"), 778, y, 16, QStringLiteral("透明标签10"));
     for (TransparentLabel *money : {m_fee, m_arrears}) {
         QFont bold = money->font();
         bold.setBold(true);
@@ -127,11 +128,11 @@ void VisitQueryWindow::BuildBottomBar()
         money->setStyleSheet(QStringLiteral("color: #c00000;"));
     }
     m_repayBox = new CheckBox(QStringLiteral("选择框还款"), QStringLiteral("还款"), this);
-    m_repayBox->setGeometry(786, y + 1, 54, BoxHeight);
-    m_amountBox = Box(this, QStringLiteral("编辑框还款金额"), 842, y + 1, 70);
+    m_repayBox->setGeometry(798, y + 1, 54, BoxHeight);
+    m_amountBox = Box(this, QStringLiteral("编辑框还款金额"), 852, y + 1, 70);
     m_amountBox->SetInputMode(InputMode::Decimal);
-    m_amountUnit = Caption(this, QStringLiteral("元"), 914, y, 16, QStringLiteral("透明标签11"));
-    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(936, y - 1, 72, 27));
+    m_amountUnit = Caption(this, QStringLiteral("元"), 922, y, 16, QStringLiteral("透明标签11"));
+    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(944, y - 1, 72, 27));
     // Offered only once a visit with arrears is shown.
     for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountBox),
                            static_cast<QWidget *>(m_amountUnit), static_cast<QWidget *>(m_confirmButton)})

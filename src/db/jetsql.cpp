@@ -230,8 +230,9 @@ QString TranslateJetSql(const QString &sql)
 
 QString SqlNumber(const QString &text)
 {
-    if (IsNumberText(text))
-        return text.trimmed();
+    const QString number = NormalizedNumberText(text);
+    if (!number.isEmpty())
+        return number;
     return QString(RefusedNumberMarker);
 }
 

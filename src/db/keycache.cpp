@@ -1,7 +1,8 @@
 #include "db/keycache.h"
 
-#include <QFile>
 #include <QHash>
+
+#include <sqlcipher/sqlite3.h>
 
 #include <openssl/evp.h>
 
@@ -11,24 +12,41 @@ constexpr int KeyLength = 32;
 constexpr int KdfIterations = 64000; // the engine's default for files it writes
 } // namespace
 
-QByteArray RawKeyFor(const QString &path, const QString &password)
+QByteArray SaltOf(sqlite3 *db)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    sqlite3_file *file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
         return {};
-    const QByteArray salt = file.read(SaltLength);
-    if (salt.size() != SaltLength)
+    QByteArray salt(SaltLength, '\0');
+    // A short read fills the rest with zeros and says so.
+    if (file->pMethods->xRead(file, salt.data(), SaltLength, 0) != SQLITE_OK)
         return {};
+    return salt;
+}
 
+QByteArray RawKeyFor(sqlite3 *db, const QString &password)
+{
+    const QByteArray salt = SaltOf(db);
+    if (salt.isEmpty())
+        return {};
     static QHash<QByteArray, QByteArray> cache;
-    const QByteArray pass = password.toUtf8();
-    const QByteArray cacheKey = salt + '\0' + pass;
+    const QByteArray cacheKey = salt + '\0' + password.toUtf8();
     auto found = cache.constFind(cacheKey);
     if (found != cache.constEnd())
         return *found;
-
     const QByteArray key = DeriveRawKey(password, salt);
     cache.insert(cacheKey, key);
+    return key;
+}
+
+QByteArray RawKeyFor(const QString &path, const QString &password)
+{
+    sqlite3 *db = nullptr;
+    QByteArray key;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        key = RawKeyFor(db, password);
+    sqlite3_close(db);
     return key;
 }
 
@@ -39,4 +57,11 @@ QByteArray DeriveRawKey(const QString &password, const QByteArray &salt)
     PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
                            salt.size(), KdfIterations, KeyLength, reinterpret_cast<unsigned char *>(key.data()));
     return key;
+}
+
+bool ApplyRawKey(sqlite3 *db, const QByteArray &key, int pageSize)
+{
+    const QByteArray pragma =
+        "PRAGMA key = \"x'" + key.toHex() + "'\"; PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";";
+    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

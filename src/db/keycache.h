@@ -3,10 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
-// The raw 32-byte key of an encrypted database file, derived from the password and the file's salt
-// (its first 16 bytes) the way the engine does, once per process: deriving costs tens of
-// milliseconds and every window opens its own connection.
-// Returns an empty array when the file cannot be read.
+struct sqlite3;
+
+// Page size of the files this program writes; files of earlier builds have the engine's old default.
+constexpr int DatabasePageSize = 4096;
+constexpr int LegacyDatabasePageSize = 1024;
+
+// The file's 16-byte salt (its first bytes), read through the connection's own file handle: opening the
+// file a second time and closing it would drop every lock the process holds on it.
+// Empty when the file is shorter than a salt.
+QByteArray SaltOf(sqlite3 *db);
+// The raw 32-byte key of the connection's file, derived from the password and the file's salt the way the
+// engine does, once per process and salt: deriving costs tens of milliseconds and every window connects.
+// Empty when the file holds no salt.
+QByteArray RawKeyFor(sqlite3 *db, const QString &password);
+// The same for a file by its path, read through a connection of its own (for tools and the benchmark).
 QByteArray RawKeyFor(const QString &path, const QString &password);
 // The engine's derivation of a file's 32-byte key from the password and the file's 16-byte salt.
 QByteArray DeriveRawKey(const QString &password, const QByteArray &salt);
+// Gives a freshly opened connection its raw key and page size. Nothing is read yet.
+bool ApplyRawKey(sqlite3 *db, const QByteArray &key, int pageSize = DatabasePageSize);

@@ -9,6 +9,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -75,12 +76,17 @@ const StatementForm &FormOf(const QString &text)
 RecordSet::~RecordSet()
 {
     ResetResult();
+    if (m_db)
+        m_db->Unbind(this);
 }
 
 void RecordSet::Attach(Database &db)
 {
     ResetResult();
+    if (m_db)
+        m_db->Unbind(this);
     m_db = &db;
+    m_db->Bind(this);
 }
 
 bool RecordSet::Fail(const QString &error)
@@ -108,6 +114,7 @@ void RecordSet::ResetResult()
     m_locatedRow = -1;
     m_adding = false;
     m_writeFailed = false;
+    m_readFailed = false;
     m_pending.clear();
 }
 
@@ -120,10 +127,13 @@ bool RecordSet::Open(const QString &text, Kind kind)
 {
     ResetResult();
     m_lastError.clear();
+    // Until it has run, the set holds no rows to take for an empty result.
+    m_readFailed = true;
     if (!m_db || !m_db->IsOpen())
         return Fail(m_db && !m_db->LastError().isEmpty() ? m_db->LastError() : QStringLiteral("数据库未连接"));
     if (HasRefusedNumber(text))
         return Fail(QStringLiteral("语句中的数值无效，未执行"));
+    BusyWaitScope busy;
 
     QString sql;
     if (kind == Kind::Table) {
@@ -149,10 +159,13 @@ bool RecordSet::Open(const QString &text, Kind kind)
         m_db->TakeEngineError(QString());
         const QString error = m_db->LastError();
         ResetResult();
+        m_readFailed = true;
         return Fail(error);
     }
-    if (!m_stmt) // nothing but blanks or a comment
+    if (!m_stmt) { // nothing but blanks or a comment
+        m_readFailed = false;
         return true;
+    }
 
     const int columns = sqlite3_column_count(m_stmt);
     if (columns == 0) {
@@ -166,8 +179,10 @@ bool RecordSet::Open(const QString &text, Kind kind)
             return Fail(m_db->LastError());
         }
         m_loaded = true;
+        m_readFailed = false;
         return true;
     }
+    m_readFailed = false;
     const int first = m_hasRowId ? 1 : 0;
     for (int c = first; c < columns; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
@@ -185,6 +200,7 @@ bool RecordSet::EnsureLoaded()
     if (!m_stmt)
         return false;
     m_loaded = true;
+    BusyWaitScope busy;
     const int columns = sqlite3_column_count(m_stmt);
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
@@ -218,8 +234,12 @@ bool RecordSet::EnsureLoaded()
         }
     }
     if (rc != SQLITE_DONE) {
+        // Some rows are not all the rows: the set holds none and says why.
         m_db->TakeEngineError(QString());
         m_lastError = m_db->LastError();
+        m_readFailed = true;
+        m_data.clear();
+        m_rowStart.clear();
     }
     // Done reading: the statement no longer holds the file open.
     sqlite3_reset(m_stmt);
@@ -378,7 +398,13 @@ qint64 RecordSet::ReadInteger(const QString &field)
         std::memcpy(&v, p, sizeof v);
         return v;
     }
-    return qint64(CellToDouble(type, p, length));
+    const double v = CellToDouble(type, p, length);
+    // Beyond the integers: never wrapped into some other number.
+    if (!(std::fabs(v) < 9.2e18)) {
+        m_lastError = QStringLiteral("字段“%1”的数值超出范围").arg(field);
+        return 0;
+    }
+    return qint64(v);
 }
 
 double RecordSet::ReadDouble(const QString &field)
@@ -403,7 +429,7 @@ bool RecordSet::PrepareWrite()
     if (!m_db || m_table.isEmpty() || !m_db->Columns(m_table))
         return Fail(QStringLiteral("记录集不能写入"));
     if (!m_adding && (!m_hasRowId || !HasRecord()))
-        return Fail(QStringLiteral("没有当前记录，不能写入"));
+        return Fail(m_readFailed && !m_lastError.isEmpty() ? m_lastError : QStringLiteral("没有当前记录，不能写入"));
     return true;
 }
 
@@ -417,13 +443,24 @@ bool RecordSet::WriteValue(int tableColumn, const QVariant &value)
         return Fail(QStringLiteral("没有这个字段"));
     }
     QVariant stored = value;
+    const QString &name = columns->names[tableColumn];
+    if (value.typeId() == QMetaType::Double && !std::isfinite(value.toDouble())) {
+        m_writeFailed = true;
+        return Fail(QStringLiteral("字段“%1”的数值无效（不是有限的数）。").arg(name));
+    }
     if (columns->numeric[tableColumn] && value.typeId() == QMetaType::QString) {
-        const QString t = value.toString().trimmed();
-        if (t.isEmpty())
+        const QString typed = value.toString().trimmed();
+        // Full-width digits count as their digits.
+        const QString t = NormalizedNumberText(typed);
+        if (typed.isEmpty())
             stored = QVariant();
-        else if (!IsNumberText(t)) {
+        else if (t.isEmpty()) {
             m_writeFailed = true;
-            return Fail(QStringLiteral("字段“%1”需要数字，“%2”不是数字。").arg(columns->names[tableColumn], t));
+            return Fail(QStringLiteral("字段“%1”需要数字，“%2”不是数字。").arg(name, typed));
+        } else if (!NumberFitsColumn(t)) {
+            // Never stored as 0 or wrapped.
+            m_writeFailed = true;
+            return Fail(QStringLiteral("字段“%1”的数值“%2”太大，超过%3位数字。").arg(name, typed).arg(MaxNumberDigits));
         } else if (t.contains(QLatin1Char('.')))
             stored = t.toDouble();
         else
@@ -529,6 +566,7 @@ bool RecordSet::Update()
                   .arg(QuoteIdentifier(m_table), sets.join(QLatin1Char(',')));
     }
 
+    BusyWaitScope busy;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         m_db->TakeEngineError(QString());
@@ -572,7 +610,9 @@ bool RecordSet::DeleteAll()
 {
     if (!m_db || m_table.isEmpty() || !m_hasRowId)
         return Fail(QStringLiteral("记录集不能删除记录"));
-    EnsureLoaded();
+    if (!EnsureLoaded() && m_readFailed)
+        return Fail(m_lastError);
+    BusyWaitScope busy;
     sqlite3_stmt *stmt = nullptr;
     const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteIdentifier(m_table));
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {

@@ -59,9 +59,14 @@ public:
     bool Update();
     bool DeleteAll();
 
+    // The reason of the last failure of this set: an open, a read (RecordCount and the reads after it
+    // give no rows then; a failed read is never an empty result) or a write. Empty after a success.
     QString LastError() const { return m_lastError; }
+    // True when the rows could not be read (or the open failed): check after RecordCount.
+    bool ReadFailed() const { return m_readFailed; }
 
 private:
+    friend class Database;
     bool Fail(const QString &error);
     bool EnsureLoaded();
     void ResetResult();
@@ -93,5 +98,6 @@ private:
     // A record being written.
     bool m_adding = false;
     bool m_writeFailed = false;
+    bool m_readFailed = false;
     QHash<int, QVariant> m_pending;
 };

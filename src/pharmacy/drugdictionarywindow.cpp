@@ -95,7 +95,10 @@ void DrugDictionaryWindow::RefreshDrugList()
 {
     OpenDatabase();
     QList<DrugRecord> drugs;
-    ListDictionaryDrugs(m_db, m_search->Text(), &drugs);
+    QString error;
+    if (!ListDictionaryDrugs(m_db, m_search->Text(), &drugs, &error))
+        MessageBox(QStringLiteral("无法读取药品字典。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     const int count = int(drugs.size());
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);

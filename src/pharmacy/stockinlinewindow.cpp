@@ -1,5 +1,6 @@
 #include "pharmacy/stockinlinewindow.h"
 
+#include "pharmacy/numberbox.h"
 #include "session/session.h"
 #include "tables/stockin.h"
 #include "text/text.h"
@@ -8,6 +9,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -162,8 +165,9 @@ void StockInLineWindow::CreateForStoredRecord()
 
 void StockInLineWindow::WriteLineTotal()
 {
-    m_lineTotal->SetText(
-        Convert::ToText(Convert::ToNumber(m_unitPrice->Text()) * Convert::ToNumber(m_quantity->Text())));
+    // Full-width digits count as their digits.
+    m_lineTotal->SetText(Convert::ToText(Convert::ToNumber(HalfWidthNumber(m_unitPrice->Text())) *
+                                         Convert::ToNumber(HalfWidthNumber(m_quantity->Text()))));
 }
 
 void StockInLineWindow::OnUnitPriceChanged()
@@ -204,21 +208,29 @@ void StockInLineWindow::SaveReceiptLine()
 
 void StockInLineWindow::SaveStoredRecord()
 {
-    // A stored price or quantity that is no number would spoil the totals and the next stock count.
-    for (auto [box, name] :
-         {std::pair{m_unitPrice, QStringLiteral("单价")}, std::pair{m_quantity, QStringLiteral("数量")}}) {
-        if (!IsNumberText(box->Text())) {
-            MessageBox(name + QStringLiteral("必须是数字，“") + box->Text() +
-                           QStringLiteral("”不是数字，请改正后再保存。"),
-                       Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    // A stored price or quantity that is no number, or a quantity that cannot be right, would spoil the
+    // totals and the next stock count.
+    const QString price = HalfWidthNumber(m_unitPrice->Text());
+    const QString quantity = HalfWidthNumber(m_quantity->Text());
+    for (auto [box, name, text] : {std::tuple{m_unitPrice, QStringLiteral("单价"), price},
+                                   std::tuple{m_quantity, QStringLiteral("数量"), quantity}}) {
+        QString why;
+        if (!IsNumberText(text))
+            why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。");
+        else if (!NumberFits(text))
+            why = QStringLiteral("的数值太大，请改正后再保存。");
+        else if (box == m_quantity && Convert::ToNumber(text) <= 0)
+            why = QStringLiteral("必须大于零，请改正后再保存。");
+        if (!why.isEmpty()) {
+            MessageBox(name + why, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
             SetFocus(box);
             return;
         }
     }
 
     m_db.Connect(DatabasePath(), Session().databasePassword);
-    const StockInCorrection correction{m_quantity->Text(),    m_unitPrice->Text(),  m_unit->Text(),
-                                       m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotal->Text()};
+    const StockInCorrection correction{
+        quantity, price, m_unit->Text(), m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotal->Text()};
     QString error;
     if (!CorrectStockInRecord(m_db, m_recordId, correction, &error)) {
         MessageBox(QStringLiteral("入库记录未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));

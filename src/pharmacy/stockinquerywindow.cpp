@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr int IdColumn = 23;
 // Up to this many records show without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRecords = 23;
 constexpr int ShortListMakerWidth = 231;
+constexpr int FormHeight = 737;
+constexpr int GridTop = 46;
+constexpr int GridBottomMargin = 53; // the row of controls under the list
 
 // A stored date as the list shows it; a text that is no date is shown as it stands.
 QString ShownDate(const QString &text)
@@ -48,7 +52,7 @@ QString ShownDate(const QString &text)
 
 StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
 {
-    resize(1024, 737);
+    resize(1024, FormHeight);
 
     auto label = [this](const QString &text, int x, int y, int w) {
         auto *l = new QLabel(text, this);
@@ -84,15 +88,18 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     m_selectedId->setVisible(false);
 
     m_grid = new Grid(QStringLiteral("高级表格1"), this);
-    m_grid->setGeometry(4, 46, 1016, 638);
+    m_grid->setGeometry(4, GridTop, 1016, FormHeight - GridTop - GridBottomMargin);
 
-    m_summary = new QLabel(this);
-    m_summary->setObjectName(QStringLiteral("透明标签6"));
+    m_summary = new TransparentLabel(QStringLiteral("透明标签6"), QString(), this);
     m_summary->setGeometry(10, 698, 600, 26);
     m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删除"), 648, 696, 86);
     m_modify = button(QStringLiteral("按钮修改"), QStringLiteral("修改"), 740, 696, 86);
     m_printPreview = button(QStringLiteral("按钮打印预览"), QStringLiteral("打印预览"), 832, 696, 86);
     m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 924, 696, 86);
+
+    const QList<QWidget *> bottomRow = {m_summary, m_delete, m_modify, m_printPreview, m_print};
+    for (QWidget *control : bottomRow)
+        m_bottomRow.append({control, FormHeight - control->y()});
 
     connect(m_search, &QPushButton::clicked, this, &StockInQueryWindow::OnSearchClicked);
     connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
@@ -101,6 +108,18 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     connect(m_delete, &QPushButton::clicked, this, &StockInQueryWindow::OnDeleteClicked);
     connect(m_printPreview, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintPreviewClicked);
     connect(m_print, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintClicked);
+}
+
+// Maximised on a 1024x768 screen the window is lower than its form (title bar, task bar): the list gives
+// up the difference and the controls under it stay in view.
+void StockInQueryWindow::resizeEvent(QResizeEvent *event)
+{
+    Window::resizeEvent(event);
+    if (!m_grid)
+        return;
+    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
+    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
+        control->move(control->x(), height() - fromBottom);
 }
 
 void StockInQueryWindow::OnCreated()

@@ -9,6 +9,7 @@ class EditBox;
 class Grid;
 class QLabel;
 class QPushButton;
+class TransparentLabel;
 
 // The stored stock-in lines: all of them or those a name, a supplier and a stock-in date range find,
 // newest first, with their count and total; one line can be corrected or deleted. Neither touches the stock.
@@ -34,8 +35,13 @@ public:
     // The ID of the record last chosen in the list (the hidden box 编辑框id); read by the line editor.
     EditBox *selectedRecordId() const { return m_selectedId; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Database m_db;
+    // The controls under the list with their distance from the window's bottom edge.
+    QList<QPair<QWidget *, int>> m_bottomRow;
 
     EditBox *m_names = nullptr;            // 编辑框1
     ComboBox *m_supplier = nullptr;        // 组合框供货商
@@ -45,7 +51,7 @@ private:
     QPushButton *m_showAll = nullptr;      // 按钮显示全部
     EditBox *m_selectedId = nullptr;       // 编辑框id
     Grid *m_grid = nullptr;                // 高级表格1
-    QLabel *m_summary = nullptr;           // 透明标签6
+    TransparentLabel *m_summary = nullptr; // 透明标签6
     QPushButton *m_delete = nullptr;       // 按钮删除
     QPushButton *m_modify = nullptr;       // 按钮修改
     QPushButton *m_printPreview = nullptr; // 按钮打印预览

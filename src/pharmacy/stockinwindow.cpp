@@ -193,7 +193,11 @@ void StockInWindow::OpenDatabase()
 void StockInWindow::FillSupplierCombo()
 {
     QList<SupplierRecord> suppliers;
-    ListSuppliers(m_db, &suppliers);
+    QString error;
+    if (!ListSuppliers(m_db, &suppliers, &error))
+        // Otherwise the empty list would later read as "no supplier chosen".
+        MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     for (const SupplierRecord &supplier : suppliers)
         m_supplier->AddItem(supplier.供货商全称);
     m_supplier->SetSelectedIndex(-1);

@@ -64,6 +64,13 @@ void StockInWindow::OnAddToReceiptClicked()
         }
     }
 
+    QString reason;
+    if (!IsQuantityText(m_quantity->Text(), &reason)) {
+        MessageBox(QStringLiteral("数量") + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示！"));
+        SetFocus(m_quantity);
+        return;
+    }
     const int row = m_grid->RowCount();
     m_grid->SetRowCount(row + 1);
     m_grid->SetAlignment(1, 2, row, 9, Align::Left);

@@ -3,6 +3,7 @@
 #include "pharmacy/stockinwindow.h"
 
 #include "tables/stockin.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
@@ -29,7 +30,15 @@ void StockInWindow::OnSaveReceiptClicked()
 bool StockInWindow::PostReceipt(QString *error)
 {
     QList<StockInRecord> lines;
-    for (int row = 1; row < m_grid->RowCount(); ++row)
-        lines.append(ReceiptLine::FromGrid(*m_grid, row).ToStockInRecord());
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
+        QString reason;
+        const ReceiptLine line = ReceiptLine::FromGrid(*m_grid, row);
+        if (!IsQuantityText(line[ReceiptLine::Quantity], &reason)) {
+            *error = QStringLiteral("第") + Convert::ToText(row) + QStringLiteral("行（") +
+                     line[ReceiptLine::TradeName] + QStringLiteral("）的数量") + reason;
+            return false;
+        }
+        lines.append(line.ToStockInRecord());
+    }
     return ::PostReceipt(m_db, lines, error);
 }

@@ -1,5 +1,6 @@
 #include "pharmacy/stockitemwindow.h"
 
+#include "pharmacy/numberbox.h"
 #include "session/session.h"
 #include "text/text.h"
 #include "ui/colour.h"
@@ -23,18 +24,6 @@ void SetTextColour(QWidget *control, quint32 bgr)
     QPalette pal = control->palette();
     pal.setColor(QPalette::Text, ColourFromBgr(bgr));
     control->setPalette(pal);
-}
-
-// Full-width digits, point and signs typed with a Chinese input method count as their ASCII forms.
-QString HalfWidthNumber(const QString &text)
-{
-    QString out = text.trimmed();
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0E || u == 0xFF0B || u == 0xFF0D)
-            c = QChar(u - 0xFEE0);
-    }
-    return out;
 }
 
 // What the save writes for a number box: a locked box as loaded, a typed one in ASCII digits.
@@ -185,9 +174,11 @@ bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
     if (box->isReadOnly())
         return true;
     const QString text = HalfWidthNumber(box->Text());
-    if (text.isEmpty() || IsNumberText(text))
+    if (text.isEmpty() || (IsNumberText(text) && NumberFits(text)))
         return true;
-    MessageBox(caption + QStringLiteral("必须填写数字，请更正后再保存。"), Mb::Ok | Mb::Exclamation, MessageTitle);
+    const QString why = IsNumberText(text) ? QStringLiteral("的数值太大，请更正后再保存。")
+                                           : QStringLiteral("必须填写数字，请更正后再保存。");
+    MessageBox(caption + why, Mb::Ok | Mb::Exclamation, MessageTitle);
     SetFocus(box);
     return false;
 }

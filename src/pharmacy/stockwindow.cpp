@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -36,13 +37,16 @@ constexpr int LeaderTradeNameWidth = 220;
 // Fewer rows than this fit without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRows = 24;
 constexpr int ShortListMakerWidth = 171;
+constexpr int FormHeight = 738;
+constexpr int GridTop = 52;
+constexpr int GridBottomMargin = 62; // the row of controls under the list
 
 } // namespace
 
 StockWindow::StockWindow(QWidget *parent) : Window(parent)
 {
     SetCaption(QStringLiteral("库存管理"));
-    resize(1024, 738);
+    resize(1024, FormHeight);
 
     m_heading = new TransparentLabel(QStringLiteral("透明标签1"), QStringLiteral("药品库存查询及管理"), this);
     m_heading->setGeometry(12, 6, 400, 42);
@@ -58,7 +62,7 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
     m_modifyBox->setVisible(false);
 
     m_grid = new Grid(QStringLiteral("高级表格1"), this);
-    m_grid->setGeometry(4, 52, 1016, 624);
+    m_grid->setGeometry(4, GridTop, 1016, FormHeight - GridTop - GridBottomMargin);
 
     constexpr int y = 686;
     m_searchLabel = new TransparentLabel(QStringLiteral("透明标签2"), QStringLiteral("药品名称："), this);
@@ -87,6 +91,11 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
     m_delete = button(QStringLiteral("按钮删除"), QStringLiteral("删 除"), 880, 64);
     m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打 印"), 948, 64);
 
+    const QList<QWidget *> bottomRow = {m_searchLabel, m_search,    m_find,   m_count,  m_byTotalIn,
+                                        m_byTotalOut,  m_byLastUse, m_modify, m_delete, m_print};
+    for (QWidget *control : bottomRow)
+        m_bottomRow.append({control, FormHeight - control->y()});
+
     connect(m_find, &QPushButton::clicked, this, &StockWindow::OnSearchClicked);
     connect(m_byTotalIn, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalInClicked);
     connect(m_byTotalOut, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalOutClicked);
@@ -98,6 +107,18 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
 }
 
 StockWindow::~StockWindow() = default;
+
+// Maximised on a 1024x768 screen the window is lower than its form (title bar, task bar): the list gives
+// up the difference and the controls under it stay in view.
+void StockWindow::resizeEvent(QResizeEvent *event)
+{
+    Window::resizeEvent(event);
+    if (!m_grid)
+        return;
+    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
+    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
+        control->move(control->x(), height() - fromBottom);
+}
 
 void StockWindow::OnCreated()
 {

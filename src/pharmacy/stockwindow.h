@@ -37,6 +37,9 @@ public:
     QString doubleClickDrugId() const;
     QString modifyDrugId() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // The cursor row when it is a data row, otherwise 0.
     int SelectedRow() const;
@@ -44,6 +47,8 @@ private:
 
     Database m_db;
     bool m_leader = false;
+    // The controls under the list with their distance from the window's bottom edge.
+    QList<QPair<QWidget *, int>> m_bottomRow;
 
     TransparentLabel *m_heading = nullptr;     // 透明标签1
     EditBox *m_doubleClickBox = nullptr;       // 编辑框1

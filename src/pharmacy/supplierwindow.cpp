@@ -94,7 +94,10 @@ void SupplierWindow::OpenDatabase()
 void SupplierWindow::RefreshSupplierList()
 {
     QList<SupplierRecord> suppliers;
-    ListSuppliers(m_db, &suppliers);
+    QString error;
+    if (!ListSuppliers(m_db, &suppliers, &error))
+        MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + error, Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("提示"));
     const int count = int(suppliers.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
@@ -115,7 +118,12 @@ void SupplierWindow::OnAddClicked()
         return;
     }
     QList<SupplierRecord> suppliers;
-    ListSuppliers(m_db, &suppliers);
+    QString error;
+    if (!ListSuppliers(m_db, &suppliers, &error)) {
+        // The list that could not be read is not a list without this name.
+        MessageBox(QStringLiteral("供货商未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
     for (const SupplierRecord &supplier : suppliers) {
         if (supplier.供货商全称 == name) {
             MessageBox(QStringLiteral("不可重复添加!"), Mb::Ok);

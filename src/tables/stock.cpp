@@ -74,10 +74,13 @@ bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *e
     const qint64 stock = rs.ReadInteger(库存表::最新库存);
     const qint64 issued = rs.ReadInteger(库存表::累计出库);
     rs.Close();
-    const QString update =
-        QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(stock - quantity)) +
-        QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(issued + quantity)) + QStringLiteral(",修改时间 =") +
-        SqlQuote(FormatDateTime(Clock::Now())) + QStringLiteral(" where 药品ID =") + SqlQuote(drugId);
+    qint64 newStock = 0, newIssued = 0;
+    if (__builtin_sub_overflow(stock, quantity, &newStock) || __builtin_add_overflow(issued, quantity, &newIssued))
+        return Tables::Fail(error, QStringLiteral("药品的库存数值超出范围"));
+    const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(newStock)) +
+                           QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(newIssued)) +
+                           QStringLiteral(",修改时间 =") + SqlQuote(FormatDateTime(Clock::Now())) +
+                           QStringLiteral(" where 药品ID =") + SqlQuote(drugId);
     if (!rs.Open(update))
         return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;

@@ -83,6 +83,8 @@ bool BringLineIntoStock(Database &db, const StockInRecord &line, QString *error)
             cumulative = std::trunc(cumulative + Convert::ToNumber(stored.ReadText(药品入库::采购数量)));
 
         const double raised = Convert::ToNumber(stock.ReadText(库存表::最新库存)) + Convert::ToNumber(line.采购数量);
+        if (!(std::fabs(cumulative) < 1e18) || !(std::fabs(raised) < 1e18))
+            return Tables::Fail(error, QStringLiteral("药品“") + line.商品名 + QStringLiteral("”的库存数值超出范围"));
         stock.WriteText(库存表::处方价, line.处方价);
         stock.WriteText(库存表::医改价, line.医改价);
         stock.WriteInteger(库存表::累计入库, qint64(cumulative));

@@ -1,6 +1,5 @@
 #include "text/text.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,9 +38,11 @@ QString ToText(qint64 value)
 
 double ToNumber(const QString &text)
 {
-    if (!IsNumberText(text))
+    const QString t = NormalizedNumberText(text);
+    if (t.isEmpty())
         return 0.0;
-    return text.trimmed().toDouble();
+    const double value = t.toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
 
 float ToFloat(const QString &text)

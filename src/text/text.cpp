@@ -82,25 +82,77 @@ QDateTime YearStartText()
     return Convert::ToDateTime(Convert::ToText(qint64(Clock::Now().date().year())) + QStringLiteral("年01月01日"));
 }
 
-bool IsNumberText(const QString &text)
+QString NormalizedNumberText(const QString &text)
 {
-    const QString t = text.trimmed();
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of the ASCII characters
+            t += QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000)
+            t += QLatin1Char(' ');
+        else
+            t += c;
+    }
+    t = t.trimmed();
     int i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
         ++i;
     int digits = 0;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+    auto isDigit = [&](int at) { return t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9'); };
+    while (i < t.size() && isDigit(i)) {
         ++i;
         ++digits;
     }
     if (i < t.size() && t[i] == QLatin1Char('.')) {
         ++i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        while (i < t.size() && isDigit(i)) {
             ++i;
             ++digits;
         }
     }
-    return digits > 0 && i == t.size();
+    if (digits == 0 || i != t.size())
+        return QString();
+    return t;
+}
+
+bool IsNumberText(const QString &text)
+{
+    return !NormalizedNumberText(text).isEmpty();
+}
+
+bool NumberFitsColumn(const QString &text)
+{
+    const QString t = NormalizedNumberText(text);
+    if (t.isEmpty())
+        return false;
+    int at = t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+') ? 1 : 0;
+    while (at < t.size() && t[at] == QLatin1Char('0')) // leading zeros add nothing
+        ++at;
+    int digits = 0;
+    while (at < t.size() && t[at] != QLatin1Char('.')) {
+        ++at;
+        ++digits;
+    }
+    return digits <= MaxNumberDigits;
+}
+
+bool IsQuantityText(const QString &text, QString *reason)
+{
+    auto refuse = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QString t = NormalizedNumberText(text);
+    if (t.isEmpty())
+        return refuse(QStringLiteral("必须是数字"));
+    if (!NumberFitsColumn(t))
+        return refuse(QStringLiteral("数值太大，最多%1位数字").arg(MaxNumberDigits));
+    if (!RealAbove(t.toDouble()))
+        return refuse(QStringLiteral("必须大于零"));
+    return true;
 }
 
 QString Text::RemoveAllSpaces(const QString &text)

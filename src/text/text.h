@@ -25,10 +25,22 @@ QString MoneyFormat(double value);
 
 // Every comparison of reals allows this tolerance.
 constexpr double RealZeroTolerance = 1e-7;
-inline bool RealAbove(double a, double b = 0.0) { return a - b > RealZeroTolerance; }
-inline bool RealBelow(double a, double b = 0.0) { return b - a > RealZeroTolerance; }
-inline bool RealEqual(double a, double b) { return (a > b ? a - b : b - a) <= RealZeroTolerance; }
-inline bool RealAtLeast(double a, double b = 0.0) { return a - b >= -RealZeroTolerance; }
+inline bool RealAbove(double a, double b = 0.0)
+{
+    return a - b > RealZeroTolerance;
+}
+inline bool RealBelow(double a, double b = 0.0)
+{
+    return b - a > RealZeroTolerance;
+}
+inline bool RealEqual(double a, double b)
+{
+    return (a > b ? a - b : b - a) <= RealZeroTolerance;
+}
+inline bool RealAtLeast(double a, double b = 0.0)
+{
+    return a - b >= -RealZeroTolerance;
+}
 
 // #2014-03-07#: a date in an SQL condition.
 QString JetDateLiteral(const QDateTime &d);
@@ -36,15 +48,28 @@ QString JetDateLiteral(const QDate &d);
 // 1 January of the current year at 00:00, made from the text "<year>年01月01日".
 QDateTime YearStartText();
 
-// True when the text is a plain decimal number (optional sign, digits, optional fraction).
-// Numbers spliced bare into SQL must pass this first.
+// True when the text is a plain decimal number (optional sign, digits, optional fraction); full-width
+// digits, sign and point (typed with a Chinese input method) count as theirs. Numbers spliced bare into
+// SQL must pass this first, in their NormalizedNumberText form.
 bool IsNumberText(const QString &text);
+// The plain ASCII form of a number text ("－１２．５" gives -12.5, blanks around dropped); empty when the
+// text is not a plain decimal number ("1e3", "1,5", "NaN", "0x10" are not).
+QString NormalizedNumberText(const QString &text);
+// The most digits a number may have before its point: more cannot be kept exactly in a numeric column.
+constexpr int MaxNumberDigits = 18;
+// True when the number text has at most MaxNumberDigits digits before its point.
+bool NumberFitsColumn(const QString &text);
+// A quantity: a number above zero that fits its column. False, with the reason for the message, otherwise.
+bool IsQuantityText(const QString &text, QString *reason = nullptr);
 
 namespace Convert {
 // Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3).
 QString ToText(double value);
 QString ToText(qint64 value);
-inline QString ToText(int value) { return ToText(qint64(value)); }
+inline QString ToText(int value)
+{
+    return ToText(qint64(value));
+}
 // The number of a text; 0 for an empty text or one that is not a number.
 double ToNumber(const QString &text);
 // The same in single precision.

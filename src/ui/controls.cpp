@@ -9,11 +9,45 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <QValidator>
 
 namespace {
 
 const char *const InputModeProperty = "qstInputMode";
+
+// The keystrokes a box of a typed-text mode takes. Full-width digits, sign and point (a Chinese input method
+// types them) become their plain forms; a keystroke that does not fit is refused visibly, so that "2.7" typed
+// into a box of whole numbers is never silently taken as 27.
+class InputModeValidator : public QValidator
+{
+public:
+    InputModeValidator(QLineEdit *box, const QString &pattern, const QString &hint)
+        : QValidator(box), m_box(box), m_pattern(QRegularExpression::anchoredPattern(pattern)), m_hint(hint)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        for (QChar &c : input) {
+            const char16_t u = c.unicode();
+            if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0E || u == 0xFF0D || u == 0xFF1A)
+                c = QChar(char16_t(u - 0xFF01 + 0x21));
+        }
+        if (m_pattern.match(input).hasMatch())
+            return Acceptable;
+        // Told to the user typing; a text written from code is kept as it is.
+        if (m_box->hasFocus())
+            QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), m_hint, m_box);
+        return Invalid;
+    }
+
+private:
+    QLineEdit *m_box;
+    QRegularExpression m_pattern;
+    QString m_hint;
+};
 
 // Password boxes show "*" whatever the platform's mask character.
 class StarPasswordStyle : public QProxyStyle
@@ -81,22 +115,30 @@ void SetInputMode(QLineEdit *box, int mode)
     else if (box->style() == PasswordStyle())
         box->setStyle(nullptr);
 
-    QString pattern;
+    QString pattern, hint;
     switch (mode) {
     case InputMode::Integer:
         pattern = QStringLiteral("-?[0-9]*");
+        hint = QStringLiteral("此框只能输入整数");
         break;
     case InputMode::Decimal:
         pattern = QStringLiteral("-?[0-9]*\\.?[0-9]*");
+        hint = QStringLiteral("此框只能输入数字");
         break;
     case InputMode::DateTime:
         pattern = QStringLiteral("[0-9 :/.\\-年月日时分秒]*");
+        hint = QStringLiteral("此框只能输入日期");
         break;
     default:
         break;
     }
+    // The box says what it takes before anything is typed, too.
+    if (box->toolTip().isEmpty() || box->property("qstModeHint").toBool()) {
+        box->setToolTip(hint);
+        box->setProperty("qstModeHint", !hint.isEmpty());
+    }
     const QValidator *old = box->validator();
-    box->setValidator(pattern.isEmpty() ? nullptr : new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    box->setValidator(pattern.isEmpty() ? nullptr : new InputModeValidator(box, pattern, hint));
     if (old && old->parent() == box)
         delete old;
 }

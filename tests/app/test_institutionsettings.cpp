@@ -76,6 +76,7 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::newRow("digits") << "0731-5551234";
         QTest::newRow("letters") << "call me";
+        QTest::newRow("quotes") << "'); drop table 联系电话; --\"";
     }
     void aSavedPhoneShowsWithTheFullWidthColonUntilTheNextStart()
     {
@@ -146,6 +147,44 @@ private slots:
         started.Choose(item);
         QCOMPARE(answers.Texts(),
                  (QStringList{"您尚未登录不能进行此项操作，现在就登录吗？", "您无此操作权限，请以管理员身份登录"}));
+    }
+
+    // Ten thousand characters with quotes: stored whole, shown at once and in the caption after a restart.
+    void aVeryLongNameIsStoredWhole()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAs(started, RoleAdministrator);
+        const QString name = QString(10000, QChar(0x9752)) + QStringLiteral("'\"");
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner.Then(Save(name));
+        started.Choose("设置机构名称");
+        QCOMPARE(answers.Texts(), QStringList{"机构名称修改成功，谢谢您的使用。"});
+        QCOMPARE(LabelText(started.window, "透明名称"), name + QStringLiteral("业务管理系统"));
+        QCOMPARE(started.db.Value("select 机构名称 from 机构名称"), name);
+        MainWindow restarted;
+        restarted.OnCreated();
+        QCOMPARE(Session().institutionName, name);
+    }
+
+    void aPhoneThatCannotBeWrittenIsReportedAndTheLabelStays()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAs(started, RoleAdministrator);
+        started.db.Exec("CREATE TRIGGER keep BEFORE UPDATE ON 联系电话 BEGIN SELECT RAISE(ABORT,'disk says no'); END;");
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        bool closed = true;
+        runner.Then(Save("0731-5551234", &closed));
+        started.Choose("设置联系电话");
+        QVERIFY(!closed);
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY(answers.Last().text.startsWith("联系电话修改失败："));
+        QVERIFY(answers.Last().text.contains("disk says no"));
+        QCOMPARE(LabelText(started.window, "透明电话"), QStringLiteral("联系电话: 0000-0000000"));
+        QCOMPARE(started.db.Value("select 联系电话 from 联系电话"), QStringLiteral("0000-0000000"));
     }
 
     void aWriteThatFailsIsReportedAndTheLabelStays()

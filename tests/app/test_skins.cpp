@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 namespace {
@@ -39,6 +41,24 @@ QPushButton *SkinButton(QWidget *picker, int caption)
     return nullptr;
 }
 
+double RelativeLuminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double ColourDistance(const QColor &a, const QColor &b)
+{
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
 } // namespace
 
 class TestSkins : public QObject
@@ -60,11 +80,32 @@ private slots:
             distinct.insert(skin);
         }
         QCOMPARE(distinct.size(), BuiltInSkinCount);
+        QCOMPARE(BuiltInSkins().size(), BuiltInSkinCount);
+        QCOMPARE(BuiltInSkins().first(), BuiltInSkin(1));
+        QCOMPARE(BuiltInSkins().last(), BuiltInSkin(33));
         QVERIFY(BuiltInSkin(0).isEmpty());
         QVERIFY(BuiltInSkin(34).isEmpty());
         QVERIFY(SkinEngineBinary().size() > 1000);
         QVERIFY(SkinEngineBinary().startsWith("\x7f"
                                               "ELF"));
+    }
+
+    // Each button previews a look of its own, and the menu bar's text stands out from its bar.
+    void everySkinLooksItsOwnWayWithReadableBars()
+    {
+        const QRegularExpression bar(
+            QStringLiteral("QMenuBar \\{ background-color: (#[0-9a-f]{6}); color: (#[0-9a-f]{6})"));
+        QList<QColor> bars;
+        for (int n = 1; n <= BuiltInSkinCount; ++n) {
+            const QRegularExpressionMatch m = bar.match(QString::fromUtf8(BuiltInSkin(n)));
+            QVERIFY2(m.hasMatch(), qPrintable(QString::number(n)));
+            const QColor background(m.captured(1));
+            QVERIFY2(ContrastRatio(background, QColor(m.captured(2))) >= 4.5, qPrintable(QString::number(n)));
+            for (int other = 0; other < bars.size(); ++other)
+                QVERIFY2(ColourDistance(background, bars[other]) >= 20,
+                         qPrintable(QStringLiteral("skins %1 and %2 look alike").arg(other + 1).arg(n)));
+            bars << background;
+        }
     }
 
     void noSavedSkinAttachesNothingAndWritesNoFile_data()

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/processes.h"
+#include "db/database.h"
 #include "session/session.h"
 #include "deliver.h"
 #include "support/answerer.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,22 +177,67 @@ private slots:
     void unopenableDatabaseEndsTheProgram_data()
     {
         QTest::addColumn<QString>("problem");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("wrong password") << "password";
-        QTest::newRow("not this program's file") << "foreign";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing"
+                                 << "找不到数据库文件";
+        QTest::newRow("wrong password") << "password"
+                                        << "数据库密码错误或不是本系统的数据库文件";
+        QTest::newRow("not this program's file") << "foreign"
+                                                 << "数据库密码错误或不是本系统的数据库文件";
+        QTest::newRow("another program's database") << "other tables"
+                                                    << "不是本系统的数据库文件";
+        QTest::newRow("truncated") << "truncated"
+                                   << "数据库文件已损坏或不完整";
+        QTest::newRow("damaged page") << "damaged"
+                                      << "数据库文件已损坏或不完整";
+        QTest::newRow("empty file") << "empty"
+                                    << "数据库文件已损坏或不完整";
+        QTest::newRow("in use") << "locked"
+                                << "数据库文件正被其他程序使用";
     }
     void unopenableDatabaseEndsTheProgram()
     {
         QFETCH(QString, problem);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(DatabaseFileName);
+        QProcess holder;
+        Database::CloseIdleConnections();
+        Database::SetBusyTimeout(300);
         if (problem == "password") {
             QVERIFY(WriteDeliveredDatabase(path, QStringLiteral("not-the-password")));
         } else if (problem == "foreign") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, 'x'));
+        } else if (problem == "empty") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (problem == "other tables") {
+            Database db;
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            QVERIFY(db.Connect(path, DatabasePassword()));
+            QVERIFY(db.Execute("alter table 病历资料库 rename to 别的表"));
+        } else if (problem == "truncated") {
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        } else if (problem == "damaged") {
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(QFileInfo(path).size() - 3000));
+            file.write(QByteArray(200, 'z'));
+        } else if (problem == "locked") {
+            if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
+                QSKIP("sqlcipher command-line tool not installed");
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            holder.start("sqlcipher", {path});
+            holder.write(("PRAGMA key = '" + DatabasePassword() +
+                          "';\nPRAGMA cipher_page_size = 4096;\nbegin exclusive;\nselect 'holding';\n")
+                             .toUtf8());
+            QVERIFY(holder.waitForReadyRead(10000));
         }
+        Database::CloseIdleConnections();
         ResetSession();
         SetRunDirectory(dir.path());
         FakeProcesses fake({"qst3.0.7.exe"});
@@ -201,8 +248,15 @@ private slots:
         window.OnCreated();
         SetRunDirectory(QString());
 
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
+        Database::SetBusyTimeout(5000);
+
         QCOMPARE(answers.Count(), 1);
         QVERIFY2(answers.Last().text.contains(path), qPrintable(answers.Last().text));
+        QVERIFY2(answers.Last().text.contains(cause), qPrintable(answers.Last().text));
         QCOMPARE(answers.Last().flags, 48);
         QCOMPARE(exits.codes.size(), 1);
         QVERIFY(exits.codes.first() != 0);

@@ -485,6 +485,59 @@ private slots:
         QCOMPARE(started.db.Count("admin"), 3);
     }
 
+    void anAddThatFailsIsReportedAndKeepsTheForm()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        started.db.Exec("CREATE TRIGGER keep BEFORE INSERT ON admin BEGIN SELECT RAISE(ABORT,'disk says no'); END;");
+        LogIn(started, RoleAdministrator);
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner.ThenAs<UserListWindow>([](UserListWindow *list) { Click(list, "超级按钮1"); })
+            .ThenAs<AddUserWindow>([](AddUserWindow *add) {
+                Fill(add, "编辑框用户名", "新医生");
+                Fill(add, "编辑框密码", "pw");
+                Fill(add, "编辑框再输一遍", "pw");
+                Click(add, "按钮确定");
+                QVERIFY(add->isVisible());
+                QCOMPARE(Box(add, "编辑框用户名")->Text(), QStringLiteral("新医生"));
+            });
+        started.Choose(AccountsItem);
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY(answers.Last().text.startsWith("新用户添加失败："));
+        QVERIFY(answers.Last().text.contains("disk says no"));
+        QCOMPARE(started.db.Count("admin"), 3);
+    }
+
+    // A name of a thousand characters with quotes, and a password with quotes: stored as typed, listed, and
+    // the account logs in by them.
+    void anAbsurdNameAndPasswordAreStoredAndLogIn()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogIn(started, RoleAdministrator);
+        const QString name = QString(1000, QChar(0x5f20)) + QStringLiteral("'\" or 1=1 --");
+        const QString password = QStringLiteral("p'\"w");
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner
+            .ThenAs<UserListWindow>([&](UserListWindow *list) {
+                Click(list, "超级按钮1");
+                QCOMPARE(Names(ListGrid(list)).value(3), name);
+            })
+            .ThenAs<AddUserWindow>([&](AddUserWindow *add) {
+                Fill(add, "编辑框用户名", name);
+                Fill(add, "编辑框密码", password);
+                Fill(add, "编辑框再输一遍", password);
+                Click(add, "按钮确定");
+            });
+        started.Choose(AccountsItem);
+        QCOMPARE(answers.Texts(), QStringList{"新用户添加成功，谢谢您的使用"});
+        QCOMPARE(started.db.Value("select 用户名 from admin where 编号 = 4"), name);
+        LogIn(started, name, password);
+        QCOMPARE(Session().currentRole, RoleDoctor);
+    }
+
     void anEditThatFailsIsReportedAndKeepsTheForm()
     {
         MessageAnswerer answers;

@@ -4,6 +4,7 @@
 #include "clinic/arrearsledgerwindow.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
+#include "layoutcheck.h"
 #include "visitfixture.h"
 
 namespace {
@@ -58,6 +59,7 @@ private slots:
     void cancelAndEmptyAmountWriteNothing();
     void failingRepaymentLeavesTheVisit();
     void printedList();
+    void failingReadOffersNoRepayment();
 };
 
 void ArrearsLedgerTest::openingAndTheList()
@@ -220,6 +222,7 @@ void ArrearsLedgerTest::selectedVisitAndTheAmountCheck()
         QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
         QVERIFY(Shown(w, "还款") && Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
         QCOMPARE(LabelOf(w, "还款")->text(), QStringLiteral("还款金额"));
+        QCOMPARE(LayoutFaults(w), QStringList());
         QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("30.00"));
         BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("30"));
         QCOMPARE(f.answers.Count(), 0);
@@ -333,6 +336,20 @@ void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
         QCOMPARE(f.answers.Count(), 4);
         QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
         QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("十元"));
+        // Below the cent: stored as cents it would not be what was typed, so it is refused.
+        for (const QString &amount : {QStringLiteral("0.001"), QStringLiteral("29.9990001")}) {
+            f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+            BoxOf(w, "编辑框还款金额")->SetText(amount);
+            Click(w, "按钮确定");
+            QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
+            QCOMPARE(f.answers.Last().flags, 48);
+            QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), amount);
+        }
+        // Trailing zeros are whole cents all the same.
+        f.answers.Answer(MessageResult::Cancel);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("3.000"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, Question);
     });
     QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
 }
@@ -379,4 +396,30 @@ void ArrearsLedgerTest::printedList()
 }
 
 QST_TEST_MAIN(ArrearsLedgerTest)
+// The arrears of the visit selected before are not offered for a visit that could not be read.
+void ArrearsLedgerTest::failingReadOffersNoRepayment()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        list->SetCursor(2);
+        QCOMPARE(w->selectedArrears(), QStringLiteral("30.00"));
+        QVERIFY(Shown(w, "选择框1"));
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
+        list->SetCursor(1);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库_gone RENAME TO 病历资料库"));
+        QCOMPARE(f.answers.Count(), 1);
+        QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("欠费记录读取失败：")));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
+        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(Session().arrearsLedgerSelectedArrears.isEmpty());
+        QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
+        for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
+            QVERIFY2(!Shown(w, hidden), hidden);
+    });
+}
+
 #include "test_arrearsledger.moc"

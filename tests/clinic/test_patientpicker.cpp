@@ -62,6 +62,8 @@ private slots:
     void deleteReloadsWithItsOwnSearch();
     void deleteAskedAndRefused();
     void nothingSelected();
+    void headingRowSelectsNobody();
+    void oddTextsAndValues();
     void failingDeleteSaysWhy();
 };
 
@@ -326,6 +328,80 @@ void PatientPickerTest::nothingSelected()
     QCOMPARE(f.answers.Messages()[0].flags, 48);
     QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("提示"));
     QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+void PatientPickerTest::headingRowSelectsNobody()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("李一"));
+    f.AddPatient(QStringLiteral("李二"));
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        list->SetCursor(2, 1);
+        QVERIFY(!p->selectedPatientId().isEmpty());
+        // A click on the headings puts the cursor there: no patient is under it any more, so neither
+        // 修 改 nor 删 除 may act on the one it left (the question would name "姓名").
+        QTableView *heading = list->HeadingView();
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          heading->visualRect(heading->model()->index(0, 1)).center());
+        QCOMPARE(list->CursorRow(), 0);
+        QVERIFY(p->selectedPatientId().isEmpty());
+        Click(p, "超级按钮2");
+        Click(p, "超级按钮3");
+        // Back on a data row, the carrier follows again.
+        QTest::keyClick(list->BodyView(), Qt::Key_Down);
+        QCOMPARE(list->CursorRow(), 1);
+        QCOMPARE(p->selectedPatientId(), list->CellText(1, 6));
+    });
+    QCOMPARE(f.answers.Texts(), (QStringList{"请先选择您要修改的患者", "请先选择您要删除的患者。"}));
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
+}
+
+void PatientPickerTest::oddTextsAndValues()
+{
+    ReceptionFixture f;
+    for (const char *name : {"O'Neil", "A&B", "#2014-01-01#", "100%张"})
+        f.AddPatient(QString::fromUtf8(name));
+    const QString age(20, QLatin1Char('9'));
+    const QString address = QStringLiteral("很长的地址").repeated(600);
+    const QString id = f.AddPatient(QStringLiteral("张Zhang三"), QStringLiteral("女"), age, address);
+    // Quotes, & and # are searched as typed; they never reach the statement as SQL.
+    const QList<std::pair<QString, QStringList>> searches = {
+        {"'", {"O'Neil"}},
+        {"O'Neil", {"O'Neil"}},
+        {"&", {"A&B"}},
+        {"#2014-01-01#", {"#2014-01-01#"}},
+        {"100%", {"100%张"}},
+        {"'; delete from 患者资料库; --", {}},
+        {QString(3000, QChar(0x5f20)), {}},
+        {"zhang", {"张Zhang三"}},
+    };
+    OpenPicker(
+        f, QString(),
+        [&](PatientPickerWindow *p) {
+            Grid *list = GridOf(p, "高级表格1");
+            for (const auto &[text, names] : searches) {
+                BoxOf(p, "编辑框1")->SetText(text);
+                Click(p, "按钮1");
+                QCOMPARE(Names(list), names);
+            }
+            QCOMPARE(list->CellText(1, 3), age);
+            // The searches that listed nobody left the cursor on the headings; the user moves onto the row.
+            QVERIFY(p->selectedPatientId().isEmpty());
+            QTest::keyClick(list->BodyView(), Qt::Key_Down);
+            QCOMPARE(p->selectedPatientId(), id);
+            QTest::keyClick(list->BodyView(), Qt::Key_Return);
+        },
+        [&](ReceptionWindow *w) {
+            QCOMPARE(w->patientId(), id);
+            QCOMPARE(BoxOf(w, "编辑框姓名")->Text(), QStringLiteral("张Zhang三"));
+            QCOMPARE(BoxOf(w, "编辑框简码")->Text(), QStringLiteral("ZS"));
+            QCOMPARE(BoxOf(w, "编辑框年龄")->Text(), age);
+            QCOMPARE(BoxOf(w, "编辑框住址")->Text(), address);
+        });
+    QCOMPARE(f.answers.Count(), 0);
+    QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 5);
 }
 
 void PatientPickerTest::failingDeleteSaysWhy()

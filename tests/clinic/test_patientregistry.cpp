@@ -209,8 +209,14 @@ void PatientRegistryTest::deleteNeedsAPatientUnderTheCursor()
         // Nothing under the cursor yet: neither button does anything.
         Click(w, "按钮删除");
         Click(w, "按钮修改");
+        // From a patient back onto the heading row: nobody is selected, so 修改 does not edit the patient the
+        // cursor left.
+        list->SetCursor(1);
+        QCOMPARE(w->selectedPatientId(), list->CellText(1, 10));
         list->SetCursor(0);
+        QVERIFY(w->selectedPatientId().isEmpty());
         Click(w, "按钮删除");
+        Click(w, "按钮修改");
         // An empty result.
         list->SetCursor(1);
         BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("无此人"));

@@ -1,6 +1,7 @@
 // The usage and dose-unit pick lists, and what the next reception offers after a save.
 
 #include "clinic/picklisteditor.h"
+#include "layoutcheck.h"
 #include "receptionfixture.h"
 #include "support/testmain.h"
 
@@ -108,6 +109,7 @@ private slots:
     void cancelStoresNothing();
     void failedSaveLeavesTheTable();
     void nextReceptionOffersTheSavedLists();
+    void hintOfATwoDigitItemFits();
 };
 
 void PickListEditorTest::openingState_data()
@@ -508,4 +510,17 @@ void PickListEditorTest::nextReceptionOffersTheSavedLists()
 }
 
 QST_TEST_MAIN(PickListEditorTest)
+// The hint names item 12 in full, and nothing of the window is cut off or lies on another control.
+void PickListEditorTest::hintOfATwoDigitItemFits()
+{
+    ReceptionFixture f;
+    Run(f, true, [&](PickListEditor *w) {
+        QCOMPARE(LayoutFaults(w), QStringList());
+        PickItem(w, 11);
+        QCOMPARE(Hint(w), QStringLiteral("在这里修改第 12 项的内容"));
+        QCOMPARE(LayoutFaults(w), QStringList());
+    });
+    QCOMPARE(f.answers.Count(), 0);
+}
+
 #include "test_picklisteditor.moc"

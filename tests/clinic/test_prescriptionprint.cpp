@@ -4,6 +4,7 @@
 #include "clinic/prescriptionprintwindow.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
+#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPushButton>
@@ -66,6 +67,8 @@ void PrescriptionPrintTest::sheetLayout()
         QCOMPARE(w->size(), QSize(627, 499));
         QCOMPARE(w->visitNumber(), QStringLiteral("3"));
         QCOMPARE(FindControl<QPushButton>(w, QStringLiteral("按钮1"))->text(), QStringLiteral("打印"));
+        // The print button sits in the sheet's top right corner.
+        QCOMPARE(LayoutFaults(w, {QStringLiteral("按钮1")}), QStringList());
         Grid *g = GridOf(w, "高级表格1");
         QCOMPARE(g->RowCount(), 19);
         QCOMPARE(g->ColumnCount(), 10);

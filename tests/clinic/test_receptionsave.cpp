@@ -403,23 +403,23 @@ void ReceptionSaveTest::refusedStockUpdateStoresNothing()
 void ReceptionSaveTest::failedVisitInsertUndoesTheStock()
 {
     ReceptionFixture f;
-    const QString id = f.AddPatient(QStringLiteral("钱二"));
+    f.AddPatient(QStringLiteral("钱二"));
     f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("10"));
     f.answers.Answer(MessageResult::Ok);
     f.Run([&](ReceptionWindow *w) {
         FillPatient(w, QStringLiteral("钱二"));
         AddLine(w, QStringLiteral("1"), QStringLiteral("4"));
         BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("10"));
-        // Another visit took this number after the window counted it: the visit row is refused.
-        f.AddVisit(1, id, QStringLiteral("钱二"), QStringLiteral("2014-01-01"), QStringLiteral("旧病"));
+        // The visit row is refused after the stock was lowered.
+        f.db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 病历资料库 BEGIN "
+                                 "SELECT RAISE(ABORT,'disk I/O error'); END;"));
         Click(w, "按钮1");
         QCOMPARE(f.answers.Last().title, QStringLiteral("保存失败"));
-        QVERIFY2(f.answers.Last().text.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive),
-                 qPrintable(f.answers.Last().text));
+        QVERIFY2(f.answers.Last().text.contains(QStringLiteral("disk I/O error")), qPrintable(f.answers.Last().text));
         QCOMPARE(BoxOf(w, "编辑框姓名")->Text(), QStringLiteral("钱二"));
         QCOMPARE(w->PrescriptionGrid()->RowCount(), 3);
     });
-    QCOMPARE(f.db.Count(QStringLiteral("病历资料库")), 1);
+    QCOMPARE(f.db.Count(QStringLiteral("病历资料库")), 0);
     QCOMPARE(StockOf(f.db, QStringLiteral("1"), QStringLiteral("最新库存")), QStringLiteral("10"));
     QCOMPARE(StockOf(f.db, QStringLiteral("1"), QStringLiteral("累计出库")), QString());
 }

@@ -2,6 +2,7 @@
 
 #include "clinic/schemememberformwindow.h"
 #include "clinic/schemerosterwindow.h"
+#include "layoutcheck.h"
 #include "receptionfixture.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
@@ -214,6 +215,8 @@ void SchemeRosterTest::addModeStaysOpenForTheNext()
             QVERIFY(!sex->isEditable());
             QCOMPARE(sex->SelectedIndex(), -1);
             QCOMPARE(sex->count(), 2);
+            QCOMPARE(LayoutFaults(form), QStringList());
+            QCOMPARE(LayoutFaults(roster), QStringList());
 
             // The sex not chosen: refused, the form as it was.
             FillForm(form, QStringLiteral("白雪"), QStringLiteral("三十"), QStringLiteral("ZX-01"));

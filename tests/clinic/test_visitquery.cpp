@@ -4,6 +4,7 @@
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "support/testmain.h"
+#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPushButton>
@@ -78,6 +79,9 @@ private slots:
     void deleteVisit();
     void failingDelete();
     void openers();
+    void layoutHoldsLargeFigures_data();
+    void layoutHoldsLargeFigures();
+    void failingReadLeavesNothingOfTheVisitBefore();
 };
 
 void VisitQueryTest::listAndSummaryByRole_data()
@@ -391,6 +395,10 @@ void VisitQueryTest::refusedAmounts_data()
     QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("10.00");
     QTest::newRow("negative") << QStringLiteral("-2") << QStringLiteral("12.00");
     QTest::newRow("empty") << QString() << QStringLiteral("10.00");
+    QTest::newRow("below the cent") << QStringLiteral("0.001") << QStringLiteral("10.00");
+    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QStringLiteral("0.00");
+    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999")
+                                   << QStringLiteral("-100000000000000000000.00");
 }
 
 void VisitQueryTest::refusedAmounts()
@@ -518,4 +526,63 @@ void VisitQueryTest::openers()
 }
 
 QST_TEST_MAIN(VisitQueryTest)
+void VisitQueryTest::layoutHoldsLargeFigures_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("doctor") << RoleDoctor;
+    QTest::newRow("leader") << RoleLeader;
+}
+
+// Seven-figure fees and arrears fit the summary line and the bottom bar, in each state of the repayment.
+void VisitQueryTest::layoutHoldsLargeFigures()
+{
+    QFETCH(QString, role);
+    VisitFixture f(role);
+    for (int i = 1; i <= 3; ++i) {
+        VisitRow v = f.Visit(i, QStringLiteral("欧阳明华"), QStringLiteral("999999.99"));
+        v.total = QStringLiteral("2500000.55");
+        v.reformTotal = QStringLiteral("2500000.55");
+        f.Add(v);
+    }
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QVERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
+        QCOMPARE(LayoutFaults(w), QStringList());
+        if (role == RoleLeader)
+            return;
+        QCOMPARE(LabelOf(w, "透明标签1")->text(), QStringLiteral("2500000.55"));
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        QCOMPARE(RepayState(w), QStringLiteral("open"));
+        QCOMPARE(LayoutFaults(w), QStringList());
+    });
+}
+
+// A visit that cannot be read shows nothing of the visit shown before: neither its texts and lines nor
+// its arrears, which would otherwise be offered for repayment on the visit selected.
+void VisitQueryTest::failingReadLeavesNothingOfTheVisitBefore()
+{
+    VisitFixture f;
+    AddThree(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QCOMPARE(RepayState(w), QStringLiteral("offered"));
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
+        GridOf(w, "高级表格1")->SetCursor(2);
+        f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库_gone RENAME TO 病历资料库"));
+        QCOMPARE(f.answers.Count(), 1);
+        QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("就诊记录读取失败：")));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
+        QCOMPARE(RepayState(w), QStringLiteral("hidden"));
+        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(LabelOf(w, "透明标签欠费")->text().isEmpty());
+        QVERIFY(LabelOf(w, "透明标签1")->text().isEmpty());
+        Grid *detail = GridOf(w, "高级表格2");
+        for (int r = 0; r < 6; ++r)
+            QVERIFY(detail->CellText(r, 1).isEmpty());
+        QVERIFY(!detail->CellText(0, 0).isEmpty());
+        for (int line = 1; line <= 3; ++line)
+            QVERIFY(w->ShownPrescription().value(line - 1).drugName.isEmpty());
+    });
+    QCOMPARE(f.Stored(2, "ifnull(还款金额,'')"), QString());
+}
+
 #include "test_visitquery.moc"

@@ -247,7 +247,9 @@ private slots:
             p.waitForFinished();
             return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         };
-        QCOMPARE(run("PRAGMA key = '" + DatabasePassword() + "';\nselect count(*) from admin;\n"), QString("3"));
+        QCOMPARE(run("PRAGMA key = '" + DatabasePassword() +
+                     "';\nPRAGMA cipher_page_size = 4096;\nselect count(*) from admin;\n"),
+                 QString("3"));
         QVERIFY(run("select count(*) from admin;\n") != "3");
     }
 };

@@ -267,7 +267,8 @@ void TestPosting::failureHalfWayStoresNothing_data()
     QTest::addColumn<QString>("breakIt"); // how the third line is made to fail
     QTest::addColumn<QString>("reason");  // what the message names
     QTest::newRow("the engine refuses the third stock row") << QStringLiteral("trigger") << QStringLiteral("磁盘已满");
-    QTest::newRow("a quantity that is no number") << QStringLiteral("quantity") << QStringLiteral("“七”不是数字");
+    QTest::newRow("a quantity that is no number") << QStringLiteral("quantity") << QStringLiteral("的数量必须是数字");
+    QTest::newRow("a twenty-digit quantity") << QStringLiteral("huge") << QStringLiteral("的数量数值太大");
 }
 
 void TestPosting::failureHalfWayStoresNothing()
@@ -299,6 +300,8 @@ void TestPosting::failureHalfWayStoresNothing()
         AddLine(w, c, {QStringLiteral("7"), QStringLiteral("1")});
         if (breakIt == QStringLiteral("quantity"))
             w->ReceiptGrid()->SetCell(3, ReceiptLine::Quantity, QStringLiteral("七"));
+        if (breakIt == QStringLiteral("huge"))
+            w->ReceiptGrid()->SetCell(3, ReceiptLine::Quantity, QStringLiteral("99999999999999999999"));
         Save(w);
 
         QCOMPARE(answerer.Count(), 1);

@@ -124,6 +124,7 @@ private slots:
     void storedRecordRefusesNonNumbers_data();
     void storedRecordRefusesNonNumbers();
     void storedRecordSaveNotStoredSaysWhy();
+    void storedRecordTakesFullWidthDigits();
     void deletedRecordDoesNotOpen();
 };
 
@@ -408,6 +409,22 @@ void TestStockInLine::storedRecordRefusesNonNumbers_data()
     QTest::newRow("empty quantity") << "2.5"
                                     << ""
                                     << "数量";
+    // Numbers that cannot be right: none arrives in a stock count.
+    QTest::newRow("zero quantity") << "2.5"
+                                   << "0"
+                                   << "数量必须大于零";
+    QTest::newRow("negative quantity") << "2.5"
+                                       << "－３"
+                                       << "数量必须大于零";
+    QTest::newRow("20-digit quantity") << "2.5"
+                                       << "12345678901234567890"
+                                       << "数量的数值太大";
+    QTest::newRow("huge price") << "1e300"
+                                << "3"
+                                << "单价必须是数字";
+    QTest::newRow("16-digit price") << "1000000000000000"
+                                    << "3"
+                                    << "单价的数值太大";
 }
 
 void TestStockInLine::storedRecordRefusesNonNumbers()
@@ -433,6 +450,29 @@ void TestStockInLine::storedRecordRefusesNonNumbers()
     QVERIFY2(answerer.Last().text.startsWith(named), qPrintable(answerer.Last().text));
     QCOMPARE(StoredField(db, QStringLiteral("采购数量"), id), QStringLiteral("10"));
     QCOMPARE(StoredField(db, QStringLiteral("采购单价"), id), QStringLiteral("2.00"));
+}
+
+void TestStockInLine::storedRecordTakesFullWidthDigits()
+{
+    DatabaseFixture db;
+    const QString id = AddStoredLine(db, StoredLine{});
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *e) {
+        // As a Chinese input method types them.
+        BoxOf(e, QStringLiteral("编辑框单价"))->selectAll();
+        Type(BoxOf(e, QStringLiteral("编辑框单价")), QStringLiteral("２．５"));
+        BoxOf(e, QStringLiteral("编辑框数量"))->selectAll();
+        Type(BoxOf(e, QStringLiteral("编辑框数量")), QStringLiteral("１２"));
+        QCOMPARE(Box(e, QStringLiteral("编辑框合计")), QStringLiteral("30"));
+        Click(e, QStringLiteral("按钮保存修改"));
+    });
+    OpenOnRecord(id);
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("保存成功！")});
+    QCOMPARE(StoredField(db, QStringLiteral("采购单价"), id), QStringLiteral("2.5"));
+    QCOMPARE(StoredField(db, QStringLiteral("采购数量"), id), QStringLiteral("12"));
+    QCOMPARE(StoredField(db, QStringLiteral("合计价格"), id), QStringLiteral("30"));
 }
 
 void TestStockInLine::storedRecordSaveNotStoredSaysWhy()

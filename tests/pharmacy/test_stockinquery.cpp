@@ -85,6 +85,7 @@ private slots:
     void makerWidthByCount_data();
     void makerWidthByCount();
     void amountsAndTheirSum();
+    void lowerThanItsFormKeepsItsControlsInView();
     void deleteGuardsAndKeepsTheStock();
     void deleteNotStoredSaysWhy();
     void modifyOpensTheEditorOnTheChosenRecord();
@@ -256,6 +257,32 @@ void TestStockInQuery::amountsAndTheirSum()
         QCOMPARE(grid->CellText(1, 19), QStringLiteral("2014-03-02"));
         QCOMPARE(grid->CellText(1, 10), QStringLiteral("2.00"));
         QCOMPARE(grid->CellText(1, 18), QStringLiteral("国药控股"));
+    });
+    Window::Load<StockInQueryWindow>();
+}
+
+void TestStockInQuery::lowerThanItsFormKeepsItsControlsInView()
+{
+    DatabaseFixture db;
+    AddStoredLine(db, Line(QStringLiteral("阿莫西林"), QStringLiteral("2014-03-01")));
+    Session().screenIs1024x768 = 1;
+    ModalRunner runner;
+    runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
+        // Maximised on a 1024x768 screen, a title bar and a task bar leave less than the form's 737.
+        w->showNormal();
+        w->resize(1024, 690);
+        QCoreApplication::processEvents();
+        const QRect list = List(w)->geometry();
+        for (QWidget *control : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible() || control == List(w))
+                continue;
+            QVERIFY2(w->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            QVERIFY2(!control->geometry().intersects(list), qPrintable(control->objectName()));
+        }
+        QVERIFY(list.bottom() > 600);
+        QVERIFY(qobject_cast<TransparentLabel *>(FindControl<QLabel>(w, QStringLiteral("透明标签6"))));
+        Click(w, QStringLiteral("按钮显示全部"));
+        QCOMPARE(Names(w), QStringList{QStringLiteral("阿莫西林")});
     });
     Window::Load<StockInQueryWindow>();
 }

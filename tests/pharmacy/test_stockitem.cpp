@@ -144,6 +144,19 @@ void TestStockItem::refusesWhatIsNotANumber_data()
     QTest::newRow("an SQL text") << "编辑框报警量"
                                  << "1; drop table 库存表"
                                  << "库存报警量";
+    // Too large to be kept: the whole number would be stored as 0, the decimal one rounded.
+    QTest::newRow("20-digit stock") << "编辑框现有库存"
+                                    << "12345678901234567890"
+                                    << "现有库存的数值太大";
+    QTest::newRow("20-digit full-width stock") << "编辑框现有库存"
+                                               << "１２３４５６７８９０１２３４５６７８９０"
+                                               << "现有库存的数值太大";
+    QTest::newRow("huge alert level") << "编辑框报警量"
+                                      << "-99999999999999999999.5"
+                                      << "库存报警量的数值太大";
+    QTest::newRow("huge price") << "编辑框医改价"
+                                << "1000000000000000"
+                                << "医改价的数值太大";
 }
 
 void TestStockItem::refusesWhatIsNotANumber()

@@ -60,6 +60,7 @@ private slots:
     void layoutByRole();
     void makerWidthByRowCount_data();
     void makerWidthByRowCount();
+    void lowerThanItsFormKeepsItsControlsInView();
     void editorFromARowRefreshesTheList_data();
     void editorFromARowRefreshesTheList();
     void editorCancelledLeavesTheList();
@@ -206,6 +207,32 @@ void TestStockList::makerWidthByRowCount()
         Press(w, QStringLiteral("按钮查询"));
         QCOMPARE(ListOf(w)->RowCount(), rows + 1);
         QCOMPARE(ListOf(w)->ColumnWidth(12), width);
+    });
+    Window::Load<StockWindow>();
+}
+
+void TestStockList::lowerThanItsFormKeepsItsControlsInView()
+{
+    DatabaseFixture db;
+    ThreeDrugs(db);
+    Session().screenIs1024x768 = 1;
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        // Maximised on a 1024x768 screen, a title bar and a task bar leave less than the form's 738.
+        w->showNormal();
+        w->resize(1024, 690);
+        QCoreApplication::processEvents();
+        const QRect list = ListOf(w)->geometry();
+        for (QWidget *control : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible() || control == ListOf(w))
+                continue;
+            QVERIFY2(w->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            QVERIFY2(!control->geometry().intersects(list), qPrintable(control->objectName()));
+        }
+        QVERIFY(list.bottom() > 600);
+        // The buttons still work where they now stand.
+        Press(w, QStringLiteral("单选框2"));
+        QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"甲药", "乙药", "丙药"}));
     });
     Window::Load<StockWindow>();
 }
