@@ -108,6 +108,7 @@ void RecordSet::ResetResult()
     m_loaded = false;
     m_names.clear();
     m_nameIndex.clear();
+    m_kept.clear();
     m_data.clear();
     m_rowStart.clear();
     m_current = 0;
@@ -202,10 +203,15 @@ bool RecordSet::EnsureLoaded()
     m_loaded = true;
     BusyWaitScope busy;
     const int columns = sqlite3_column_count(m_stmt);
+    const bool keepAll = m_kept.empty();
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         m_rowStart.push_back(m_data.size());
         for (int c = 0; c < columns; ++c) {
+            if (!keepAll && !m_kept[size_t(c)]) {
+                m_data.append(char(CellNull));
+                continue;
+            }
             switch (sqlite3_column_type(m_stmt, c)) {
             case SQLITE_INTEGER: {
                 const qint64 v = sqlite3_column_int64(m_stmt, c);
@@ -314,11 +320,32 @@ const char *RecordSet::Cell(int column, int *type, int *length)
     return p + 1;
 }
 
+void RecordSet::KeepOnly(const QStringList &fields)
+{
+    if (!m_stmt || m_loaded)
+        return;
+    const int first = m_hasRowId ? 1 : 0;
+    m_kept.assign(size_t(sqlite3_column_count(m_stmt)), 0);
+    if (m_hasRowId)
+        m_kept[0] = 1;
+    for (const QString &field : fields) {
+        auto found = m_nameIndex.constFind(field);
+        if (found != m_nameIndex.constEnd())
+            m_kept[size_t(*found + first)] = 1;
+    }
+}
+
 int RecordSet::FieldIndex(const QString &field)
 {
     auto found = m_nameIndex.constFind(field);
-    if (found != m_nameIndex.constEnd())
-        return *found + (m_hasRowId ? 1 : 0);
+    if (found != m_nameIndex.constEnd()) {
+        const int column = *found + (m_hasRowId ? 1 : 0);
+        if (m_kept.empty() || m_kept[size_t(column)])
+            return column;
+        Fail(QStringLiteral("记录集未读取字段“%1”").arg(field));
+        Q_ASSERT_X(false, "RecordSet", "read of a field left out by KeepOnly");
+        return -1;
+    }
     // A misspelt or unselected field is a fault of the caller, never an empty text. A set without a
     // result (not opened, or its statement failed) reads as empty and keeps its own error.
     if (!m_names.isEmpty()) {
@@ -332,7 +359,12 @@ int RecordSet::PositionIndex(int position)
 {
     if (position < 1 || position > m_names.size())
         return -1;
-    return position - 1 + (m_hasRowId ? 1 : 0);
+    const int column = position - 1 + (m_hasRowId ? 1 : 0);
+    if (!m_kept.empty() && !m_kept[size_t(column)]) {
+        Fail(QStringLiteral("记录集未读取第%1个字段").arg(position));
+        return -1;
+    }
+    return column;
 }
 
 static QString CellToText(int type, const char *p, int length)

@@ -64,6 +64,9 @@ public:
     QString LastError() const { return m_lastError; }
     // True when the rows could not be read (or the open failed): check after RecordCount.
     bool ReadFailed() const { return m_readFailed; }
+    // Before the first read: only these fields of the result are read from the file (and the row id);
+    // a long list of a wide table then costs what its shown fields cost. Reading another field fails.
+    void KeepOnly(const QStringList &fields);
 
 private:
     friend class Database;
@@ -87,6 +90,7 @@ private:
     bool m_loaded = false;
     QStringList m_names; // result columns (without the row id)
     QHash<QString, int> m_nameIndex;
+    std::vector<char> m_kept; // per result column (row id included); empty: every column
 
     // Rows, packed: per cell a type byte then its value.
     QByteArray m_data;

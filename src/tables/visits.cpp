@@ -95,9 +95,12 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
 namespace {
 
 // Opens a select and reads it through; a failing read is a failure with its reason.
-bool OpenAndRead(RecordSet &rs, const QString &statement, int *count, QString *error)
+bool OpenAndRead(RecordSet &rs, const QString &statement, int *count, QString *error,
+                 const QStringList &keep = QStringList())
 {
     const bool opened = rs.Open(statement, RecordSet::Kind::Sql);
+    if (opened && !keep.isEmpty())
+        rs.KeepOnly(keep);
     const int n = opened ? rs.RecordCount() : 0;
     if (!opened || !rs.LastError().isEmpty()) {
         if (error)
@@ -152,14 +155,23 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter)
            condition + FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + tail;
 }
 
+// What ReadVisitListRow reads: a list of 200,000 visits reads these of every row, not all 164 fields.
+static const QStringList &VisitListFields()
+{
+    using namespace 病历资料库;
+    static const QStringList fields = {门诊号,   就诊日期, 患者ID,       姓名, 性别,     年龄,    住址,
+                                       临床诊断, 总金额,   医改价总金额, 欠费, 还款金额, 还款时间};
+    return fields;
+}
+
 bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count, QString *error)
 {
-    return OpenAndRead(rs, VisitQueryStatement(showAll, filter), count, error);
+    return OpenAndRead(rs, VisitQueryStatement(showAll, filter), count, error, VisitListFields());
 }
 
 bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error)
 {
-    return OpenAndRead(rs, ArrearsLedgerStatement(showAll, filter), count, error);
+    return OpenAndRead(rs, ArrearsLedgerStatement(showAll, filter), count, error, VisitListFields());
 }
 
 VisitListRow ReadVisitListRow(RecordSet &rs)

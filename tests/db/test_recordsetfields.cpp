@@ -28,6 +28,30 @@ private slots:
 #endif
     }
 
+    // A long list of a wide table reads only the fields it shows: those read as before, the rows are all
+    // there, a write still finds its row, and a field left out is an error, never an empty text.
+    void keptFieldsReadAsBeforeAndOthersFail()
+    {
+        DatabaseFixture fx;
+        RecordSet rs(fx.Db());
+        QVERIFY(rs.Open("select * from admin order by 编号"));
+        rs.KeepOnly({"编号", "用户名"});
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(rs.ReadText("用户名"), QStringLiteral("管理员"));
+        QCOMPARE(rs.ReadInteger("编号"), 1);
+        rs.MoveNext();
+        QCOMPARE(rs.ReadText("用户名"), QStringLiteral("医生"));
+        QVERIFY(rs.WriteText("权限", QStringLiteral("领导")));
+        QVERIFY2(rs.Update(), qPrintable(rs.LastError()));
+        QCOMPARE(fx.Value("select 权限 from admin where 编号 = 2"), QStringLiteral("领导"));
+#ifdef QT_NO_DEBUG
+        QCOMPARE(rs.ReadText("密码"), QString());
+        QVERIFY2(rs.LastError().contains("密码"), qPrintable(rs.LastError()));
+        QCOMPARE(rs.ReadText(3), QString());
+        QVERIFY(!rs.LastError().isEmpty());
+#endif
+    }
+
     void setWithoutAResultReadsEmptyAndKeepsItsError()
     {
         DatabaseFixture fx;
