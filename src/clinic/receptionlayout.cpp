@@ -21,10 +21,10 @@ TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, in
     return label;
 }
 
-EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width, int height = BoxHeight)
+EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
 {
     auto *box = new EditBox(name, parent);
-    box->setGeometry(x, y, width, height);
+    box->setGeometry(x, y, width, BoxHeight);
     return box;
 }
 
@@ -134,7 +134,8 @@ void ReceptionWindow::BuildClinicalGroup()
     Caption(g, QStringLiteral("主 诉："), 8, 54, 62);
     m_complaintBox = Box(g, QStringLiteral("编辑框主诉"), 70, 54, 296);
     Caption(g, QStringLiteral("简要病历："), 8, 82, 62);
-    m_symptomsBox = Box(g, QStringLiteral("编辑框症状及体征"), 70, 82, 296, 66);
+    m_symptomsBox = new MemoBox(QStringLiteral("编辑框症状及体征"), g);
+    m_symptomsBox->setGeometry(70, 82, 296, 66);
     Caption(g, QStringLiteral("初步诊断："), 8, 156, 62);
     m_diagnosisBox = Box(g, QStringLiteral("编辑框初步诊断"), 70, 156, 296);
 }

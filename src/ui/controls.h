@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 class QPushButton;
@@ -60,6 +61,24 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A box of several lines that wraps its text at the box's width. Text/SetText/`changed` as EditBox; Tab
+// leaves the box, as it does an edit box.
+class MemoBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MemoBox(const QString &name = QString(), QWidget *parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &text);
+    void SetDisabled(bool disabled) { setDisabled(disabled); }
+    void SetBackgroundColour(quint32 bgr) { ::SetBackgroundColour(this, bgr); }
+
+signals:
+    void changed(const QString &text);
 };
 
 // Combo box; items carry an integer value. `changed` is the change of its text (typed, chosen or
