@@ -30,7 +30,7 @@ EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
 
 ComboBox *List(QWidget *parent, const QString &name, int x, int y, int width)
 {
-    auto *box = new ComboBox(name, parent, 2);
+    auto *box = new ComboBox(name, parent, ComboType::FixedList);
     box->setGeometry(x, y, width, BoxHeight);
     return box;
 }

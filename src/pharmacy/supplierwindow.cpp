@@ -165,6 +165,6 @@ void SupplierWindow::done(int result)
 
 void SupplierWindow::ForgetCaller()
 {
-    Session().supplierCallerWindow = 0;
-    Session().supplierCallerUnit = 0;
+    Session().supplierCallerWindow = SupplierCallerNone;
+    Session().supplierCallerUnit = SupplierCallerNone;
 }

@@ -230,7 +230,7 @@ void ComboBox::SetSelectedIndex(int index)
 
 void ComboBox::SetType(int type)
 {
-    setEditable(type != 2);
+    setEditable(type != ComboType::FixedList);
 }
 
 void ComboBox::SetText(const QString &text)

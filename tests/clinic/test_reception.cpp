@@ -1,7 +1,9 @@
 // The reception window: creation, the patient, the drug being prepared, the lines and the totals.
 
+#include "clinic/pastvisitwindow.h"
 #include "session/helpwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockitemwindow.h"
 #include "receptionfixture.h"
 #include "support/testmain.h"
 
@@ -319,7 +321,7 @@ void ReceptionTest::pastVisitsWidthAndDoubleClick()
         w->OnPastVisitDoubleClicked();
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("PastVisitWindow"));
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("18"));
-        QCOMPARE(Session().pastVisitCaller, 2);
+        QCOMPARE(Session().pastVisitCaller, PastVisitCallerReception);
     });
 }
 
@@ -639,7 +641,7 @@ void ReceptionTest::editStockNeedsADrug()
         f.runner.ThenClose(); // the stock item editor
         Click(w, "按钮修改库存");
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("StockItemWindow"));
-        QCOMPARE(Session().stockItemCaller, 3);
+        QCOMPARE(Session().stockItemCaller, StockItemCallerReception);
         QCOMPARE(f.answers.Count(), 1);
 
         // A click in the paid box clears 0.00 only.
