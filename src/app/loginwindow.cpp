@@ -60,7 +60,7 @@ LoginWindow::LoginWindow(QWidget *parent) : Window(parent)
     AddLabel(background, QStringLiteral("透明标签2"), QStringLiteral("密  码："), QRect(98, 127, 56, 16), 12, false,
              Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_names = new ComboBox(QStringLiteral("组合框1"), background, 2);
+    m_names = new ComboBox(QStringLiteral("组合框1"), background, ComboType::FixedList);
     m_names->setGeometry(146, 88, 120, 22);
     connect(m_names, &ComboBox::selected, this, &LoginWindow::OnUserSelected);
 

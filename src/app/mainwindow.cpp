@@ -266,7 +266,6 @@ void MainWindow::OnCreated()
         App::Exit(1);
         return;
     }
-    m_records.Attach(m_connection);
 
     ApplySavedSkin();
 

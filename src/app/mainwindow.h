@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/database.h"
-#include "db/recordset.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -107,7 +106,6 @@ private:
     TransparentLabel *m_bottomLabel = nullptr; // 透明标签11
 
     Database m_connection; // 数据库连接1
-    RecordSet m_records;   // 记录集1
 };
 
 // The contact text after the product title on the main window's bottom line.

@@ -141,11 +141,12 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
 
 void ReceptionWindow::ResetForm()
 {
-    for (EditBox *box : {m_rowCountBox,   m_drugSearchBox, m_quantityBox,  m_doseBox,      m_stockBox,
-                         m_unitBox,       m_specBox,       m_heartRateBox, m_complaintBox, m_temperatureBox,
-                         m_addressBox,    m_ageBox,        m_nameBox,      m_unit1Box,     m_systolicBox,
-                         m_diastolicBox,  m_symptomsBox,   m_cardBox,      m_diagnosisBox, m_prescriptionTotalBox,
-                         m_reformTotalBox})
+    for (EditBox *box : {m_rowCountBox, m_drugSearchBox, m_quantityBox, m_doseBox, m_stockBox, m_unitBox, m_specBox,
+                         m_heartRateBox, m_complaintBox, m_temperatureBox, m_addressBox, m_ageBox, m_nameBox,
+                         m_unit1Box, m_systolicBox, m_diastolicBox})
+        box->SetText(QString());
+    m_symptomsBox->SetText(QString());
+    for (EditBox *box : {m_cardBox, m_diagnosisBox, m_prescriptionTotalBox, m_reformTotalBox})
         box->SetText(QString());
     m_chargedTotalLabel->setText(QString());
     m_paidBox->SetText(QString());

@@ -6,6 +6,7 @@
 class ComboBox;
 class EditBox;
 class Grid;
+class MemoBox;
 class PictureButton;
 class QGroupBox;
 class QLabel;
@@ -158,7 +159,7 @@ private:
     EditBox *m_systolicBox = nullptr;
     EditBox *m_diastolicBox = nullptr;
     EditBox *m_complaintBox = nullptr;
-    EditBox *m_symptomsBox = nullptr;
+    MemoBox *m_symptomsBox = nullptr;
     EditBox *m_diagnosisBox = nullptr;
 
     Grid *m_pastGrid = nullptr;

@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString ModeAdd = QStringLiteral("添加");
 const QString FormTitle = QStringLiteral("参合信息");
 
 } // namespace
@@ -65,7 +64,7 @@ SchemeMemberFormWindow::SchemeMemberFormWindow(const QString &memberId, QWidget 
 
 bool SchemeMemberFormWindow::Adding() const
 {
-    return Session().schemeMemberFormMode == ModeAdd;
+    return Session().schemeMemberFormMode == SchemeMemberFormModeAdd;
 }
 
 void SchemeMemberFormWindow::OnCreated()
@@ -74,10 +73,10 @@ void SchemeMemberFormWindow::OnCreated()
     ShowNextMemberNumber();
     if (Adding()) {
         m_entryTime->SetText(FormatDateTime(Clock::Now()));
-        m_sex->SetType(2);
+        m_sex->SetType(ComboType::FixedList);
         m_sex->SetSelectedIndex(-1);
         SetCaption(QStringLiteral("参合信息录入"));
-    } else if (Session().schemeMemberFormMode == QStringLiteral("修改")) {
+    } else if (Session().schemeMemberFormMode == SchemeMemberFormModeModify) {
         SetCaption(QStringLiteral("参合信息修改"));
         LoadMember();
     }

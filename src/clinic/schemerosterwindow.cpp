@@ -150,13 +150,13 @@ void SchemeRosterWindow::OnMemberListDoubleClicked(int)
     if (row <= 0 || row >= m_grid->RowCount())
         return;
     m_selectedId->SetText(m_grid->CellText(row, IdColumn));
-    Session().schemeMemberFormMode = QStringLiteral("修改");
+    Session().schemeMemberFormMode = SchemeMemberFormModeModify;
     OpenMemberForm();
 }
 
 void SchemeRosterWindow::OnAddClicked()
 {
-    Session().schemeMemberFormMode = QStringLiteral("添加");
+    Session().schemeMemberFormMode = SchemeMemberFormModeAdd;
     OpenMemberForm();
 }
 
@@ -164,7 +164,7 @@ void SchemeRosterWindow::OnModifyClicked()
 {
     if (selectedMemberId().isEmpty())
         return;
-    Session().schemeMemberFormMode = QStringLiteral("修改");
+    Session().schemeMemberFormMode = SchemeMemberFormModeModify;
     OpenMemberForm();
 }
 

@@ -6,9 +6,9 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -50,10 +50,8 @@ SupplierWindow::SupplierWindow(QWidget *parent) : Window(parent)
 
     m_grid = new Grid(QStringLiteral("高级表格1"), this);
     m_grid->setGeometry(2, 2, 346, 152);
-    auto *label = new QLabel(QStringLiteral("供货商名称："), this);
-    label->setGeometry(6, 172, 82, 24);
-    m_name = new EditBox(QStringLiteral("编辑框供货商"), this);
-    m_name->setGeometry(88, 170, 168, 28);
+    PlaceCaption(this, QStringLiteral("供货商名称："), {6, 172, 82, 24});
+    m_name = PlaceBox(this, QStringLiteral("编辑框供货商"), {88, 170, 168, 28});
     m_add = new PictureButton(QStringLiteral("超级按钮添加"), QString(), SupplierPicture(true), this);
     m_add->setGeometry(262, 164, 40, 40);
     m_add->setIconSize(QSize(28, 28));
@@ -165,6 +163,6 @@ void SupplierWindow::done(int result)
 
 void SupplierWindow::ForgetCaller()
 {
-    Session().supplierCallerWindow = 0;
-    Session().supplierCallerUnit = 0;
+    Session().supplierCallerWindow = SupplierCallerNone;
+    Session().supplierCallerUnit = SupplierCallerNone;
 }

@@ -9,6 +9,8 @@ class PictureButton;
 
 // SessionState::supplierCallerWindow of a stock-in window (the unit is that window's number).
 constexpr int SupplierCallerStockIn = 1;
+// Both slots once the window has closed: no window is waiting for it.
+constexpr int SupplierCallerNone = 0;
 
 // The suppliers: list, add and delete. Every stored change is told through suppliersChanged, so that an
 // opener can show the new list.

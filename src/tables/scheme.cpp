@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/recordset.h"
+#include "tables/tablesupport.h"
 #include "text/text.h"
 
 // The roster and its member form.
@@ -59,10 +60,10 @@ bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRe
 {
     members->clear();
     RecordSet rs(db);
-    // The two blanks before the pattern and none after it are the statement's own.
+    // The two blanks before the pattern are the statement's own.
     const QString sql = QStringLiteral("select * from %1 where %2&%3&%4 like  ")
                             .arg(参合::Table, 参合::姓名, 参合::拼音简码, 参合::参合证号) +
-                        SqlLikePattern(search) + QStringLiteral("order by %1").arg(参合::姓名);
+                        SqlLikePattern(search) + Tables::OrderByName(参合::姓名);
     if (!rs.Open(sql, RecordSet::Kind::Sql))
         return SchemeFail(error, SchemeReason(rs, db));
     const int count = rs.RecordCount();

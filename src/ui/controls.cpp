@@ -187,6 +187,25 @@ void EditBox::mousePressEvent(QMouseEvent *event)
         emit leftPressed();
 }
 
+MemoBox::MemoBox(const QString &name, QWidget *parent) : QPlainTextEdit(parent)
+{
+    if (!name.isEmpty())
+        NameControl(this, name);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Chinese has no blanks between words: wrap at a word boundary where there is one, anywhere otherwise.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit changed(toPlainText()); });
+}
+
+void MemoBox::SetText(const QString &text)
+{
+    if (text == toPlainText())
+        emit changed(text);
+    else
+        setPlainText(text);
+}
+
 ComboBox::ComboBox(const QString &name, QWidget *parent, int type) : QComboBox(parent)
 {
     if (!name.isEmpty())
@@ -211,7 +230,7 @@ void ComboBox::SetSelectedIndex(int index)
 
 void ComboBox::SetType(int type)
 {
-    setEditable(type != 2);
+    setEditable(type != ComboType::FixedList);
 }
 
 void ComboBox::SetText(const QString &text)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 class QPushButton;
@@ -62,6 +63,30 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
+// A box of several lines that wraps its text at the box's width. Text/SetText/`changed` as EditBox; Tab
+// leaves the box, as it does an edit box.
+class MemoBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MemoBox(const QString &name = QString(), QWidget *parent = nullptr);
+
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &text);
+    void SetDisabled(bool disabled) { setDisabled(disabled); }
+    void SetBackgroundColour(quint32 bgr) { ::SetBackgroundColour(this, bgr); }
+
+signals:
+    void changed(const QString &text);
+};
+
+// Combo-box types.
+namespace ComboType {
+constexpr int Editable = 0;
+constexpr int FixedList = 2;
+} // namespace ComboType
+
 // Combo box; items carry an integer value. `changed` is the change of its text (typed, chosen or
 // written, identical writes included); `selected` an item chosen by the user or by SetSelectedIndex.
 class ComboBox : public QComboBox
@@ -69,15 +94,15 @@ class ComboBox : public QComboBox
     Q_OBJECT
 
 public:
-    // type as SetType: 2 a fixed list, otherwise editable. Giving it here spares building the editor of a
+    // type as SetType: ComboType::FixedList, otherwise editable. Giving it here spares building the editor of a
     // fixed list only to throw it away.
-    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr, int type = 0);
+    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr, int type = ComboType::Editable);
 
     void AddItem(const QString &text, int value = 0) { addItem(text, value); }
     void Clear() { clear(); }
     int SelectedIndex() const { return currentIndex(); }
     void SetSelectedIndex(int index);
-    // 2 a fixed list; otherwise the text may also be typed.
+    // ComboType::FixedList; otherwise the text may also be typed.
     void SetType(int type);
     QString Text() const { return currentText(); }
     void SetText(const QString &text);

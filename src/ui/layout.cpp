@@ -31,3 +31,10 @@ EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int 
     box->SetInputMode(mode);
     return box;
 }
+
+TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
+{
+    auto *label = new TransparentLabel(name, text, parent);
+    label->setGeometry(place);
+    return label;
+}

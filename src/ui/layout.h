@@ -25,3 +25,5 @@ void SetGridColumns(Grid *grid, std::span<const GridColumn> columns);
 // its name and input mode.
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place);
 EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int mode = InputMode::Normal);
+// A label that shows a value, a unit or a heading rather than naming a box: left-aligned, with its name.
+TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place);

@@ -87,6 +87,27 @@ inline EditBox *BoxOf(QWidget *w, const char *name)
     return FindControl<EditBox>(w, QString::fromUtf8(name));
 }
 
+inline MemoBox *MemoOf(QWidget *w, const char *name)
+{
+    return FindControl<MemoBox>(w, QString::fromUtf8(name));
+}
+
+// The text of a box of one line or of several, found by name.
+inline QString TextOf(QWidget *w, const char *name)
+{
+    if (auto *memo = w->findChild<MemoBox *>(QString::fromUtf8(name)))
+        return memo->Text();
+    return BoxOf(w, name)->Text();
+}
+
+inline void WriteText(QWidget *w, const char *name, const QString &text)
+{
+    if (auto *memo = w->findChild<MemoBox *>(QString::fromUtf8(name)))
+        memo->SetText(text);
+    else
+        BoxOf(w, name)->SetText(text);
+}
+
 inline ComboBox *ComboOf(QWidget *w, const char *name)
 {
     return FindControl<ComboBox>(w, QString::fromUtf8(name));

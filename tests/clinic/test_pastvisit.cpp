@@ -85,7 +85,7 @@ void CheckClinicalBoxesCopied(ReceptionWindow *w)
     QCOMPARE(BoxOf(w, "编辑框收缩压")->Text(), QStringLiteral("120"));
     QCOMPARE(BoxOf(w, "编辑框舒张压")->Text(), QStringLiteral("80"));
     QCOMPARE(BoxOf(w, "编辑框主诉")->Text(), QStringLiteral("咳嗽三天"));
-    QCOMPARE(BoxOf(w, "编辑框症状及体征")->Text(), QStringLiteral("咽红"));
+    QCOMPARE(MemoOf(w, "编辑框症状及体征")->Text(), QStringLiteral("咽红"));
     QCOMPARE(BoxOf(w, "编辑框初步诊断")->Text(), QStringLiteral("上感"));
     // The diagnosis box ran its handler: the title row names it.
     QVERIFY(w->PrescriptionGrid()->CellText(0, 0).contains(QStringLiteral("诊断：上感")));

@@ -1,7 +1,9 @@
 // The reception window: creation, the patient, the drug being prepared, the lines and the totals.
 
+#include "clinic/pastvisitwindow.h"
 #include "session/helpwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacy/stockitemwindow.h"
 #include "receptionfixture.h"
 #include "support/testmain.h"
 
@@ -166,13 +168,13 @@ void ReceptionTest::nameChangesClearAndLookUpExactly()
         QVERIFY(!w->patientId().isEmpty());
         for (const char *box : {"编辑框体温", "编辑框心率", "编辑框收缩压", "编辑框舒张压", "编辑框主诉",
                                 "编辑框症状及体征", "编辑框初步诊断"})
-            BoxOf(w, box)->SetText(QStringLiteral("x"));
+            WriteText(w, box, QStringLiteral("x"));
 
         // Every change wipes the clinical boxes; a longer name matches nobody and empties the patient.
         Type(name, QStringLiteral("王"));
         for (const char *box : {"编辑框体温", "编辑框心率", "编辑框收缩压", "编辑框舒张压", "编辑框主诉",
                                 "编辑框症状及体征", "编辑框初步诊断"})
-            QVERIFY2(BoxOf(w, box)->Text().isEmpty(), box);
+            QVERIFY2(TextOf(w, box).isEmpty(), box);
         QCOMPARE(name->Text(), QStringLiteral("王五王"));
         QVERIFY(w->patientId().isEmpty());
         QVERIFY(LabelOf(w, "id")->text().isEmpty());
@@ -319,7 +321,7 @@ void ReceptionTest::pastVisitsWidthAndDoubleClick()
         w->OnPastVisitDoubleClicked();
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("PastVisitWindow"));
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("18"));
-        QCOMPARE(Session().pastVisitCaller, 2);
+        QCOMPARE(Session().pastVisitCaller, PastVisitCallerReception);
     });
 }
 
@@ -341,8 +343,9 @@ void ReceptionTest::titleRow()
         QCOMPARE(g->CellText(0, 0), QStringLiteral("姓名：周八   性别：女   8岁  诊断：   ") + w->visitDate());
 
         // Enter in the findings box goes on to the diagnosis.
-        Type(BoxOf(w, "编辑框症状及体征"), QStringLiteral("咳嗽"));
-        QTest::keyClick(BoxOf(w, "编辑框症状及体征"), Qt::Key_Return);
+        Type(MemoOf(w, "编辑框症状及体征"), QStringLiteral("咳嗽"));
+        QTest::keyClick(MemoOf(w, "编辑框症状及体征"), Qt::Key_Return);
+        QCOMPARE(MemoOf(w, "编辑框症状及体征")->Text(), QStringLiteral("咳嗽"));
         QCOMPARE(w->focusWidget(), BoxOf(w, "编辑框初步诊断"));
     });
 }
@@ -638,7 +641,7 @@ void ReceptionTest::editStockNeedsADrug()
         f.runner.ThenClose(); // the stock item editor
         Click(w, "按钮修改库存");
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("StockItemWindow"));
-        QCOMPARE(Session().stockItemCaller, 3);
+        QCOMPARE(Session().stockItemCaller, StockItemCallerReception);
         QCOMPARE(f.answers.Count(), 1);
 
         // A click in the paid box clears 0.00 only.

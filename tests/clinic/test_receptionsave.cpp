@@ -76,7 +76,7 @@ void ReceptionSaveTest::firstVisitEndToEnd()
             {"编辑框主诉", QStringLiteral("咳嗽三天")},    {"编辑框症状及体征", QStringLiteral("咽红")},
             {"编辑框初步诊断", QStringLiteral("急性咽炎")}};
         for (const auto &[box, text] : clinical)
-            BoxOf(w, box)->SetText(text);
+            WriteText(w, box, text);
 
         // The drug is found through the picker, by its initials.
         BoxOf(w, "编辑框用药")->SetText(QStringLiteral("amx"));
@@ -112,7 +112,7 @@ void ReceptionSaveTest::firstVisitEndToEnd()
              {"编辑框姓名", "编辑框年龄", "编辑框住址", "编辑框电话", "编辑框农合证号", "编辑框体温", "编辑框心率",
               "编辑框收缩压", "编辑框舒张压", "编辑框主诉", "编辑框症状及体征", "编辑框初步诊断", "编辑框正常总价",
               "编辑框医改价总价", "编辑框已付款", "编辑框欠费", "编辑框行数", "编辑框患者ID"})
-            QVERIFY2(BoxOf(w, box)->Text().isEmpty(), box);
+            QVERIFY2(TextOf(w, box).isEmpty(), box);
         QVERIFY(LabelOf(w, "id")->text().isEmpty());
         QVERIFY(w->chargedTotal().isEmpty());
         QCOMPARE(w->PrescriptionGrid()->CellText(0, 0), TestInstitution + QStringLiteral("祝你早日康复！"));

@@ -168,14 +168,14 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
     runner
         .ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
             Click(w, QStringLiteral("按钮添加"));
-            QCOMPARE(Session().drugFormMode, 1);
+            QCOMPARE(Session().drugFormMode, DrugFormModeAdd);
             QCOMPARE(TradeNames(w->DrugList()), PinyinOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
 
             Grid *grid = w->DrugList();
             const int row = TradeNames(grid).indexOf(QStringLiteral("先锋霉素")) + 1;
             grid->SetCursor(row, 1);
             Click(w, QStringLiteral("按钮修改"));
-            QCOMPARE(Session().drugFormMode, 0);
+            QCOMPARE(Session().drugFormMode, DrugFormModeModify);
             QCOMPARE(TradeNames(grid), PinyinOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
         })
         .ThenAs<DrugFormWindow>([&](DrugFormWindow *f) {

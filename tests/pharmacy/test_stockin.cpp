@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
+#include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "support/answerer.h"
 #include "support/printcapture.h"
@@ -450,7 +451,7 @@ void TestStockIn::modifyNeedsASelectedLine()
         AddLine(w, m_fenbid, {QStringLiteral("1"), QStringLiteral("1")});
         w->ReceiptGrid()->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, 1);
+        QCOMPARE(Session().stockInLineCaller, StockInLineCallerReceipt);
         QCOMPARE(Session().stockInGridRow, 1);
     });
     runner.ThenClose(); // the line editor, opened on the selected line

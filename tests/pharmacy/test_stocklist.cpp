@@ -266,7 +266,8 @@ void TestStockList::editorFromARowRefreshesTheList()
                 ListOf(w)->SetCursor(2, 1);
                 Press(w, QStringLiteral("按钮修改"));
             }
-            QCOMPARE(Session().stockItemCaller, doubleClick ? 1 : 2);
+            QCOMPARE(Session().stockItemCaller,
+                     doubleClick ? StockItemCallerStockListDoubleClick : StockItemCallerStockListModify);
             QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
             QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
             // The saved values show, with the same search and order; 累计出库 follows the stock typed.
@@ -288,7 +289,8 @@ void TestStockList::editorFromARowRefreshesTheList()
         });
     Window::Load<StockWindow>();
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
-    QCOMPARE(Session().stockItemCaller, doubleClick ? 1 : 2);
+    QCOMPARE(Session().stockItemCaller,
+             doubleClick ? StockItemCallerStockListDoubleClick : StockItemCallerStockListModify);
 }
 
 void TestStockList::editorCancelledLeavesTheList()

@@ -177,8 +177,8 @@ void TestSuppliers::stockInComboFollowsAddsAndDeletes()
 
             QTest::mouseClick(FindControl<QPushButton>(w, QStringLiteral("按钮管理")), Qt::LeftButton);
 
-            QCOMPARE(Session().supplierCallerWindow, 0);
-            QCOMPARE(Session().supplierCallerUnit, 0);
+            QCOMPARE(Session().supplierCallerWindow, SupplierCallerNone);
+            QCOMPARE(Session().supplierCallerUnit, SupplierCallerNone);
             QCOMPARE(ComboItems(w->SupplierCombo()), QStringList{QStringLiteral("九州通")});
             QCOMPARE(w->SupplierCombo()->SelectedIndex(), -1);
             QCOMPARE(w->SupplierCombo()->Text(), QString());

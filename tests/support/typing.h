@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QWidget>
 
 // Types into a box key by key, as the user does (Chinese characters included, which QTest::keyClicks
 // cannot send).
-inline void Type(QLineEdit *box, const QString &text)
+inline void Type(QWidget *box, const QString &text)
 {
     box->setFocus(Qt::MouseFocusReason);
     for (QChar ch : text) {

@@ -61,6 +61,31 @@ private slots:
         QCOMPARE(Names(members), names);
     }
 
+    void rosterSortsByPinyin_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("listed");
+        // By character code 张 < 李 < 阿; by pinyin ā, lǐ, zhāng.
+        QTest::newRow("different initials")
+            << QStringList{"张伟", "李娜", "阿依古丽"} << QStringList{"阿依古丽", "李娜", "张伟"};
+        // 刘 liú comes before 李 lǐ by character code, after it by pinyin.
+        QTest::newRow("same initial") << QStringList{"刘洋", "李娜"} << QStringList{"李娜", "刘洋"};
+        // 伟 wěi before 刚 gāng by character code.
+        QTest::newRow("same surname") << QStringList{"王伟", "王刚"} << QStringList{"王刚", "王伟"};
+    }
+    void rosterSortsByPinyin()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, listed);
+        DatabaseFixture db;
+        for (int i = 0; i < stored.size(); ++i)
+            AddMember(db, stored[i], QStringLiteral("NH-%1").arg(i));
+        QList<SchemeMemberRecord> members;
+        QString error;
+        QVERIFY2(ListSchemeMembers(db.Db(), QString(), &members, &error), qPrintable(error));
+        QCOMPARE(Names(members), listed);
+    }
+
     void recordCarriesEveryField()
     {
         DatabaseFixture db;

@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -360,6 +363,48 @@ private slots:
         QCOMPARE(combo.Text(), QStringLiteral("男"));
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.last().at(0).toInt(), 0);
+    }
+
+    void memoBoxKeepsTheEditBoxContractAndWraps()
+    {
+        QWidget form;
+        auto *memo = new MemoBox(QStringLiteral("编辑框症状及体征"), &form);
+        auto *next = new EditBox(QStringLiteral("编辑框初步诊断"), &form);
+        memo->setGeometry(0, 0, 120, 66);
+        next->setGeometry(0, 70, 120, 22);
+        QCOMPARE(memo->objectName(), QStringLiteral("编辑框症状及体征"));
+        QCOMPARE(memo->accessibleName(), QStringLiteral("编辑框症状及体征"));
+        QCOMPARE(FindControl<MemoBox>(&form, QStringLiteral("编辑框症状及体征")), memo);
+
+        QSignalSpy changed(memo, &MemoBox::changed);
+        const QString lines = QStringLiteral("咽红，扁桃体Ⅱ度肿大\n双肺呼吸音清");
+        memo->SetText(lines);
+        memo->SetText(lines);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(memo->Text(), lines);
+        QCOMPARE(changed.last().at(0).toString(), lines);
+        memo->SetText(QString());
+        QVERIFY(memo->Text().isEmpty());
+        QCOMPARE(changed.size(), 3);
+
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // A long line without blanks wraps within the box's width instead of scrolling sideways.
+        memo->SetText(QString(40, QChar(0x54BD)));
+        QCoreApplication::processEvents();
+        QCOMPARE(memo->document()->blockCount(), 1);
+        QVERIFY(memo->document()->firstBlock().layout()->lineCount() > 1);
+        QVERIFY(!memo->horizontalScrollBar()->isVisible());
+        QTest::keyClicks(memo, QStringLiteral("x"));
+        QCOMPARE(changed.last().at(0).toString(), memo->Text());
+
+        // Tab goes on to the next control; it is not typed into the box.
+        memo->setFocus(Qt::TabFocusReason);
+        const QString before = memo->Text();
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QCOMPARE(memo->Text(), before);
+        QCOMPARE(QApplication::focusWidget(), next);
     }
 
     void controlsCarryTheirNames()
