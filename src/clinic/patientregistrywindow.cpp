@@ -6,6 +6,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -29,38 +30,23 @@ constexpr int ColumnCount = 11;
 // Up to this many patients fit without a scroll bar, so the last column takes the bar's room.
 constexpr int ShortList = 19;
 
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    NameControl(button, name);
-    button->setGeometry(geometry);
-    return button;
-}
-
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int width)
-{
-    auto *label = new TransparentLabel(QString(), text, parent);
-    label->setGeometry(x, 12, width, 20);
-    return label;
-}
-
 } // namespace
 
 PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
 {
     resize(800, 604);
 
-    Caption(this, QStringLiteral("患者姓名或简码："), 8, 112);
+    LineCaption(this, QStringLiteral("患者姓名或简码："), 8, 10, 112);
     m_nameBox = new EditBox(QStringLiteral("编辑框姓名"), this);
     m_nameBox->setGeometry(120, 10, 110, 24);
-    Caption(this, QStringLiteral("性别："), 240, 42);
+    LineCaption(this, QStringLiteral("性别："), 240, 10, 42);
     m_sexBox = new EditBox(QStringLiteral("编辑框性别"), this);
     m_sexBox->setGeometry(282, 10, 50, 24);
-    Caption(this, QStringLiteral("参合证号："), 342, 70);
+    LineCaption(this, QStringLiteral("参合证号："), 342, 10, 70);
     m_schemeBox = new EditBox(QStringLiteral("编辑框参合证号"), this);
     m_schemeBox->setGeometry(412, 10, 130, 24);
-    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(556, 8, 72, 28));
-    m_allButton = Button(this, QStringLiteral("按钮全部"), QStringLiteral("显示全部"), QRect(636, 8, 84, 28));
+    m_searchButton = NamedButton(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(556, 8, 72, 28));
+    m_allButton = NamedButton(this, QStringLiteral("按钮全部"), QStringLiteral("显示全部"), QRect(636, 8, 84, 28));
     m_selectedId = new EditBox(QStringLiteral("编辑框1"), this);
     m_selectedId->setVisible(false);
 
@@ -69,11 +55,11 @@ PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
 
     m_countLabel = new TransparentLabel(QStringLiteral("透明标签5"), QString(), this);
     m_countLabel->setGeometry(10, 570, 300, 22);
-    m_addButton = Button(this, QStringLiteral("按钮添加"), QStringLiteral("添加"), QRect(396, 566, 70, 28));
-    m_modifyButton = Button(this, QStringLiteral("按钮修改"), QStringLiteral("修改"), QRect(474, 566, 70, 28));
-    m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除"), QRect(552, 566, 70, 28));
-    m_previewButton = Button(this, QStringLiteral("按钮5"), QStringLiteral("打印预览"), QRect(630, 566, 84, 28));
-    m_printButton = Button(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
+    m_addButton = NamedButton(this, QStringLiteral("按钮添加"), QStringLiteral("添加"), QRect(396, 566, 70, 28));
+    m_modifyButton = NamedButton(this, QStringLiteral("按钮修改"), QStringLiteral("修改"), QRect(474, 566, 70, 28));
+    m_deleteButton = NamedButton(this, QStringLiteral("按钮删除"), QStringLiteral("删除"), QRect(552, 566, 70, 28));
+    m_previewButton = NamedButton(this, QStringLiteral("按钮5"), QStringLiteral("打印预览"), QRect(630, 566, 84, 28));
+    m_printButton = NamedButton(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
 
     connect(m_list, &Grid::cursorMoved, this, &PatientRegistryWindow::OnPatientListCursorMoved);
     connect(m_searchButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnSearchClicked);

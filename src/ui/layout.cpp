@@ -3,6 +3,7 @@
 #include "ui/grid.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 void SetGridColumns(Grid *grid, std::span<const GridColumn> columns)
 {
@@ -30,4 +31,26 @@ EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int 
     box->setGeometry(place);
     box->SetInputMode(mode);
     return box;
+}
+
+TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y, int width, const QString &name)
+{
+    auto *label = new TransparentLabel(name, text, parent);
+    label->setGeometry(x, y + 2, width, 20);
+    return label;
+}
+
+EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height)
+{
+    auto *box = new EditBox(name, parent);
+    box->setGeometry(x, y, width, height);
+    return box;
+}
+
+QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    button->setGeometry(geometry);
+    return button;
 }

@@ -9,6 +9,7 @@
 
 class Grid;
 class QLabel;
+class QPushButton;
 
 // One column of a list: its heading and width (0 hides it).
 struct GridColumn
@@ -25,3 +26,12 @@ void SetGridColumns(Grid *grid, std::span<const GridColumn> columns);
 // its name and input mode.
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place);
 EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int mode = InputMode::Normal);
+
+// A caption on a line of boxes that starts at y: 20 high, two below the line's top so its text sits on the
+// boxes' baseline; the name is given where a handler or a test reads it.
+TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y, int width,
+                              const QString &name = QString());
+// A box on a line that starts at y.
+EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height);
+// A push button with its objectName.
+QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry);
