@@ -32,6 +32,12 @@ enum ListColumn {
     ListColumns
 };
 
+constexpr GridColumn ArrearsColumns[ListColumns] = {
+    {"序号", 40},      {"姓名", 70},      {"性别", 50},      {"年龄", 50},     {"住址", 90},
+    {"门诊号", 50},    {"就诊时间", 80},  {"总金额", 60},    {"欠费金额", 60}, {"还款金额", 60},
+    {"优惠或报销", 0}, {"还款时间", 135}, {"临床诊断", 218}, {"患者ID", 50},
+};
+
 constexpr int BoxHeight = 22;
 // Below this many visits the list needs no scroll bar, so the diagnosis takes the bar's room.
 constexpr int ShortListVisits = 22;
@@ -143,18 +149,7 @@ void ArrearsLedgerWindow::OnCreated()
 
 void ArrearsLedgerWindow::SetupArrearsListHeader()
 {
-    m_list->SetColumnCount(ListColumns);
-    const QStringList headings = {QStringLiteral("序号"),     QStringLiteral("姓名"),       QStringLiteral("性别"),
-                                  QStringLiteral("年龄"),     QStringLiteral("住址"),       QStringLiteral("门诊号"),
-                                  QStringLiteral("就诊时间"), QStringLiteral("总金额"),     QStringLiteral("欠费金额"),
-                                  QStringLiteral("还款金额"), QStringLiteral("优惠或报销"), QStringLiteral("还款时间"),
-                                  QStringLiteral("临床诊断"), QStringLiteral("患者ID")};
-    const int widths[ListColumns] = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
-    for (int c = 0; c < ListColumns; ++c) {
-        m_list->SetCell(0, c, headings[c]);
-        m_list->SetColumnWidth(c, widths[c]);
-    }
-    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+    SetGridColumns(m_list, ArrearsColumns);
 }
 
 void ArrearsLedgerWindow::RefreshArrearsList()

@@ -82,18 +82,19 @@ void PastVisitWindow::SetupPrescriptionGridHeader()
 {
     m_grid->SetColumnCount(GridColumns);
     m_grid->SetRowCount(MaxPrescriptionLines + 1);
-    const QStringList headings = {QStringLiteral("药品名称"), QStringLiteral("规格"),     QStringLiteral("数量"),
-                                  QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("医改价"),
-                                  QStringLiteral("用法"),     QStringLiteral("合计价格"), QStringLiteral("总计价格"),
-                                  QStringLiteral("药品ID")};
-    for (int c = 0; c < GridColumns; ++c)
-        m_grid->SetCell(0, c, headings[c]);
     // The hidden columns still carry their cells, so a copied line reaches the reception whole.
     const bool leader = IsLeader();
-    const int widths[GridColumns] = {150, 90, 40, 40, 0, 0, 170, leader ? 0 : 60, leader ? 60 : 0, 0};
-    for (int c = 0; c < GridColumns; ++c)
-        m_grid->SetColumnWidth(c, widths[c]);
-    m_grid->SetAlignment(0, 0, 0, 8, Align::Centre);
+    const GridColumn columns[GridColumns] = {{"药品名称", 150},
+                                             {"规格", 90},
+                                             {"数量", 40},
+                                             {"单位", 40},
+                                             {"单价", 0},
+                                             {"医改价", 0},
+                                             {"用法", 170},
+                                             {"合计价格", leader ? 0 : 60},
+                                             {"总计价格", leader ? 60 : 0},
+                                             {"药品ID", 0}};
+    SetGridColumns(m_grid, columns, 8);
     // All fourteen lines in view at once.
     for (int row = 0; row <= MaxPrescriptionLines; ++row)
         m_grid->SetRowHeight(row, 21);

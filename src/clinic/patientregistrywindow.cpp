@@ -27,6 +27,10 @@ enum Column {
     IdColumn
 };
 constexpr int ColumnCount = 11;
+constexpr GridColumn Columns[ColumnCount] = {
+    {"序号", 40}, {"姓名", 80},        {"性别", 40}, {"年龄", 40},  {"家庭住址", 100}, {"参合证号", 90},
+    {"电话", 92}, {"身份证号码", 130}, {"简码", 50}, {"备注", 127}, {"ID", 0},
+};
 // Up to this many patients fit without a scroll bar, so the last column takes the bar's room.
 constexpr int ShortList = 19;
 
@@ -86,16 +90,7 @@ void PatientRegistryWindow::SetupPatientListHeader()
 {
     m_list->SetColumnCount(ColumnCount);
     m_list->SetRowCount(qMax(1, m_list->RowCount()));
-    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"),       QStringLiteral("性别"),
-                                  QStringLiteral("年龄"), QStringLiteral("家庭住址"),   QStringLiteral("参合证号"),
-                                  QStringLiteral("电话"), QStringLiteral("身份证号码"), QStringLiteral("简码"),
-                                  QStringLiteral("备注"), QStringLiteral("ID")};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetCell(0, c, headings[c]);
-    const int widths[ColumnCount] = {40, 80, 40, 40, 100, 90, 92, 130, 50, 127, 0};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetColumnWidth(c, widths[c]);
-    m_list->SetAlignment(0, 0, 0, RemarksColumn, Align::Centre);
+    SetGridColumns(m_list, Columns, RemarksColumn);
 }
 
 void PatientRegistryWindow::RefreshPatientList()

@@ -169,24 +169,17 @@ void VisitQueryWindow::SetDefaultStartDate()
 void VisitQueryWindow::SetupVisitListHeader()
 {
     const bool leader = IsLeader();
-    m_list->SetColumnCount(ListColumns);
-    const QStringList headings = {QStringLiteral("序号"),  QStringLiteral("姓名"),     QStringLiteral("性别"),
-                                  QStringLiteral("年龄"),  QStringLiteral("就诊时间"), QStringLiteral("临床诊断"),
-                                  QStringLiteral("费用"),  QStringLiteral("合计"),     QStringLiteral("欠费"),
-                                  QStringLiteral("门诊号")};
-    for (int c = 0; c < ListColumns; ++c)
-        m_list->SetCell(0, c, headings[c]);
-    m_list->SetColumnWidth(SerialColumn, 40);
-    m_list->SetColumnWidth(NameColumn, 78);
-    m_list->SetColumnWidth(SexColumn, 35);
-    m_list->SetColumnWidth(AgeColumn, 35);
-    m_list->SetColumnWidth(DateColumn, 72);
-    m_list->SetColumnWidth(DiagnosisColumn, leader ? 160 : 110);
-    m_list->SetColumnWidth(FeeColumn, leader ? 0 : 50);
-    m_list->SetColumnWidth(ReformFeeColumn, leader ? 50 : 0);
-    m_list->SetColumnWidth(ArrearsColumn, leader ? 0 : 50);
-    m_list->SetColumnWidth(VisitNumberColumn, 0);
-    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+    const GridColumn columns[ListColumns] = {{"序号", 40},
+                                             {"姓名", 78},
+                                             {"性别", 35},
+                                             {"年龄", 35},
+                                             {"就诊时间", 72},
+                                             {"临床诊断", leader ? 160 : 110},
+                                             {"费用", leader ? 0 : 50},
+                                             {"合计", leader ? 50 : 0},
+                                             {"欠费", leader ? 0 : 50},
+                                             {"门诊号", 0}};
+    SetGridColumns(m_list, columns);
 }
 
 void VisitQueryWindow::RefreshVisitList()

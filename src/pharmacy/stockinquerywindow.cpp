@@ -7,6 +7,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -17,13 +18,7 @@
 
 namespace {
 
-struct RecordColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr RecordColumn RecordColumns[] = {
+constexpr GridColumn RecordColumns[] = {
     {"序号", 40},    {"药品ID", 0},    {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
     {"规格", 90},    {"剂型", 50},     {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
     {"单位", 40},    {"处方价", 0},    {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
@@ -135,12 +130,7 @@ void StockInQueryWindow::OnCreated()
 
 void StockInQueryWindow::SetupRecordListHeader()
 {
-    m_grid->SetColumnCount(RecordColumnCount);
-    for (int c = 0; c < RecordColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(RecordColumns[c].heading));
-        m_grid->SetColumnWidth(c, RecordColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, AmountColumn, Align::Centre);
+    SetGridColumns(m_grid, RecordColumns, AmountColumn);
 }
 
 void StockInQueryWindow::FillSupplierCombo()

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-void SetGridColumns(Grid *grid, std::span<const GridColumn> columns)
+void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred)
 {
     const int count = int(columns.size());
     if (grid->ColumnCount() != count)
@@ -14,7 +14,7 @@ void SetGridColumns(Grid *grid, std::span<const GridColumn> columns)
         grid->SetCell(0, c, QString::fromUtf8(columns[size_t(c)].heading));
         grid->SetColumnWidth(c, columns[size_t(c)].width);
     }
-    grid->SetAlignment(0, 0, 0, count - 1, Align::Centre);
+    grid->SetAlignment(0, 0, 0, lastCentred < 0 ? count - 1 : lastCentred, Align::Centre);
 }
 
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place)

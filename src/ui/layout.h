@@ -18,9 +18,10 @@ struct GridColumn
     int width;
 };
 
-// Writes the headings into row 0, centred, and the widths. The column count is only changed when it
-// differs, so rows already in the grid stay.
-void SetGridColumns(Grid *grid, std::span<const GridColumn> columns);
+// Writes the headings into row 0, centred (up to lastCentred where given: the hidden key columns after it
+// keep their alignment), and the widths. The column count is only changed when it differs, so rows already
+// in the grid stay.
+void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred = -1);
 
 // The one look of a labelled box: the caption right-aligned and centred on the box's line, the box with
 // its name and input mode.
