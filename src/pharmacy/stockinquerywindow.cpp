@@ -14,7 +14,6 @@
 #include <QPushButton>
 
 #include <iterator>
-#include <utility>
 
 namespace {
 
@@ -93,8 +92,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 924, 696, 86);
 
     const QList<QWidget *> bottomRow = {m_summary, m_delete, m_modify, m_printPreview, m_print};
-    for (QWidget *control : bottomRow)
-        m_bottomRow.append({control, FormHeight - control->y()});
+    m_fit.Anchor(m_grid, GridBottomMargin, FormHeight, bottomRow);
 
     connect(m_search, &QPushButton::clicked, this, &StockInQueryWindow::OnSearchClicked);
     connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
@@ -110,11 +108,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
 void StockInQueryWindow::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
-    if (!m_grid)
-        return;
-    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
-    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
-        control->move(control->x(), height() - fromBottom);
+    m_fit.Fit(this);
 }
 
 void StockInQueryWindow::OnCreated()

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <utility>
-
 namespace {
 
 // Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
@@ -86,8 +84,7 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
 
     const QList<QWidget *> bottomRow = {m_searchLabel, m_search,    m_find,   m_count,  m_byTotalIn,
                                         m_byTotalOut,  m_byLastUse, m_modify, m_delete, m_print};
-    for (QWidget *control : bottomRow)
-        m_bottomRow.append({control, FormHeight - control->y()});
+    m_fit.Anchor(m_grid, GridBottomMargin, FormHeight, bottomRow);
 
     connect(m_find, &QPushButton::clicked, this, &StockWindow::OnSearchClicked);
     connect(m_byTotalIn, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalInClicked);
@@ -106,11 +103,7 @@ StockWindow::~StockWindow() = default;
 void StockWindow::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
-    if (!m_grid)
-        return;
-    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
-    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
-        control->move(control->x(), height() - fromBottom);
+    m_fit.Fit(this);
 }
 
 void StockWindow::OnCreated()

@@ -54,3 +54,23 @@ QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &ca
     button->setGeometry(geometry);
     return button;
 }
+
+void ListHeightFit::Anchor(QWidget *list, int bottomMargin, int formHeight, const QList<QWidget *> &bottomRow)
+{
+    m_list = list;
+    m_bottomMargin = bottomMargin;
+    m_bottomRow.clear();
+    for (QWidget *control : bottomRow)
+        m_bottomRow.append({control, formHeight - control->y()});
+}
+
+void ListHeightFit::Fit(const QWidget *window) const
+{
+    if (!m_list)
+        return;
+    const int left = m_list->x();
+    const int top = m_list->y();
+    m_list->setGeometry(left, top, window->width() - 2 * left, window->height() - top - m_bottomMargin);
+    for (const auto &[control, fromBottom] : m_bottomRow)
+        control->move(control->x(), window->height() - fromBottom);
+}

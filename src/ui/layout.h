@@ -2,6 +2,8 @@
 
 #include "ui/controls.h"
 
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 
@@ -36,3 +38,21 @@ TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y
 EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height);
 // A push button with its objectName.
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry);
+
+// A list that takes the height the window has, the row of controls under it kept at the window's bottom:
+// maximised on a 1024x768 screen a large list window is lower than its form (title bar, task bar), and
+// the list gives up the difference so the controls stay in view.
+class ListHeightFit
+{
+public:
+    // The list as placed on the form (its left margin is kept on the right too), the room under it, the
+    // form's height and the controls under it.
+    void Anchor(QWidget *list, int bottomMargin, int formHeight, const QList<QWidget *> &bottomRow);
+    // From the window's resizeEvent; does nothing before Anchor.
+    void Fit(const QWidget *window) const;
+
+private:
+    QWidget *m_list = nullptr;
+    int m_bottomMargin = 0;
+    QList<QPair<QWidget *, int>> m_bottomRow; // each control with its distance from the form's bottom
+};
