@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -217,9 +218,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
 }
 
 void ArrearsLedgerWindow::OnSelectedVisitChanged()

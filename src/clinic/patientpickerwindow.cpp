@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QKeyEvent>
@@ -128,18 +129,15 @@ void PatientPickerWindow::SearchPatients()
 
 void PatientPickerWindow::OnPatientListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_selectedId->SetText(m_list->CellText(row, IdColumn));
-    else
+    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
         // The heading row, or no row, under the cursor: 修 改 and 删 除 must not act on a patient the cursor has left.
         m_selectedId->SetText(QString());
 }
 
 void PatientPickerWindow::ChooseCursorRow()
 {
-    const int row = m_list->CursorRow();
-    if (row <= 0 || row >= m_list->RowCount())
+    const int row = CursorDataRow(m_list);
+    if (row == 0)
         return;
     PatientRecord patient;
     patient.ID = m_list->CellText(row, IdColumn);

@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -135,10 +136,7 @@ void PatientRegistryWindow::RefreshPatientList()
 
 void PatientRegistryWindow::OnPatientListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_selectedId->SetText(m_list->CellText(row, IdColumn));
-    else
+    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
         // The heading row, or no row, under the cursor: 修改 and 删除 must not act on a patient the cursor has left.
         m_selectedId->SetText(QString());
 }

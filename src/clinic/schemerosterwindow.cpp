@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -129,15 +130,13 @@ void SchemeRosterWindow::OnSearchClicked()
 
 void SchemeRosterWindow::OnMemberListCursorMoved(int)
 {
-    const int row = m_grid->CursorRow();
-    if (row > 0 && row < m_grid->RowCount())
-        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    CopyCursorCell(m_grid, IdColumn, m_selectedId);
 }
 
 void SchemeRosterWindow::OnMemberListDoubleClicked(int)
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     m_selectedId->SetText(m_grid->CellText(row, IdColumn));
     Session().schemeMemberFormMode = QStringLiteral("修改");

@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -245,9 +246,7 @@ void VisitQueryWindow::SelectNewestVisit()
 
 void VisitQueryWindow::OnVisitListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
 }
 
 void VisitQueryWindow::OnSearchClicked()
@@ -264,8 +263,8 @@ void VisitQueryWindow::OnShowAllClicked()
 
 void VisitQueryWindow::OnDeleteVisitClicked()
 {
-    const int row = m_list->CursorRow();
-    if (row <= 0 || row >= m_list->RowCount())
+    const int row = CursorDataRow(m_list);
+    if (row == 0)
         return;
     // The question names the one visit that goes, and that the drugs it took stay taken.
     const QString question = QStringLiteral("确定要删除") + m_list->CellText(row, NameColumn) +

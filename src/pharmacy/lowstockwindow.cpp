@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPainter>
@@ -123,8 +124,8 @@ void LowStockWindow::RefreshShortageList()
 
 void LowStockWindow::OnShortageListDoubleClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
     if (m_drugIdBox->Text().isEmpty())

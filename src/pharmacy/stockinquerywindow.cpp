@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -217,9 +218,7 @@ void StockInQueryWindow::RefreshRecordList()
 
 void StockInQueryWindow::OnRecordListCursorMoved()
 {
-    const int row = m_grid->CursorRow();
-    if (row > 0 && row < m_grid->RowCount())
-        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    CopyCursorCell(m_grid, IdColumn, m_selectedId);
 }
 
 void StockInQueryWindow::OnModifyClicked()
@@ -239,8 +238,8 @@ void StockInQueryWindow::OnDeleteClicked()
     if (id.isEmpty())
         return;
     // The row under the cursor must still be the chosen record (a refresh may have put another there).
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount() || m_grid->CellText(row, IdColumn) != id)
+    const int row = CursorDataRow(m_grid);
+    if (row == 0 || m_grid->CellText(row, IdColumn) != id)
         return;
     const QString question =
         QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的本次购进记录吗？");

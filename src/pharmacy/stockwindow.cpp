@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -184,8 +185,7 @@ void StockWindow::OnSortByLastUseClicked()
 
 int StockWindow::SelectedRow() const
 {
-    const int row = m_grid->CursorRow();
-    return row > 0 && row < m_grid->RowCount() ? row : 0;
+    return CursorDataRow(m_grid);
 }
 
 void StockWindow::OpenStockItem(EditBox *carrier, int caller)

@@ -6,6 +6,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -144,8 +145,8 @@ void SupplierWindow::OnAddClicked()
 
 void SupplierWindow::OnDeleteClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     QString reason;
     if (!DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {
