@@ -1,13 +1,9 @@
 #pragma once
 
-#include "db/database.h"
-#include "ui/window.h"
-
-class EditBox;
-class QPushButton;
+#include "app/settingform.h"
 
 // Stores the contact phone in the one row of 联系电话; any text that is not empty is taken.
-class ContactPhoneWindow : public Window
+class ContactPhoneWindow : public SettingFormWindow
 {
     Q_OBJECT
 
@@ -19,10 +15,4 @@ public:
 signals:
     // The phone is stored; the main window shows it at once.
     void contactPhoneSaved(const QString &phone);
-
-private:
-    EditBox *m_box = nullptr;    // 编辑框1
-    QPushButton *m_ok = nullptr; // 按钮确定
-
-    Database m_db;
 };

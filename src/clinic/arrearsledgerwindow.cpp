@@ -5,6 +5,8 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -31,27 +33,17 @@ enum ListColumn {
     ListColumns
 };
 
+constexpr GridColumn ArrearsColumns[ListColumns] = {
+    {"序号", 40},      {"姓名", 70},      {"性别", 50},      {"年龄", 50},     {"住址", 90},
+    {"门诊号", 50},    {"就诊时间", 80},  {"总金额", 60},    {"欠费金额", 60}, {"还款金额", 60},
+    {"优惠或报销", 0}, {"还款时间", 135}, {"临床诊断", 218}, {"患者ID", 50},
+};
+
 constexpr int BoxHeight = 22;
 // Below this many visits the list needs no scroll bar, so the diagnosis takes the bar's room.
 constexpr int ShortListVisits = 22;
 constexpr quint32 ArrearsColour = 255;  // red
 constexpr quint32 RepaidColour = 32896; // olive
-
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width,
-                          const QString &name = QString())
-{
-    auto *label = new TransparentLabel(name, text, parent);
-    label->setGeometry(x, y + 2, width, 20);
-    return label;
-}
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    NameControl(button, name);
-    button->setGeometry(geometry);
-    return button;
-}
 
 // Money is kept to the cent the user sees.
 double Cents(double value)
@@ -72,13 +64,15 @@ ArrearsLedgerWindow::~ArrearsLedgerWindow() = default;
 
 void ArrearsLedgerWindow::BuildControls()
 {
-    TransparentLabel *heading = Caption(this, QStringLiteral("电子记账明细"), 10, 6, 200, QStringLiteral("透明标签1"));
+    TransparentLabel *heading =
+        LineCaption(this, QStringLiteral("电子记账明细"), 10, 6, 200, QStringLiteral("透明标签1"));
     heading->setGeometry(10, 6, 200, 30);
     QFont headingFont = heading->font();
     headingFont.setPointSize(16);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    m_productTitle = Caption(this, QStringLiteral("青穗堂社区门诊管理系统"), 600, 10, 414, QStringLiteral("透明标签7"));
+    m_productTitle =
+        LineCaption(this, QStringLiteral("青穗堂社区门诊管理系统"), 600, 10, 414, QStringLiteral("透明标签7"));
     m_productTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The selected visit and its arrears, kept where the user never sees them.
@@ -90,37 +84,39 @@ void ArrearsLedgerWindow::BuildControls()
     m_arrearsBox->setVisible(false);
 
     constexpr int y = 44;
-    Caption(this, QStringLiteral("姓名或简码"), 8, y, 68);
+    LineCaption(this, QStringLiteral("姓名或简码"), 8, y, 68);
     m_nameBox = new EditBox(QStringLiteral("编辑框1"), this);
     m_nameBox->setGeometry(76, y, 100, BoxHeight);
-    Caption(this, QStringLiteral("就诊日期"), 186, y, 56);
+    LineCaption(this, QStringLiteral("就诊日期"), 186, y, 56);
     m_fromDate = new DateBox(QStringLiteral("日期框1"), this);
     m_fromDate->setGeometry(242, y, 104, BoxHeight);
-    Caption(this, QStringLiteral("--"), 350, y, 16);
+    LineCaption(this, QStringLiteral("--"), 350, y, 16);
     m_toDate = new DateBox(QStringLiteral("日期框2"), this);
     m_toDate->setGeometry(368, y, 104, BoxHeight);
     m_arrearsFilter = new CheckBox(QStringLiteral("选择框有欠款"), QStringLiteral("有欠款"), this);
     m_arrearsFilter->setGeometry(484, y, 66, BoxHeight);
     m_repaidFilter = new CheckBox(QStringLiteral("选择框已还款"), QStringLiteral("已还款"), this);
     m_repaidFilter->setGeometry(552, y, 66, BoxHeight);
-    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(630, y - 2, 72, 27));
+    m_searchButton = NamedButton(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(630, y - 2, 72, 27));
     m_showAllButton =
-        Button(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(708, y - 2, 80, 27));
-    m_printButton = Button(this, QStringLiteral("按钮1"), QStringLiteral("打印欠款记录"), QRect(794, y - 2, 104, 27));
+        NamedButton(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(708, y - 2, 80, 27));
+    m_printButton =
+        NamedButton(this, QStringLiteral("按钮1"), QStringLiteral("打印欠款记录"), QRect(794, y - 2, 104, 27));
 
     m_list = new Grid(QStringLiteral("高级表格1"), this);
     m_list->setGeometry(2, 74, 1020, 588);
 
-    m_summary = Caption(this, QString(), 8, 666, 640, QStringLiteral("透明标签5"));
-    m_arrearsLine = Caption(this, QString(), 8, 694, 500, QStringLiteral("透明标签8"));
+    m_summary = LineCaption(this, QString(), 8, 666, 640, QStringLiteral("透明标签5"));
+    m_arrearsLine = LineCaption(this, QString(), 8, 694, 500, QStringLiteral("透明标签8"));
     m_arrearsLine->setStyleSheet(QStringLiteral("color: #c00000;"));
     m_repayBox = new CheckBox(QStringLiteral("选择框1"), QStringLiteral("还款"), this);
     m_repayBox->setGeometry(560, 696, 56, BoxHeight);
-    m_amountCaption = Caption(this, QStringLiteral("还款金额"), 620, 694, 58, QStringLiteral("还款"));
+    m_amountCaption = LineCaption(this, QStringLiteral("还款金额"), 620, 694, 58, QStringLiteral("还款"));
     m_amountBox = new EditBox(QStringLiteral("编辑框还款金额"), this);
     m_amountBox->setGeometry(680, 696, 80, BoxHeight);
     m_amountBox->SetInputMode(InputMode::Decimal);
-    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定还款"), QRect(768, 693, 90, 27));
+    m_confirmButton =
+        NamedButton(this, QStringLiteral("按钮确定"), QStringLiteral("确定还款"), QRect(768, 693, 90, 27));
     for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountCaption),
                            static_cast<QWidget *>(m_amountBox), static_cast<QWidget *>(m_confirmButton)})
         repay->setVisible(false);
@@ -154,18 +150,7 @@ void ArrearsLedgerWindow::OnCreated()
 
 void ArrearsLedgerWindow::SetupArrearsListHeader()
 {
-    m_list->SetColumnCount(ListColumns);
-    const QStringList headings = {QStringLiteral("序号"),     QStringLiteral("姓名"),       QStringLiteral("性别"),
-                                  QStringLiteral("年龄"),     QStringLiteral("住址"),       QStringLiteral("门诊号"),
-                                  QStringLiteral("就诊时间"), QStringLiteral("总金额"),     QStringLiteral("欠费金额"),
-                                  QStringLiteral("还款金额"), QStringLiteral("优惠或报销"), QStringLiteral("还款时间"),
-                                  QStringLiteral("临床诊断"), QStringLiteral("患者ID")};
-    const int widths[ListColumns] = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
-    for (int c = 0; c < ListColumns; ++c) {
-        m_list->SetCell(0, c, headings[c]);
-        m_list->SetColumnWidth(c, widths[c]);
-    }
-    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+    SetGridColumns(m_list, ArrearsColumns);
 }
 
 void ArrearsLedgerWindow::RefreshArrearsList()
@@ -233,9 +218,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
 }
 
 void ArrearsLedgerWindow::OnSelectedVisitChanged()

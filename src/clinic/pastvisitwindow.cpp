@@ -5,6 +5,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <cmath>
@@ -12,20 +13,7 @@
 namespace {
 
 constexpr int GridColumns = PrescriptionCellsPerLine;
-
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width)
-{
-    auto *label = new TransparentLabel(QString(), text, parent);
-    label->setGeometry(x, y + 2, width, 20);
-    return label;
-}
-
-EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
-{
-    auto *box = new EditBox(name, parent);
-    box->setGeometry(x, y, width, 24);
-    return box;
-}
+constexpr int BoxHeight = 24;
 
 } // namespace
 
@@ -36,31 +24,31 @@ PastVisitWindow::PastVisitWindow(const QString &visitNumber, const QString &rece
 {
     resize(584, 559);
 
-    Caption(this, QStringLiteral("姓名："), 8, 8, 44);
-    m_name = Box(this, QStringLiteral("编辑框姓名"), 52, 8, 110);
-    Caption(this, QStringLiteral("门诊号："), 176, 8, 58);
-    m_number = Box(this, QStringLiteral("编辑框门诊号"), 234, 8, 90);
-    Caption(this, QStringLiteral("就诊日期："), 338, 8, 70);
-    m_date = Box(this, QStringLiteral("编辑框就诊日期"), 408, 8, 110);
+    LineCaption(this, QStringLiteral("姓名："), 8, 8, 44);
+    m_name = LineBox(this, QStringLiteral("编辑框姓名"), 52, 8, 110, BoxHeight);
+    LineCaption(this, QStringLiteral("门诊号："), 176, 8, 58);
+    m_number = LineBox(this, QStringLiteral("编辑框门诊号"), 234, 8, 90, BoxHeight);
+    LineCaption(this, QStringLiteral("就诊日期："), 338, 8, 70);
+    m_date = LineBox(this, QStringLiteral("编辑框就诊日期"), 408, 8, 110, BoxHeight);
 
-    Caption(this, QStringLiteral("体温："), 8, 40, 44);
-    m_temperature = Box(this, QStringLiteral("编辑框体温"), 52, 40, 50);
-    Caption(this, QStringLiteral("℃"), 104, 40, 20);
-    Caption(this, QStringLiteral("心率："), 136, 40, 44);
-    m_heartRate = Box(this, QStringLiteral("编辑框心率"), 180, 40, 50);
-    Caption(this, QStringLiteral("次/分"), 232, 40, 40);
-    Caption(this, QStringLiteral("血压："), 284, 40, 44);
-    m_systolic = Box(this, QStringLiteral("编辑框收缩压"), 328, 40, 50);
-    Caption(this, QStringLiteral("/"), 382, 40, 10);
-    m_diastolic = Box(this, QStringLiteral("编辑框舒张压"), 394, 40, 50);
-    Caption(this, QStringLiteral("mmHg"), 448, 40, 44);
+    LineCaption(this, QStringLiteral("体温："), 8, 40, 44);
+    m_temperature = LineBox(this, QStringLiteral("编辑框体温"), 52, 40, 50, BoxHeight);
+    LineCaption(this, QStringLiteral("℃"), 104, 40, 20);
+    LineCaption(this, QStringLiteral("心率："), 136, 40, 44);
+    m_heartRate = LineBox(this, QStringLiteral("编辑框心率"), 180, 40, 50, BoxHeight);
+    LineCaption(this, QStringLiteral("次/分"), 232, 40, 40);
+    LineCaption(this, QStringLiteral("血压："), 284, 40, 44);
+    m_systolic = LineBox(this, QStringLiteral("编辑框收缩压"), 328, 40, 50, BoxHeight);
+    LineCaption(this, QStringLiteral("/"), 382, 40, 10);
+    m_diastolic = LineBox(this, QStringLiteral("编辑框舒张压"), 394, 40, 50, BoxHeight);
+    LineCaption(this, QStringLiteral("mmHg"), 448, 40, 44);
 
-    Caption(this, QStringLiteral("主诉："), 8, 72, 84);
-    m_complaint = Box(this, QStringLiteral("编辑框主诉"), 92, 72, 484);
-    Caption(this, QStringLiteral("症状及体征："), 8, 104, 84);
-    m_symptoms = Box(this, QStringLiteral("编辑框症状及体征"), 92, 104, 484);
-    Caption(this, QStringLiteral("初步诊断："), 8, 136, 84);
-    m_diagnosis = Box(this, QStringLiteral("编辑框临床诊断"), 92, 136, 484);
+    LineCaption(this, QStringLiteral("主诉："), 8, 72, 84);
+    m_complaint = LineBox(this, QStringLiteral("编辑框主诉"), 92, 72, 484, BoxHeight);
+    LineCaption(this, QStringLiteral("症状及体征："), 8, 104, 84);
+    m_symptoms = LineBox(this, QStringLiteral("编辑框症状及体征"), 92, 104, 484, BoxHeight);
+    LineCaption(this, QStringLiteral("初步诊断："), 8, 136, 84);
+    m_diagnosis = LineBox(this, QStringLiteral("编辑框临床诊断"), 92, 136, 484, BoxHeight);
 
     m_fee = new TransparentLabel(QStringLiteral("透明标签12"), QString(), this);
     m_fee->setGeometry(8, 168, 420, 22);
@@ -94,18 +82,19 @@ void PastVisitWindow::SetupPrescriptionGridHeader()
 {
     m_grid->SetColumnCount(GridColumns);
     m_grid->SetRowCount(MaxPrescriptionLines + 1);
-    const QStringList headings = {QStringLiteral("药品名称"), QStringLiteral("规格"),     QStringLiteral("数量"),
-                                  QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("医改价"),
-                                  QStringLiteral("用法"),     QStringLiteral("合计价格"), QStringLiteral("总计价格"),
-                                  QStringLiteral("药品ID")};
-    for (int c = 0; c < GridColumns; ++c)
-        m_grid->SetCell(0, c, headings[c]);
     // The hidden columns still carry their cells, so a copied line reaches the reception whole.
     const bool leader = IsLeader();
-    const int widths[GridColumns] = {150, 90, 40, 40, 0, 0, 170, leader ? 0 : 60, leader ? 60 : 0, 0};
-    for (int c = 0; c < GridColumns; ++c)
-        m_grid->SetColumnWidth(c, widths[c]);
-    m_grid->SetAlignment(0, 0, 0, 8, Align::Centre);
+    const GridColumn columns[GridColumns] = {{"药品名称", 150},
+                                             {"规格", 90},
+                                             {"数量", 40},
+                                             {"单位", 40},
+                                             {"单价", 0},
+                                             {"医改价", 0},
+                                             {"用法", 170},
+                                             {"合计价格", leader ? 0 : 60},
+                                             {"总计价格", leader ? 60 : 0},
+                                             {"药品ID", 0}};
+    SetGridColumns(m_grid, columns, 8);
     // All fourteen lines in view at once.
     for (int row = 0; row <= MaxPrescriptionLines; ++row)
         m_grid->SetRowHeight(row, 21);

@@ -2,6 +2,7 @@
 
 #include "text/text.h"
 #include "ui/controls.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 namespace {
 
 namespace P = 患者资料库;
+constexpr int BoxHeight = 24;
 
 const QString TitleModify = QStringLiteral("患者资料修改");
 const QString TitleAdd = QStringLiteral("患者资料添加");
@@ -48,20 +50,6 @@ const PatientFormRules &RegistryFormRules()
     return rules;
 }
 
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width)
-{
-    auto *label = new TransparentLabel(QString(), text, parent);
-    label->setGeometry(x, y + 2, width, 20);
-    return label;
-}
-
-EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
-{
-    auto *box = new EditBox(name, parent);
-    box->setGeometry(x, y, width, 24);
-    return box;
-}
-
 } // namespace
 
 PatientFormBase::PatientFormBase(const PatientFormRules &rules, const QString &selectedPatientId, QWidget *parent)
@@ -77,30 +65,30 @@ PatientFormBase::PatientFormBase(const PatientFormRules &rules, const QString &s
     titleFont.setBold(true);
     m_title->setFont(titleFont);
 
-    Caption(this, QStringLiteral("患者ID："), 14, 42, 60);
+    LineCaption(this, QStringLiteral("患者ID："), 14, 42, 60);
     m_idLabel = new TransparentLabel(QStringLiteral("透明标签6"), QString(), this);
     m_idLabel->setGeometry(74, 44, 80, 20);
-    Caption(this, QStringLiteral("最后修改时间："), 164, 42, 96);
+    LineCaption(this, QStringLiteral("最后修改时间："), 164, 42, 96);
     m_timeLabel = new TransparentLabel(QStringLiteral("透明标签5"), QString(), this);
     m_timeLabel->setGeometry(260, 44, 140, 20);
 
-    Caption(this, QStringLiteral("姓 名："), 14, 74, 60);
-    m_name = Box(this, QStringLiteral("编辑框姓名"), 74, 74, 118);
-    Caption(this, QStringLiteral("简 码："), 206, 74, 66);
-    m_initials = Box(this, QStringLiteral("编辑框简码"), 272, 74, 118);
-    Caption(this, QStringLiteral("性 别："), 14, 106, 60);
+    LineCaption(this, QStringLiteral("姓 名："), 14, 74, 60);
+    m_name = LineBox(this, QStringLiteral("编辑框姓名"), 74, 74, 118, BoxHeight);
+    LineCaption(this, QStringLiteral("简 码："), 206, 74, 66);
+    m_initials = LineBox(this, QStringLiteral("编辑框简码"), 272, 74, 118, BoxHeight);
+    LineCaption(this, QStringLiteral("性 别："), 14, 106, 60);
     m_sex = new ComboBox(QStringLiteral("组合框1"), this);
     m_sex->setGeometry(74, 106, 118, 24);
     m_sex->AddItem(QStringLiteral("男"), 0);
     m_sex->AddItem(QStringLiteral("女"), 1);
-    Caption(this, QStringLiteral("年 龄："), 206, 106, 66);
-    m_age = Box(this, QStringLiteral("编辑框年龄"), 272, 106, 118);
-    Caption(this, QStringLiteral("电 话："), 14, 138, 60);
-    m_phone = Box(this, QStringLiteral("编辑框电话"), 74, 138, 118);
-    Caption(this, QStringLiteral("参合证号："), 206, 138, 66);
-    m_scheme = Box(this, QStringLiteral("编辑框参合证号"), 272, 138, 118);
-    Caption(this, QStringLiteral("住 址："), 14, 170, 60);
-    m_address = Box(this, QStringLiteral("编辑框住址"), 74, 170, 316);
+    LineCaption(this, QStringLiteral("年 龄："), 206, 106, 66);
+    m_age = LineBox(this, QStringLiteral("编辑框年龄"), 272, 106, 118, BoxHeight);
+    LineCaption(this, QStringLiteral("电 话："), 14, 138, 60);
+    m_phone = LineBox(this, QStringLiteral("编辑框电话"), 74, 138, 118, BoxHeight);
+    LineCaption(this, QStringLiteral("参合证号："), 206, 138, 66);
+    m_scheme = LineBox(this, QStringLiteral("编辑框参合证号"), 272, 138, 118, BoxHeight);
+    LineCaption(this, QStringLiteral("住 址："), 14, 170, 60);
+    m_address = LineBox(this, QStringLiteral("编辑框住址"), 74, 170, 316, BoxHeight);
 
     m_save = new QPushButton(QStringLiteral("确定保存"), this);
     NameControl(m_save, QStringLiteral("按钮1"));

@@ -5,6 +5,8 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QKeyEvent>
@@ -14,6 +16,9 @@ namespace {
 
 enum Column { SerialColumn, NameColumn, SexColumn, AgeColumn, AddressColumn, SchemeColumn, IdColumn, PhoneColumn };
 constexpr int ColumnCount = 8;
+constexpr GridColumn Columns[ColumnCount] = {
+    {"序号", 40}, {"姓名", 86}, {"性别", 40}, {"年龄", 40}, {"住址", 124}, {"参合证号", 140}, {"ID", 0}, {"电话", 0},
+};
 // Up to this many patients fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortList = 9;
 
@@ -81,15 +86,7 @@ void PatientPickerWindow::SetupPatientListHeader()
 {
     m_list->SetColumnCount(ColumnCount);
     m_list->SetRowCount(qMax(1, m_list->RowCount()));
-    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("性别"),
-                                  QStringLiteral("年龄"), QStringLiteral("住址"), QStringLiteral("参合证号"),
-                                  QStringLiteral("ID"),   QStringLiteral("电话")};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetCell(0, c, headings[c]);
-    const int widths[ColumnCount] = {40, 86, 40, 40, 124, 140, 0, 0};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetColumnWidth(c, widths[c]);
-    m_list->SetAlignment(0, 0, 0, IdColumn, Align::Centre);
+    SetGridColumns(m_list, Columns, IdColumn);
 }
 
 void PatientPickerWindow::SearchPatients()
@@ -132,18 +129,15 @@ void PatientPickerWindow::SearchPatients()
 
 void PatientPickerWindow::OnPatientListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_selectedId->SetText(m_list->CellText(row, IdColumn));
-    else
+    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
         // The heading row, or no row, under the cursor: 修 改 and 删 除 must not act on a patient the cursor has left.
         m_selectedId->SetText(QString());
 }
 
 void PatientPickerWindow::ChooseCursorRow()
 {
-    const int row = m_list->CursorRow();
-    if (row <= 0 || row >= m_list->RowCount())
+    const int row = CursorDataRow(m_list);
+    if (row == 0)
         return;
     PatientRecord patient;
     patient.ID = m_list->CellText(row, IdColumn);

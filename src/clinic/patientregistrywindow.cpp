@@ -6,6 +6,8 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -26,23 +28,12 @@ enum Column {
     IdColumn
 };
 constexpr int ColumnCount = 11;
+constexpr GridColumn Columns[ColumnCount] = {
+    {"序号", 40}, {"姓名", 80},        {"性别", 40}, {"年龄", 40},  {"家庭住址", 100}, {"参合证号", 90},
+    {"电话", 92}, {"身份证号码", 130}, {"简码", 50}, {"备注", 127}, {"ID", 0},
+};
 // Up to this many patients fit without a scroll bar, so the last column takes the bar's room.
 constexpr int ShortList = 19;
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    NameControl(button, name);
-    button->setGeometry(geometry);
-    return button;
-}
-
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int width)
-{
-    auto *label = new TransparentLabel(QString(), text, parent);
-    label->setGeometry(x, 12, width, 20);
-    return label;
-}
 
 } // namespace
 
@@ -50,17 +41,17 @@ PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
 {
     resize(800, 604);
 
-    Caption(this, QStringLiteral("患者姓名或简码："), 8, 112);
+    LineCaption(this, QStringLiteral("患者姓名或简码："), 8, 10, 112);
     m_nameBox = new EditBox(QStringLiteral("编辑框姓名"), this);
     m_nameBox->setGeometry(120, 10, 110, 24);
-    Caption(this, QStringLiteral("性别："), 240, 42);
+    LineCaption(this, QStringLiteral("性别："), 240, 10, 42);
     m_sexBox = new EditBox(QStringLiteral("编辑框性别"), this);
     m_sexBox->setGeometry(282, 10, 50, 24);
-    Caption(this, QStringLiteral("参合证号："), 342, 70);
+    LineCaption(this, QStringLiteral("参合证号："), 342, 10, 70);
     m_schemeBox = new EditBox(QStringLiteral("编辑框参合证号"), this);
     m_schemeBox->setGeometry(412, 10, 130, 24);
-    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(556, 8, 72, 28));
-    m_allButton = Button(this, QStringLiteral("按钮全部"), QStringLiteral("显示全部"), QRect(636, 8, 84, 28));
+    m_searchButton = NamedButton(this, QStringLiteral("按钮查找"), QStringLiteral("查 找"), QRect(556, 8, 72, 28));
+    m_allButton = NamedButton(this, QStringLiteral("按钮全部"), QStringLiteral("显示全部"), QRect(636, 8, 84, 28));
     m_selectedId = new EditBox(QStringLiteral("编辑框1"), this);
     m_selectedId->setVisible(false);
 
@@ -69,11 +60,11 @@ PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
 
     m_countLabel = new TransparentLabel(QStringLiteral("透明标签5"), QString(), this);
     m_countLabel->setGeometry(10, 570, 300, 22);
-    m_addButton = Button(this, QStringLiteral("按钮添加"), QStringLiteral("添加"), QRect(396, 566, 70, 28));
-    m_modifyButton = Button(this, QStringLiteral("按钮修改"), QStringLiteral("修改"), QRect(474, 566, 70, 28));
-    m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除"), QRect(552, 566, 70, 28));
-    m_previewButton = Button(this, QStringLiteral("按钮5"), QStringLiteral("打印预览"), QRect(630, 566, 84, 28));
-    m_printButton = Button(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
+    m_addButton = NamedButton(this, QStringLiteral("按钮添加"), QStringLiteral("添加"), QRect(396, 566, 70, 28));
+    m_modifyButton = NamedButton(this, QStringLiteral("按钮修改"), QStringLiteral("修改"), QRect(474, 566, 70, 28));
+    m_deleteButton = NamedButton(this, QStringLiteral("按钮删除"), QStringLiteral("删除"), QRect(552, 566, 70, 28));
+    m_previewButton = NamedButton(this, QStringLiteral("按钮5"), QStringLiteral("打印预览"), QRect(630, 566, 84, 28));
+    m_printButton = NamedButton(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
 
     connect(m_list, &Grid::cursorMoved, this, &PatientRegistryWindow::OnPatientListCursorMoved);
     connect(m_searchButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnSearchClicked);
@@ -100,16 +91,7 @@ void PatientRegistryWindow::SetupPatientListHeader()
 {
     m_list->SetColumnCount(ColumnCount);
     m_list->SetRowCount(qMax(1, m_list->RowCount()));
-    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("姓名"),       QStringLiteral("性别"),
-                                  QStringLiteral("年龄"), QStringLiteral("家庭住址"),   QStringLiteral("参合证号"),
-                                  QStringLiteral("电话"), QStringLiteral("身份证号码"), QStringLiteral("简码"),
-                                  QStringLiteral("备注"), QStringLiteral("ID")};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetCell(0, c, headings[c]);
-    const int widths[ColumnCount] = {40, 80, 40, 40, 100, 90, 92, 130, 50, 127, 0};
-    for (int c = 0; c < ColumnCount; ++c)
-        m_list->SetColumnWidth(c, widths[c]);
-    m_list->SetAlignment(0, 0, 0, RemarksColumn, Align::Centre);
+    SetGridColumns(m_list, Columns, RemarksColumn);
 }
 
 void PatientRegistryWindow::RefreshPatientList()
@@ -154,10 +136,7 @@ void PatientRegistryWindow::RefreshPatientList()
 
 void PatientRegistryWindow::OnPatientListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_selectedId->SetText(m_list->CellText(row, IdColumn));
-    else
+    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
         // The heading row, or no row, under the cursor: 修改 and 删除 must not act on a patient the cursor has left.
         m_selectedId->SetText(QString());
 }

@@ -6,6 +6,8 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -13,13 +15,7 @@
 
 namespace {
 
-struct MemberColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr MemberColumn MemberColumns[] = {
+constexpr GridColumn MemberColumns[] = {
     {"序号", 40}, {"姓名", 60},      {"性别", 40},      {"年龄", 40}, {"参合证号", 90},
     {"住址", 70}, {"添加时间", 159}, {"身份证号", 135}, {"简码", 50}, {"ID", 0},
 };
@@ -93,12 +89,7 @@ void SchemeRosterWindow::OnCreated()
 
 void SchemeRosterWindow::SetupMemberListHeader()
 {
-    m_grid->SetColumnCount(MemberColumnCount);
-    for (int c = 0; c < MemberColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(MemberColumns[c].heading));
-        m_grid->SetColumnWidth(c, MemberColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, MemberColumnCount - 2, Align::Centre);
+    SetGridColumns(m_grid, MemberColumns, MemberColumnCount - 2);
 }
 
 void SchemeRosterWindow::RefreshMemberList()
@@ -139,15 +130,13 @@ void SchemeRosterWindow::OnSearchClicked()
 
 void SchemeRosterWindow::OnMemberListCursorMoved(int)
 {
-    const int row = m_grid->CursorRow();
-    if (row > 0 && row < m_grid->RowCount())
-        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    CopyCursorCell(m_grid, IdColumn, m_selectedId);
 }
 
 void SchemeRosterWindow::OnMemberListDoubleClicked(int)
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     m_selectedId->SetText(m_grid->CellText(row, IdColumn));
     Session().schemeMemberFormMode = SchemeMemberFormModeModify;

@@ -6,6 +6,7 @@
 #include "tables/stock.h"
 #include "text/text.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 
 #include <iterator>
 
@@ -44,16 +45,16 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 {
     m_list->SetColumnCount(8);
     m_list->SetRowCount(1);
-    const QStringList headings = {QStringLiteral("序号"),     QStringLiteral("药品名称"), QStringLiteral("规格"),
-                                  QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("单价"),
-                                  QStringLiteral("生产厂家"), QStringLiteral("序号")};
-    for (int c = 0; c < headings.size(); ++c)
-        m_list->SetCell(0, c, headings[c]);
     const bool leader = IsLeader();
-    const int widths[] = {40, 130, 90, 50, leader ? 0 : 50, leader ? 50 : 0, 180, 0};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        m_list->SetColumnWidth(c, widths[c]);
-    m_list->SetAlignment(0, 0, 0, 6, Align::Centre);
+    const GridColumn columns[] = {{"序号", 40},
+                                  {"药品名称", 130},
+                                  {"规格", 90},
+                                  {"单位", 50},
+                                  {"单价", leader ? 0 : 50},
+                                  {"单价", leader ? 50 : 0},
+                                  {"生产厂家", 180},
+                                  {"序号", 0}};
+    SetGridColumns(m_list, columns, 6);
     SearchDrugsInStock();
 }
 

@@ -8,6 +8,7 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -48,16 +49,17 @@ void VisitQueryWindow::SetupPrescriptionGridHeader()
     const bool leader = IsLeader();
     m_prescription->SetColumnCount(PrescriptionColumns);
     m_prescription->SetRowCount(MaxPrescriptionLines + 1);
-    const QStringList headings = {QStringLiteral("序号"), QStringLiteral("药品名称"), QStringLiteral("规格"),
-                                  QStringLiteral("数量"), QStringLiteral("单位"),     QStringLiteral("单价"),
-                                  QStringLiteral("单价"), QStringLiteral("用法"),     QStringLiteral("合计"),
-                                  QStringLiteral("合计")};
-    const int widths[PrescriptionColumns] = {0, 158, 80, 35, 35, 0, 0, 175, leader ? 0 : 50, leader ? 50 : 0};
-    for (int c = 0; c < PrescriptionColumns; ++c) {
-        m_prescription->SetCell(0, c, headings[c]);
-        m_prescription->SetColumnWidth(c, widths[c]);
-    }
-    m_prescription->SetAlignment(0, 0, 0, PrescriptionColumns - 1, Align::Centre);
+    const GridColumn columns[PrescriptionColumns] = {{"序号", 0},
+                                                     {"药品名称", 158},
+                                                     {"规格", 80},
+                                                     {"数量", 35},
+                                                     {"单位", 35},
+                                                     {"单价", 0},
+                                                     {"单价", 0},
+                                                     {"用法", 175},
+                                                     {"合计", leader ? 0 : 50},
+                                                     {"合计", leader ? 50 : 0}};
+    SetGridColumns(m_prescription, columns);
     m_prescription->SetRowHeight(0, 34);
 }
 

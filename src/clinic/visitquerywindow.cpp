@@ -5,6 +5,8 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -30,29 +32,6 @@ constexpr int BoxHeight = 22;
 // Up to this many visits fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortListVisits = 20;
 
-TransparentLabel *Caption(QWidget *parent, const QString &text, int x, int y, int width,
-                          const QString &name = QString())
-{
-    auto *label = new TransparentLabel(name, text, parent);
-    label->setGeometry(x, y + 2, width, 20);
-    return label;
-}
-
-EditBox *Box(QWidget *parent, const QString &name, int x, int y, int width)
-{
-    auto *box = new EditBox(name, parent);
-    box->setGeometry(x, y, width, BoxHeight);
-    return box;
-}
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    NameControl(button, name);
-    button->setGeometry(geometry);
-    return button;
-}
-
 // The visit date as the lists show it; a text that is not a date is shown as stored.
 QString ShownDate(const QString &stored)
 {
@@ -70,7 +49,7 @@ VisitQueryWindow::VisitQueryWindow(QWidget *parent) : Window(parent)
 
     m_list = new Grid(QStringLiteral("高级表格1"), this);
     m_list->setGeometry(2, 44, 478, 616);
-    m_deleteButton = Button(this, QStringLiteral("按钮删除"), QStringLiteral("删除病历"), QRect(4, 664, 96, 28));
+    m_deleteButton = NamedButton(this, QStringLiteral("按钮删除"), QStringLiteral("删除病历"), QRect(4, 664, 96, 28));
 
     m_detail = new Grid(QStringLiteral("高级表格2"), this);
     m_detail->setGeometry(482, 44, 540, 6 * GridModel::DefaultRowHeight + 6);
@@ -85,27 +64,29 @@ VisitQueryWindow::~VisitQueryWindow() = default;
 
 void VisitQueryWindow::BuildFilterBar()
 {
-    Caption(this, QStringLiteral("姓  名："), 6, 10, 50);
-    m_nameBox = Box(this, QStringLiteral("编辑框姓名"), 56, 10, 90);
-    Caption(this, QStringLiteral("性别："), 152, 10, 38);
-    m_sexBox = Box(this, QStringLiteral("编辑框性别"), 190, 10, 40);
-    Caption(this, QStringLiteral("就诊时间："), 238, 10, 62);
+    LineCaption(this, QStringLiteral("姓  名："), 6, 10, 50);
+    m_nameBox = LineBox(this, QStringLiteral("编辑框姓名"), 56, 10, 90, BoxHeight);
+    LineCaption(this, QStringLiteral("性别："), 152, 10, 38);
+    m_sexBox = LineBox(this, QStringLiteral("编辑框性别"), 190, 10, 40, BoxHeight);
+    LineCaption(this, QStringLiteral("就诊时间："), 238, 10, 62);
     m_fromDate = new DateBox(QStringLiteral("日期框1"), this);
     m_fromDate->setGeometry(300, 10, 104, BoxHeight);
-    Caption(this, QStringLiteral("---"), 408, 10, 20);
+    LineCaption(this, QStringLiteral("---"), 408, 10, 20);
     m_toDate = new DateBox(QStringLiteral("日期框2"), this);
     m_toDate->setGeometry(430, 10, 104, BoxHeight);
     m_arrearsFilter = new CheckBox(QStringLiteral("选择框欠款"), QStringLiteral("有欠款"), this);
     m_arrearsFilter->setGeometry(546, 10, 66, BoxHeight);
     m_bloodPressureFilter = new CheckBox(QStringLiteral("选择框高血压"), QStringLiteral("高血压"), this);
     m_bloodPressureFilter->setGeometry(614, 10, 66, BoxHeight);
-    m_searchButton = Button(this, QStringLiteral("按钮查找"), QStringLiteral("查找"), QRect(688, 8, 72, 27));
-    m_showAllButton = Button(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(766, 8, 80, 27));
-    m_printButton = Button(this, QStringLiteral("按钮病历打印"), QStringLiteral("病历打印"), QRect(930, 8, 86, 27));
+    m_searchButton = NamedButton(this, QStringLiteral("按钮查找"), QStringLiteral("查找"), QRect(688, 8, 72, 27));
+    m_showAllButton =
+        NamedButton(this, QStringLiteral("按钮显示全部"), QStringLiteral("显示全部"), QRect(766, 8, 80, 27));
+    m_printButton =
+        NamedButton(this, QStringLiteral("按钮病历打印"), QStringLiteral("病历打印"), QRect(930, 8, 86, 27));
 
     // The shown visit and its arrears, kept where the user never sees them.
-    m_visitNumberBox = Box(this, QStringLiteral("编辑框门诊号"), 850, 10, 36);
-    m_arrearsBox = Box(this, QStringLiteral("编辑框欠款"), 888, 10, 36);
+    m_visitNumberBox = LineBox(this, QStringLiteral("编辑框门诊号"), 850, 10, 36, BoxHeight);
+    m_arrearsBox = LineBox(this, QStringLiteral("编辑框欠款"), 888, 10, 36, BoxHeight);
     m_visitNumberBox->setVisible(false);
     m_arrearsBox->setVisible(false);
 }
@@ -114,13 +95,13 @@ void VisitQueryWindow::BuildBottomBar()
 {
     constexpr int y = 702;
     // The summary runs below the delete button, the whole width of the list: its sums can be long.
-    m_summary = Caption(this, QString(), 6, y, 478, QStringLiteral("透明标签3"));
-    m_feeCaption = Caption(this, QStringLiteral("此次就诊费用："), 486, y, 90, QStringLiteral("透明标签7"));
-    m_fee = Caption(this, QString(), 576, y, 72, QStringLiteral("透明标签1"));
-    m_feeUnit = Caption(this, QStringLiteral("元"), 648, y, 16, QStringLiteral("透明标签8"));
-    m_arrearsCaption = Caption(this, QStringLiteral("欠费："), 666, y, 40, QStringLiteral("透明标签9"));
-    m_arrears = Caption(this, QString(), 706, y, 72, QStringLiteral("透明标签欠费"));
-    m_arrearsUnit = Caption(this, QStringLiteral("元"), 778, y, 16, QStringLiteral("透明标签10"));
+    m_summary = LineCaption(this, QString(), 6, y, 478, QStringLiteral("透明标签3"));
+    m_feeCaption = LineCaption(this, QStringLiteral("此次就诊费用："), 486, y, 90, QStringLiteral("透明标签7"));
+    m_fee = LineCaption(this, QString(), 576, y, 72, QStringLiteral("透明标签1"));
+    m_feeUnit = LineCaption(this, QStringLiteral("元"), 648, y, 16, QStringLiteral("透明标签8"));
+    m_arrearsCaption = LineCaption(this, QStringLiteral("欠费："), 666, y, 40, QStringLiteral("透明标签9"));
+    m_arrears = LineCaption(this, QString(), 706, y, 72, QStringLiteral("透明标签欠费"));
+    m_arrearsUnit = LineCaption(this, QStringLiteral("元"), 778, y, 16, QStringLiteral("透明标签10"));
     for (TransparentLabel *money : {m_fee, m_arrears}) {
         QFont bold = money->font();
         bold.setBold(true);
@@ -129,10 +110,10 @@ void VisitQueryWindow::BuildBottomBar()
     }
     m_repayBox = new CheckBox(QStringLiteral("选择框还款"), QStringLiteral("还款"), this);
     m_repayBox->setGeometry(798, y + 1, 54, BoxHeight);
-    m_amountBox = Box(this, QStringLiteral("编辑框还款金额"), 852, y + 1, 70);
+    m_amountBox = LineBox(this, QStringLiteral("编辑框还款金额"), 852, y + 1, 70, BoxHeight);
     m_amountBox->SetInputMode(InputMode::Decimal);
-    m_amountUnit = Caption(this, QStringLiteral("元"), 922, y, 16, QStringLiteral("透明标签11"));
-    m_confirmButton = Button(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(944, y - 1, 72, 27));
+    m_amountUnit = LineCaption(this, QStringLiteral("元"), 922, y, 16, QStringLiteral("透明标签11"));
+    m_confirmButton = NamedButton(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(944, y - 1, 72, 27));
     // Offered only once a visit with arrears is shown.
     for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountBox),
                            static_cast<QWidget *>(m_amountUnit), static_cast<QWidget *>(m_confirmButton)})
@@ -189,24 +170,17 @@ void VisitQueryWindow::SetDefaultStartDate()
 void VisitQueryWindow::SetupVisitListHeader()
 {
     const bool leader = IsLeader();
-    m_list->SetColumnCount(ListColumns);
-    const QStringList headings = {QStringLiteral("序号"),  QStringLiteral("姓名"),     QStringLiteral("性别"),
-                                  QStringLiteral("年龄"),  QStringLiteral("就诊时间"), QStringLiteral("临床诊断"),
-                                  QStringLiteral("费用"),  QStringLiteral("合计"),     QStringLiteral("欠费"),
-                                  QStringLiteral("门诊号")};
-    for (int c = 0; c < ListColumns; ++c)
-        m_list->SetCell(0, c, headings[c]);
-    m_list->SetColumnWidth(SerialColumn, 40);
-    m_list->SetColumnWidth(NameColumn, 78);
-    m_list->SetColumnWidth(SexColumn, 35);
-    m_list->SetColumnWidth(AgeColumn, 35);
-    m_list->SetColumnWidth(DateColumn, 72);
-    m_list->SetColumnWidth(DiagnosisColumn, leader ? 160 : 110);
-    m_list->SetColumnWidth(FeeColumn, leader ? 0 : 50);
-    m_list->SetColumnWidth(ReformFeeColumn, leader ? 50 : 0);
-    m_list->SetColumnWidth(ArrearsColumn, leader ? 0 : 50);
-    m_list->SetColumnWidth(VisitNumberColumn, 0);
-    m_list->SetAlignment(0, 0, 0, ListColumns - 1, Align::Centre);
+    const GridColumn columns[ListColumns] = {{"序号", 40},
+                                             {"姓名", 78},
+                                             {"性别", 35},
+                                             {"年龄", 35},
+                                             {"就诊时间", 72},
+                                             {"临床诊断", leader ? 160 : 110},
+                                             {"费用", leader ? 0 : 50},
+                                             {"合计", leader ? 50 : 0},
+                                             {"欠费", leader ? 0 : 50},
+                                             {"门诊号", 0}};
+    SetGridColumns(m_list, columns);
 }
 
 void VisitQueryWindow::RefreshVisitList()
@@ -272,9 +246,7 @@ void VisitQueryWindow::SelectNewestVisit()
 
 void VisitQueryWindow::OnVisitListCursorMoved()
 {
-    const int row = m_list->CursorRow();
-    if (row > 0 && row < m_list->RowCount())
-        m_visitNumberBox->SetText(m_list->CellText(row, VisitNumberColumn));
+    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
 }
 
 void VisitQueryWindow::OnSearchClicked()
@@ -291,8 +263,8 @@ void VisitQueryWindow::OnShowAllClicked()
 
 void VisitQueryWindow::OnDeleteVisitClicked()
 {
-    const int row = m_list->CursorRow();
-    if (row <= 0 || row >= m_list->RowCount())
+    const int row = CursorDataRow(m_list);
+    if (row == 0)
         return;
     // The question names the one visit that goes, and that the drugs it took stay taken.
     const QString question = QStringLiteral("确定要删除") + m_list->CellText(row, NameColumn) +

@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ void DictionaryDrugPickerWindow::OnDrugListKeyPressed(int keyCode)
 
 void DictionaryDrugPickerWindow::PickCursorRow()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     // The opener loads the drug while the picker is still open.
     emit drugChosen(m_grid->CellText(row, DrugIdColumn));

@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -137,8 +138,8 @@ void DrugDictionaryWindow::OnAddClicked()
 
 void DrugDictionaryWindow::OnModifyClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     Session().drugFormMode = DrugFormModeModify;
     DrugRecord drug;
@@ -159,8 +160,8 @@ void DrugDictionaryWindow::OnModifyClicked()
 void DrugDictionaryWindow::OnDeleteClicked()
 {
     OpenDatabase();
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     const QString question =
         QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");

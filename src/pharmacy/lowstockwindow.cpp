@@ -6,26 +6,19 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-#include <iterator>
-
 namespace {
 
-struct ShortageColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr ShortageColumn ShortageColumns[] = {
+constexpr GridColumn ShortageColumns[] = {
     {"序号", 50},     {"药品名称", 203}, {"通用名", 0},     {"规格", 150},
     {"现有库存", 60}, {"单位", 50},      {"生产厂家", 210}, {"报警量", 50},
 };
-constexpr int ShortageColumnCount = int(std::size(ShortageColumns));
 constexpr int NameColumn = 1;
 // The hidden column carries the 药品ID, whatever its heading says.
 constexpr int DrugIdColumn = 2;
@@ -93,12 +86,7 @@ void LowStockWindow::OnCreated()
 
 void LowStockWindow::SetupShortageListHeader()
 {
-    m_grid->SetColumnCount(ShortageColumnCount);
-    for (int c = 0; c < ShortageColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(ShortageColumns[c].heading));
-        m_grid->SetColumnWidth(c, ShortageColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, 6, Align::Centre);
+    SetGridColumns(m_grid, ShortageColumns, 6);
     RefreshShortageList();
 }
 
@@ -136,8 +124,8 @@ void LowStockWindow::RefreshShortageList()
 
 void LowStockWindow::OnShortageListDoubleClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
     if (m_drugIdBox->Text().isEmpty())

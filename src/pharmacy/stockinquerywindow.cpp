@@ -7,23 +7,18 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include <iterator>
-#include <utility>
 
 namespace {
 
-struct RecordColumn
-{
-    const char *heading;
-    int width;
-};
-
-constexpr RecordColumn RecordColumns[] = {
+constexpr GridColumn RecordColumns[] = {
     {"序号", 40},    {"药品ID", 0},    {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
     {"规格", 90},    {"剂型", 50},     {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
     {"单位", 40},    {"处方价", 0},    {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
@@ -98,8 +93,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 924, 696, 86);
 
     const QList<QWidget *> bottomRow = {m_summary, m_delete, m_modify, m_printPreview, m_print};
-    for (QWidget *control : bottomRow)
-        m_bottomRow.append({control, FormHeight - control->y()});
+    m_fit.Anchor(m_grid, GridBottomMargin, FormHeight, bottomRow);
 
     connect(m_search, &QPushButton::clicked, this, &StockInQueryWindow::OnSearchClicked);
     connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
@@ -115,11 +109,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
 void StockInQueryWindow::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
-    if (!m_grid)
-        return;
-    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
-    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
-        control->move(control->x(), height() - fromBottom);
+    m_fit.Fit(this);
 }
 
 void StockInQueryWindow::OnCreated()
@@ -135,12 +125,7 @@ void StockInQueryWindow::OnCreated()
 
 void StockInQueryWindow::SetupRecordListHeader()
 {
-    m_grid->SetColumnCount(RecordColumnCount);
-    for (int c = 0; c < RecordColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(RecordColumns[c].heading));
-        m_grid->SetColumnWidth(c, RecordColumns[c].width);
-    }
-    m_grid->SetAlignment(0, 0, 0, AmountColumn, Align::Centre);
+    SetGridColumns(m_grid, RecordColumns, AmountColumn);
 }
 
 void StockInQueryWindow::FillSupplierCombo()
@@ -233,9 +218,7 @@ void StockInQueryWindow::RefreshRecordList()
 
 void StockInQueryWindow::OnRecordListCursorMoved()
 {
-    const int row = m_grid->CursorRow();
-    if (row > 0 && row < m_grid->RowCount())
-        m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    CopyCursorCell(m_grid, IdColumn, m_selectedId);
 }
 
 void StockInQueryWindow::OnModifyClicked()
@@ -255,8 +238,8 @@ void StockInQueryWindow::OnDeleteClicked()
     if (id.isEmpty())
         return;
     // The row under the cursor must still be the chosen record (a refresh may have put another there).
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount() || m_grid->CellText(row, IdColumn) != id)
+    const int row = CursorDataRow(m_grid);
+    if (row == 0 || m_grid->CellText(row, IdColumn) != id)
         return;
     const QString question =
         QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的本次购进记录吗？");

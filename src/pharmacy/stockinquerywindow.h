@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "ui/layout.h"
 #include "ui/window.h"
 
 class ComboBox;
@@ -41,7 +42,7 @@ protected:
 private:
     Database m_db;
     // The controls under the list with their distance from the window's bottom edge.
-    QList<QPair<QWidget *, int>> m_bottomRow;
+    ListHeightFit m_fit;
 
     EditBox *m_names = nullptr;            // 编辑框1
     ComboBox *m_supplier = nullptr;        // 组合框供货商

@@ -9,6 +9,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -108,8 +109,8 @@ void StockInWindow::ClearLineBoxes()
 
 void StockInWindow::OnDeleteLineClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     m_grid->DeleteRow(row);
     m_rowCount->SetText(Convert::ToText(m_grid->RowCount()));

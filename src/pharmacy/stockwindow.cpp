@@ -6,29 +6,21 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <iterator>
-#include <utility>
-
 namespace {
 
-struct StockColumn
-{
-    const char *heading;
-    int width;
-};
-
 // Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
-constexpr StockColumn StockColumns[] = {
+constexpr GridColumn StockColumns[] = {
     {"序号", 40},   {"商品名", 170},       {"通用名", 0},     {"规格", 122},    {"单位", 50},
     {"处方价", 50}, {"医改价", 50},        {"累计入库", 60},  {"累计出库", 60}, {"最新库存", 60},
     {"报警量", 50}, {"最后修改时间", 130}, {"生产厂家", 155}, {"ID", 0},
 };
-constexpr int StockColumnCount = int(std::size(StockColumns));
 constexpr int TradeNameColumn = 1;
 constexpr int PrescriptionPriceColumn = 5;
 constexpr int MakerColumn = 12;
@@ -93,8 +85,7 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
 
     const QList<QWidget *> bottomRow = {m_searchLabel, m_search,    m_find,   m_count,  m_byTotalIn,
                                         m_byTotalOut,  m_byLastUse, m_modify, m_delete, m_print};
-    for (QWidget *control : bottomRow)
-        m_bottomRow.append({control, FormHeight - control->y()});
+    m_fit.Anchor(m_grid, GridBottomMargin, FormHeight, bottomRow);
 
     connect(m_find, &QPushButton::clicked, this, &StockWindow::OnSearchClicked);
     connect(m_byTotalIn, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalInClicked);
@@ -113,11 +104,7 @@ StockWindow::~StockWindow() = default;
 void StockWindow::resizeEvent(QResizeEvent *event)
 {
     Window::resizeEvent(event);
-    if (!m_grid)
-        return;
-    m_grid->setGeometry(4, GridTop, width() - 8, height() - GridTop - GridBottomMargin);
-    for (const auto &[control, fromBottom] : std::as_const(m_bottomRow))
-        control->move(control->x(), height() - fromBottom);
+    m_fit.Fit(this);
 }
 
 void StockWindow::OnCreated()
@@ -131,16 +118,11 @@ void StockWindow::OnCreated()
 
 void StockWindow::SetupStockListHeader()
 {
-    m_grid->SetColumnCount(StockColumnCount);
-    for (int c = 0; c < StockColumnCount; ++c) {
-        m_grid->SetCell(0, c, QString::fromUtf8(StockColumns[c].heading));
-        m_grid->SetColumnWidth(c, StockColumns[c].width);
-    }
+    SetGridColumns(m_grid, StockColumns, MakerColumn);
     if (m_leader) {
         m_grid->SetColumnWidth(TradeNameColumn, LeaderTradeNameWidth);
         m_grid->SetColumnWidth(PrescriptionPriceColumn, 0);
     }
-    m_grid->SetAlignment(0, 0, 0, MakerColumn, Align::Centre);
 }
 
 void StockWindow::RefreshStockList()
@@ -203,8 +185,7 @@ void StockWindow::OnSortByLastUseClicked()
 
 int StockWindow::SelectedRow() const
 {
-    const int row = m_grid->CursorRow();
-    return row > 0 && row < m_grid->RowCount() ? row : 0;
+    return CursorDataRow(m_grid);
 }
 
 void StockWindow::OpenStockItem(EditBox *carrier, int caller)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "ui/layout.h"
 #include "ui/window.h"
 
 class EditBox;
@@ -48,7 +49,7 @@ private:
     Database m_db;
     bool m_leader = false;
     // The controls under the list with their distance from the window's bottom edge.
-    QList<QPair<QWidget *, int>> m_bottomRow;
+    ListHeightFit m_fit;
 
     TransparentLabel *m_heading = nullptr;     // 透明标签1
     EditBox *m_doubleClickBox = nullptr;       // 编辑框1

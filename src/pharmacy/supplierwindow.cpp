@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPainter>
@@ -142,8 +143,8 @@ void SupplierWindow::OnAddClicked()
 
 void SupplierWindow::OnDeleteClicked()
 {
-    const int row = m_grid->CursorRow();
-    if (row <= 0 || row >= m_grid->RowCount())
+    const int row = CursorDataRow(m_grid);
+    if (row == 0)
         return;
     QString reason;
     if (!DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {

@@ -3,8 +3,9 @@
 #include "ui/grid.h"
 
 #include <QLabel>
+#include <QPushButton>
 
-void SetGridColumns(Grid *grid, std::span<const GridColumn> columns)
+void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred)
 {
     const int count = int(columns.size());
     if (grid->ColumnCount() != count)
@@ -13,7 +14,7 @@ void SetGridColumns(Grid *grid, std::span<const GridColumn> columns)
         grid->SetCell(0, c, QString::fromUtf8(columns[size_t(c)].heading));
         grid->SetColumnWidth(c, columns[size_t(c)].width);
     }
-    grid->SetAlignment(0, 0, 0, count - 1, Align::Centre);
+    grid->SetAlignment(0, 0, 0, lastCentred < 0 ? count - 1 : lastCentred, Align::Centre);
 }
 
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place)
@@ -37,4 +38,45 @@ TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString
     auto *label = new TransparentLabel(name, text, parent);
     label->setGeometry(place);
     return label;
+}
+TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y, int width, const QString &name)
+{
+    auto *label = new TransparentLabel(name, text, parent);
+    label->setGeometry(x, y + 2, width, 20);
+    return label;
+}
+
+EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height)
+{
+    auto *box = new EditBox(name, parent);
+    box->setGeometry(x, y, width, height);
+    return box;
+}
+
+QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    NameControl(button, name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void ListHeightFit::Anchor(QWidget *list, int bottomMargin, int formHeight, const QList<QWidget *> &bottomRow)
+{
+    m_list = list;
+    m_bottomMargin = bottomMargin;
+    m_bottomRow.clear();
+    for (QWidget *control : bottomRow)
+        m_bottomRow.append({control, formHeight - control->y()});
+}
+
+void ListHeightFit::Fit(const QWidget *window) const
+{
+    if (!m_list)
+        return;
+    const int left = m_list->x();
+    const int top = m_list->y();
+    m_list->setGeometry(left, top, window->width() - 2 * left, window->height() - top - m_bottomMargin);
+    for (const auto &[control, fromBottom] : m_bottomRow)
+        control->move(control->x(), window->height() - fromBottom);
 }

@@ -15,6 +15,7 @@
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "support/answerer.h"
+#include "support/listrows.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -78,15 +79,6 @@ void Choose(ComboBox *combo, const QString &item)
 {
     combo->SetSelectedIndex(combo->findText(item));
     QCOMPARE(combo->Text(), item);
-}
-
-// Column 1 of every row below the heading.
-QStringList FirstColumn(Grid *grid)
-{
-    QStringList texts;
-    for (int r = 1; r < grid->RowCount(); ++r)
-        texts << grid->CellText(r, 1);
-    return texts;
 }
 
 // Fields of the single row a select finds, joined by '|' (null shows as "<null>").
@@ -179,7 +171,7 @@ void TestEndToEnd::EnterTheDrug(StartedMainWindow &started)
         Click(dictionary, QStringLiteral("按钮添加"));
 
         Grid *list = dictionary->DrugList();
-        QCOMPARE(FirstColumn(list), QStringList{TradeName});
+        QCOMPARE(ColumnTexts(list, 1), QStringList{TradeName});
         QCOMPARE(list->CellText(1, 2), GenericName);
         QCOMPARE(list->CellText(1, 3), Specification);
         QCOMPARE(list->CellText(1, 4), Unit);
@@ -207,7 +199,7 @@ void TestEndToEnd::AddTheSupplier(StartedMainWindow &started)
     runner.ThenAs<SupplierWindow>([](SupplierWindow *suppliers) {
         SetBox(suppliers, QStringLiteral("编辑框供货商"), Supplier);
         Click(suppliers, QStringLiteral("超级按钮添加"));
-        QCOMPARE(FirstColumn(FindControl<Grid>(suppliers, QStringLiteral("高级表格1"))), QStringList{Supplier});
+        QCOMPARE(ColumnTexts(FindControl<Grid>(suppliers, QStringLiteral("高级表格1")), 1), QStringList{Supplier});
         QCOMPARE(BoxText(suppliers, QStringLiteral("编辑框供货商")), QString());
     });
     started.Choose(QStringLiteral("药品供货商管理"));
@@ -232,7 +224,7 @@ void TestEndToEnd::StockTheDrugIn(StartedMainWindow &started)
 
         stockIn->DrugNameBox()->SetText(GenericName);
         runner.ThenAs<DictionaryDrugPickerWindow>([](DictionaryDrugPickerWindow *picker) {
-            QCOMPARE(FirstColumn(picker->DrugList()), QStringList{TradeName});
+            QCOMPARE(ColumnTexts(picker->DrugList(), 1), QStringList{TradeName});
             QCOMPARE(picker->DrugList()->CursorRow(), 1);
             QTest::keyClick(picker->DrugList()->BodyView(), Qt::Key_Return);
             QVERIFY(!picker->isVisible());
@@ -327,7 +319,7 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
         SetBox(reception, QStringLiteral("编辑框用药"), GenericName);
         runner.ThenAs<StockDrugPickerWindow>([](StockDrugPickerWindow *picker) {
             Grid *list = FindControl<Grid>(picker, QStringLiteral("高级表格1"));
-            QCOMPARE(FirstColumn(list), QStringList{TradeName});
+            QCOMPARE(ColumnTexts(list, 1), QStringList{TradeName});
             QCOMPARE(list->CellText(1, 4), QStringLiteral("18.5"));
             QCOMPARE(list->CursorRow(), 1);
             QTest::keyClick(list->BodyView(), Qt::Key_Return);

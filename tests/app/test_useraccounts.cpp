@@ -6,6 +6,7 @@
 #include "app/userlistwindow.h"
 #include "session/session.h"
 #include "support/answerer.h"
+#include "support/listrows.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -52,14 +53,6 @@ Grid *ListGrid(QWidget *list)
     return FindControl<Grid>(list, QStringLiteral("高级表格1"));
 }
 
-QStringList Names(Grid *grid)
-{
-    QStringList names;
-    for (int row = 1; row < grid->RowCount(); ++row)
-        names << grid->CellText(row, 1);
-    return names;
-}
-
 void AddAccount(DatabaseFixture &db, int number, const QString &name, const QString &stored, const QString &role)
 {
     db.Exec(QStringLiteral("insert into admin (编号, 用户名, 密码, 权限) values (%1, %2, %3, %4)")
@@ -86,7 +79,7 @@ private slots:
             QCOMPARE(grid->CellText(0, 0), QStringLiteral("编号"));
             QCOMPARE(grid->CellText(0, 2), QStringLiteral("级别"));
             QCOMPARE(grid->ColumnWidth(3), 0);
-            QCOMPARE(Names(grid), (QStringList{"管理员", "医生", "领导", "王医生"}));
+            QCOMPARE(ColumnTexts(grid, 1), (QStringList{"管理员", "医生", "领导", "王医生"}));
             QCOMPARE(grid->CellText(4, 0), QStringLiteral("4"));
             QCOMPARE(grid->CellText(4, 3), QStringLiteral("7"));
             QVERIFY(list->selectedUserNumber().isEmpty());
@@ -197,7 +190,7 @@ private slots:
             .ThenAs<UserListWindow>([&](UserListWindow *list) {
                 Click(list, "超级按钮1");
                 // The list is rebuilt in the open window.
-                QCOMPARE(Names(ListGrid(list)), (QStringList{"管理员", "医生", "领导", "医生"}));
+                QCOMPARE(ColumnTexts(ListGrid(list), 1), (QStringList{"管理员", "医生", "领导", "医生"}));
             })
             .ThenAs<AddUserWindow>([&](AddUserWindow *add) {
                 // A namesake of a delivered account with another password is another account.
@@ -443,7 +436,7 @@ private slots:
             .ThenAs<UserListWindow>([&](UserListWindow *list) {
                 ListGrid(list)->SetCursor(2);
                 Click(list, "超级按钮3");
-                QCOMPARE(Names(ListGrid(list)), (QStringList{"管理员", "领导"}));
+                QCOMPARE(ColumnTexts(ListGrid(list), 1), (QStringList{"管理员", "领导"}));
                 QCOMPARE(list->selectedUserNumber(), QStringLiteral("2")); // kept after the rebuild
             })
             .ThenAs<DeleteUserWindow>([&](DeleteUserWindow *remove) {
@@ -523,7 +516,7 @@ private slots:
         runner
             .ThenAs<UserListWindow>([&](UserListWindow *list) {
                 Click(list, "超级按钮1");
-                QCOMPARE(Names(ListGrid(list)).value(3), name);
+                QCOMPARE(ColumnTexts(ListGrid(list), 1).value(3), name);
             })
             .ThenAs<AddUserWindow>([&](AddUserWindow *add) {
                 Fill(add, "编辑框用户名", name);

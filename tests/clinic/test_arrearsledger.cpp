@@ -2,6 +2,7 @@
 // selected visit's arrears, the repayment with its checks, a refused write, and the printed list.
 
 #include "clinic/arrearsledgerwindow.h"
+#include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "layoutcheck.h"
@@ -15,14 +16,6 @@ bool Shown(QWidget *w, const char *name)
 {
     QWidget *control = FindControl<QWidget>(w, QString::fromUtf8(name));
     return control && control->isVisible();
-}
-
-QStringList Numbers(Grid *list)
-{
-    QStringList numbers;
-    for (int r = 1; r < list->RowCount(); ++r)
-        numbers << list->CellText(r, 5);
-    return numbers;
 }
 
 // 张三 owes 30 (visit 1); 李四 repaid in full (2); 王五 has neither (3); 赵六's debt is from 2001 (4).
@@ -79,7 +72,7 @@ void ArrearsLedgerTest::openingAndTheList()
         for (int c = 0; c < 14; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
         QCOMPARE(list->Model()->Alignment(0, 13), Align::Centre);
-        QCOMPARE(Numbers(list), QStringList({"2", "1"}));
+        QCOMPARE(ColumnTexts(list, 5), QStringList({"2", "1"}));
         QCOMPARE(RowCells(list, 1, 0, 13),
                  QStringList({"2", "李四", "男", "45", "东街12号", "2", VisitFixture::Today(), "12.50", "", "10.00", "",
                               "2014-03-08 09:05:02", "急性咽炎", "7"}));
@@ -165,17 +158,17 @@ void ArrearsLedgerTest::showAllOutlivesTheWindow()
     AddLedgerVisits(f);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         Click(w, "按钮显示全部");
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"4", "2", "1"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
     });
     QCOMPARE(Session().arrearsLedgerShowAll, 1);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"4", "2", "1"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
         Click(w, "按钮查找");
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
     QCOMPARE(Session().arrearsLedgerShowAll, 0);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2", "1"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
 }
 
@@ -190,17 +183,17 @@ void ArrearsLedgerTest::filterBoxesExcludeEachOther()
         QTest::mouseClick(repaid, Qt::LeftButton);
         QVERIFY(repaid->isChecked() && !withArrears->isChecked());
         Click(w, "按钮查找");
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2"}));
         QTest::mouseClick(withArrears, Qt::LeftButton);
         QVERIFY(withArrears->isChecked() && !repaid->isChecked());
         Click(w, "按钮查找");
         // The visit repaid in full has no arrears left.
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"1"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"1"}));
         QTest::mouseClick(withArrears, Qt::LeftButton);
         QVERIFY(!withArrears->isChecked() && !repaid->isChecked());
         BoxOf(w, "编辑框1")->SetText(QStringLiteral("ls"));
         Click(w, "按钮查找");
-        QCOMPARE(Numbers(GridOf(w, "高级表格1")), QStringList({"2"}));
+        QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2"}));
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "clinic/pastvisitwindow.h"
 #include "receptionfixture.h"
+#include "support/listrows.h"
 #include "support/testmain.h"
 
 namespace {
@@ -50,14 +51,6 @@ void AddFullVisit(ReceptionFixture &f, int number, const QString &patientId, int
         }
     }
     f.db.Exec("insert into 病历资料库 (" + columns.join(',') + ") values (" + values.join(',') + ")");
-}
-
-void DoubleClickRow(Grid *list, int row)
-{
-    QTableView *body = list->BodyView();
-    const QPoint at = body->visualRect(body->model()->index(row - list->FixedRows(), 1)).center();
-    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // The reception with 张三 received (his past visits listed), then `body`.

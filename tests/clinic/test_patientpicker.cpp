@@ -3,6 +3,7 @@
 #include "clinic/patientformwindow.h"
 #include "clinic/patientpickerwindow.h"
 #include "receptionfixture.h"
+#include "support/listrows.h"
 #include "support/testmain.h"
 
 namespace {
@@ -18,23 +19,6 @@ void OpenPicker(ReceptionFixture &f, const QString &name, const std::function<vo
         if (after)
             after(w);
     });
-}
-
-QStringList Names(Grid *list)
-{
-    QStringList names;
-    for (int row = 1; row < list->RowCount(); ++row)
-        names << list->CellText(row, 1);
-    return names;
-}
-
-void DoubleClickRow(Grid *list, int row)
-{
-    QTableView *body = list->BodyView();
-    const QPoint at = body->visualRect(body->model()->index(row - list->FixedRows(), 1)).center();
-    // A double click is a click and then the second press.
-    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void AddNames(ReceptionFixture &f)
@@ -90,7 +74,7 @@ void PatientPickerTest::openedFromReception()
         QCOMPARE(p->windowTitle(), QStringLiteral("双击选择患者"));
         QCOMPARE(p->size(), QSize(481, 328));
         Grid *list = GridOf(p, "高级表格1");
-        QCOMPARE(Names(list), names);
+        QCOMPARE(ColumnTexts(list, 1), names);
         const QStringList headings = {"序号", "姓名", "性别", "年龄", "住址", "参合证号", "ID", "电话"};
         for (int c = 0; c < headings.size(); ++c)
             QCOMPARE(list->CellText(0, c), headings[c]);
@@ -135,14 +119,14 @@ void PatientPickerTest::searchInItsOwnBox()
     AddNames(f);
     OpenPicker(f, QStringLiteral("李"), [&](PatientPickerWindow *p) {
         Grid *list = GridOf(p, "高级表格1");
-        QCOMPARE(Names(list), QStringList{"李四"});
+        QCOMPARE(ColumnTexts(list, 1), QStringList{"李四"});
         EditBox *box = BoxOf(p, "编辑框1");
         Type(box, text);
         if (enter)
             QTest::keyClick(box, Qt::Key_Return);
         else
             Click(p, "按钮1");
-        QCOMPARE(Names(list), names);
+        QCOMPARE(ColumnTexts(list, 1), names);
         QCOMPARE(Session().patientPickerCallerWindow, PatientPickerCallerWindow);
         QCOMPARE(Session().patientPickerCallerUnit, PatientPickerCallerUnit);
         QVERIFY(p->isVisible());
@@ -198,7 +182,7 @@ void PatientPickerTest::choosingANamesake()
         BoxOf(w, "编辑框主诉")->SetText(QStringLiteral("发热"));
         f.runner.ThenAs<PatientPickerWindow>([&](PatientPickerWindow *p) {
             Grid *list = GridOf(p, "高级表格1");
-            QCOMPARE(Names(list), (QStringList{"张三", "张三"}));
+            QCOMPARE(ColumnTexts(list, 1), (QStringList{"张三", "张三"}));
             if (doubleClick) {
                 DoubleClickRow(list, 2);
             } else {
@@ -273,7 +257,7 @@ void PatientPickerTest::deleteReloadsWithItsOwnSearch()
         Grid *list = GridOf(p, "高级表格1");
         BoxOf(p, "编辑框1")->SetText(QStringLiteral("李"));
         Click(p, "按钮1");
-        QCOMPARE(Names(list), (QStringList{"李一", "李二"}));
+        QCOMPARE(ColumnTexts(list, 1), (QStringList{"李一", "李二"}));
         list->SetCursor(2, 1);
         QCOMPARE(p->selectedPatientId(), two);
         Click(p, "超级按钮3");
@@ -286,7 +270,7 @@ void PatientPickerTest::deleteReloadsWithItsOwnSearch()
         QCOMPARE(f.answers.Messages()[1].flags, 48);
         QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("操作提示"));
         // Reloaded with the search for 李, not with the reception's (empty) name; the cursor is back on row 1.
-        QCOMPARE(Names(list), QStringList{"李一"});
+        QCOMPARE(ColumnTexts(list, 1), QStringList{"李一"});
         QCOMPARE(list->CursorRow(), 1);
         QCOMPARE(p->selectedPatientId(), one);
     });
@@ -303,7 +287,7 @@ void PatientPickerTest::deleteAskedAndRefused()
     f.answers.Answer(MessageResult::No);
     OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
         Click(p, "超级按钮3");
-        QCOMPARE(Names(GridOf(p, "高级表格1")), QStringList{"李一"});
+        QCOMPARE(ColumnTexts(GridOf(p, "高级表格1"), 1), QStringList{"李一"});
     });
     QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
 }
@@ -384,7 +368,7 @@ void PatientPickerTest::oddTextsAndValues()
             for (const auto &[text, names] : searches) {
                 BoxOf(p, "编辑框1")->SetText(text);
                 Click(p, "按钮1");
-                QCOMPARE(Names(list), names);
+                QCOMPARE(ColumnTexts(list, 1), names);
             }
             QCOMPARE(list->CellText(1, 3), age);
             // The searches that listed nobody left the cursor on the headings; the user moves onto the row.
@@ -412,7 +396,7 @@ void PatientPickerTest::failingDeleteSaysWhy()
     f.answers.Answer(MessageResult::Yes).Answer(MessageResult::Ok);
     OpenPicker(f, QString(), [&](PatientPickerWindow *p) {
         Click(p, "超级按钮3");
-        QCOMPARE(Names(GridOf(p, "高级表格1")), QStringList{"李一"});
+        QCOMPARE(ColumnTexts(GridOf(p, "高级表格1"), 1), QStringList{"李一"});
     });
     QCOMPARE(f.answers.Count(), 2);
     QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("患者资料未能删除：")));

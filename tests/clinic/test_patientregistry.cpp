@@ -3,6 +3,7 @@
 #include "clinic/patientformwindow.h"
 #include "clinic/patientregistrywindow.h"
 #include "receptionfixture.h"
+#include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 
@@ -12,14 +13,6 @@ void OpenRegistry(ReceptionFixture &f, const std::function<void(PatientRegistryW
 {
     f.runner.ThenAs<PatientRegistryWindow>(step);
     Window::Load<PatientRegistryWindow>();
-}
-
-QStringList Names(Grid *list)
-{
-    QStringList names;
-    for (int row = 1; row < list->RowCount(); ++row)
-        names << list->CellText(row, 1);
-    return names;
 }
 
 // 张三 (男), 李二 (女, with a visit), 张梅 (女), 王五 (男).
@@ -159,7 +152,7 @@ void PatientRegistryTest::modes()
         QCOMPARE(list->RowCount(), 5); // boxes alone do not search
         Click(w, "按钮查找");
         QCOMPARE(Session().patientRegistryListMode, PatientRegistryListSearch);
-        QCOMPARE(Names(list), names);
+        QCOMPARE(ColumnTexts(list, 1), names);
         QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到 %1 条记录").arg(names.size()));
         Click(w, "按钮全部");
         QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
@@ -190,7 +183,7 @@ void PatientRegistryTest::deleteAsksThenShowsTheSearch()
         QCOMPARE(f.answers.Messages()[1].flags, 48);
         QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("提示"));
         QCOMPARE(Session().patientRegistryListMode, PatientRegistryListSearch);
-        QCOMPARE(Names(list), QStringList{"张梅"});
+        QCOMPARE(ColumnTexts(list, 1), QStringList{"张梅"});
         QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到 1 条记录"));
         // The cursor fell back onto the one row left, and the carrier follows it.
         QCOMPARE(w->selectedPatientId(), list->CellText(list->CursorRow(), 10));
@@ -242,7 +235,7 @@ void PatientRegistryTest::failingDeleteSaysWhy()
         Grid *list = GridOf(w, "高级表格1");
         list->SetCursor(1);
         Click(w, "按钮删除");
-        QCOMPARE(Names(list), QStringList{"张三"});
+        QCOMPARE(ColumnTexts(list, 1), QStringList{"张三"});
         QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
     });
     QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("患者资料未能删除：")));

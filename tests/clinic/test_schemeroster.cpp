@@ -4,6 +4,7 @@
 #include "clinic/schemerosterwindow.h"
 #include "layoutcheck.h"
 #include "receptionfixture.h"
+#include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 
@@ -20,26 +21,10 @@ QString AddMember(ReceptionFixture &f, const QString &name, const QString &card,
     return f.db.Value(QStringLiteral("select max(ID) from 参合"));
 }
 
-QStringList Column(Grid *grid, int col)
-{
-    QStringList cells;
-    for (int r = 1; r < grid->RowCount(); ++r)
-        cells << grid->CellText(r, col);
-    return cells;
-}
-
 void Search(SchemeRosterWindow *w, const QString &text)
 {
     BoxOf(w, "编辑框1")->SetText(text);
     Click(w, "按钮查找");
-}
-
-void DoubleClickRow(Grid *grid, int row)
-{
-    QTableView *body = grid->BodyView();
-    const QPoint at = body->visualRect(body->model()->index(row - 1, 1)).center();
-    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void FillForm(Window *form, const QString &name, const QString &age, const QString &card)
@@ -83,8 +68,8 @@ void SchemeRosterTest::listSortedAndSearched()
         QCOMPARE(grid->CellText(0, 8), QStringLiteral("简码"));
         QCOMPARE(grid->ColumnWidth(7), 135);
         QCOMPARE(grid->ColumnWidth(9), 0);
-        QCOMPARE(Column(grid, 1), (QStringList{"安小明", "白雪", "陈大海"}));
-        QCOMPARE(Column(grid, 0), (QStringList{"3", "2", "1"}));
+        QCOMPARE(ColumnTexts(grid, 1), (QStringList{"安小明", "白雪", "陈大海"}));
+        QCOMPARE(ColumnTexts(grid, 0), (QStringList{"3", "2", "1"}));
         QCOMPARE(grid->CellText(3, 9), chen);
         QCOMPARE(grid->CellText(3, 8), QStringLiteral("CDH"));
         QCOMPARE(grid->CellText(2, 2), QStringLiteral("女"));
@@ -92,12 +77,12 @@ void SchemeRosterTest::listSortedAndSearched()
 
         // Two words: the first, then after it the second, over name, code and card joined.
         Search(w, QStringLiteral("陈 NH"));
-        QCOMPARE(Column(grid, 1), QStringList{"陈大海"});
-        QCOMPARE(Column(grid, 0), QStringList{"1"});
+        QCOMPARE(ColumnTexts(grid, 1), QStringList{"陈大海"});
+        QCOMPARE(ColumnTexts(grid, 0), QStringList{"1"});
         Search(w, QStringLiteral("NH 陈"));
         QCOMPARE(grid->RowCount(), 1);
         Search(w, QStringLiteral("NH 0"));
-        QCOMPARE(Column(grid, 1), (QStringList{"安小明", "陈大海"}));
+        QCOMPARE(ColumnTexts(grid, 1), (QStringList{"安小明", "陈大海"}));
         // A lone blank matches everyone.
         Search(w, QStringLiteral(" "));
         QCOMPARE(grid->RowCount(), 4);
@@ -166,7 +151,7 @@ void SchemeRosterTest::deleteNeedsASelectedMemberInTheList()
         // At once, with no question.
         Search(w, QString());
         Click(w, "按钮删除");
-        QCOMPARE(Column(grid, 1), QStringList{"安小明"});
+        QCOMPARE(ColumnTexts(grid, 1), QStringList{"安小明"});
     });
     Window::Load<SchemeRosterWindow>();
     QCOMPARE(f.answers.Texts(), QStringList{"删除成功!"});
@@ -204,7 +189,7 @@ void SchemeRosterTest::addModeStaysOpenForTheNext()
             roster = w;
             Click(w, "按钮添加");
             QCOMPARE(Session().schemeMemberFormMode, SchemeMemberFormModeAdd);
-            QCOMPARE(Column(GridOf(w, "高级表格1"), 1), (QStringList{"安小明", "白雪", "陈大海", "高一"}));
+            QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 1), (QStringList{"安小明", "白雪", "陈大海", "高一"}));
         })
         .ThenAs<SchemeMemberFormWindow>([&](SchemeMemberFormWindow *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("参合信息录入"));
@@ -236,7 +221,7 @@ void SchemeRosterTest::addModeStaysOpenForTheNext()
             QVERIFY(time->Text() != QStringLiteral("2000-01-01 00:00:00"));
             QVERIFY(Convert::ToDateTime(time->Text()).isValid());
             // The roster behind already lists the new member.
-            QCOMPARE(Column(GridOf(roster, "高级表格1"), 1), (QStringList{"安小明", "白雪", "陈大海"}));
+            QCOMPARE(ColumnTexts(GridOf(roster, "高级表格1"), 1), (QStringList{"安小明", "白雪", "陈大海"}));
 
             // The next member, with the sex as it was left.
             FillForm(form, QStringLiteral("高一"), QStringLiteral("8"), QStringLiteral("NH-10"));
@@ -269,7 +254,7 @@ void SchemeRosterTest::modifyKeepsAnOddSex()
             DoubleClickRow(grid, 2);
             QCOMPARE(w->selectedMemberId(), id);
             // Renamed in the form: the list follows.
-            QCOMPARE(Column(grid, 1), (QStringList{"安小明", "白雪儿"}));
+            QCOMPARE(ColumnTexts(grid, 1), (QStringList{"安小明", "白雪儿"}));
             // 修 改 opens the same member.
             Click(w, "按钮修改");
         })

@@ -1,6 +1,7 @@
 // The drug picker over the stock, opened from the reception's 查找 button.
 
 #include "receptionfixture.h"
+#include "support/listrows.h"
 #include "support/testmain.h"
 
 namespace {
@@ -16,14 +17,6 @@ void OpenPicker(ReceptionFixture &f, const QString &search, const std::function<
         if (after)
             after(w);
     });
-}
-
-QStringList Names(Grid *list)
-{
-    QStringList names;
-    for (int row = 1; row < list->RowCount(); ++row)
-        names << list->CellText(row, 1);
-    return names;
 }
 
 } // namespace
@@ -75,7 +68,7 @@ void StockDrugPickerTest::search()
         Grid *list = GridOf(p, "高级表格1");
         QCOMPARE(p->size(), QSize(568, 396));
         QCOMPARE(list->geometry(), QRect(0, 0, 560, 364));
-        QCOMPARE(Names(list), names);
+        QCOMPARE(ColumnTexts(list, 1), names);
         if (!names.isEmpty())
             QCOMPARE(list->CursorRow(), 1);
     });

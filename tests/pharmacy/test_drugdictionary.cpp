@@ -6,6 +6,7 @@
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/drugformwindow.h"
 #include "support/answerer.h"
+#include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "ui/controls.h"
@@ -18,14 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QStringList TradeNames(Grid *grid)
-{
-    QStringList names;
-    for (int r = 1; r < grid->RowCount(); ++r)
-        names << grid->CellText(r, 1);
-    return names;
-}
 
 void Click(QWidget *window, const QString &button)
 {
@@ -109,7 +102,7 @@ void TestDrugDictionary::search()
         Click(w, QStringLiteral("按钮查找"));
 
         Grid *grid = w->DrugList();
-        QCOMPARE(TradeNames(grid), PinyinOrder(found));
+        QCOMPARE(ColumnTexts(grid, 1), PinyinOrder(found));
         QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text(),
                  QStringLiteral("共找到 %1 个品种").arg(found.size()));
         for (int r = 1; r < grid->RowCount(); ++r) {
@@ -169,14 +162,15 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
         .ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
             Click(w, QStringLiteral("按钮添加"));
             QCOMPARE(Session().drugFormMode, DrugFormModeAdd);
-            QCOMPARE(TradeNames(w->DrugList()), PinyinOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
+            QCOMPARE(ColumnTexts(w->DrugList(), 1),
+                     PinyinOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
 
             Grid *grid = w->DrugList();
-            const int row = TradeNames(grid).indexOf(QStringLiteral("先锋霉素")) + 1;
+            const int row = ColumnTexts(grid, 1).indexOf(QStringLiteral("先锋霉素")) + 1;
             grid->SetCursor(row, 1);
             Click(w, QStringLiteral("按钮修改"));
             QCOMPARE(Session().drugFormMode, DrugFormModeModify);
-            QCOMPARE(TradeNames(grid), PinyinOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
+            QCOMPARE(ColumnTexts(grid, 1), PinyinOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
         })
         .ThenAs<DrugFormWindow>([&](DrugFormWindow *f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("药品信息添加"));
@@ -280,12 +274,12 @@ void TestDrugDictionary::deleteAsksAndCancelKeeps()
     ModalRunner runner;
     runner.ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
         Grid *grid = w->DrugList();
-        const int row = TradeNames(grid).indexOf(QStringLiteral("菌必治")) + 1;
+        const int row = ColumnTexts(grid, 1).indexOf(QStringLiteral("菌必治")) + 1;
         grid->SetCursor(row, 1);
         Click(w, QStringLiteral("按钮删除"));
         QCOMPARE(db.Count(QStringLiteral("药品字典")), 2);
         Click(w, QStringLiteral("按钮删除"));
-        QCOMPARE(TradeNames(grid), QStringList{QStringLiteral("芬必得")});
+        QCOMPARE(ColumnTexts(grid, 1), QStringList{QStringLiteral("芬必得")});
     });
     Window::Load<DrugDictionaryWindow>();
 

@@ -7,6 +7,7 @@
 #include "pharmacy/stockinwindow.h"
 #include "session/session.h"
 #include "support/answerer.h"
+#include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "text/text.h"
@@ -26,16 +27,6 @@ void Click(QWidget *w, const QString &name)
 Grid *List(QWidget *w)
 {
     return FindControl<Grid>(w, QStringLiteral("高级表格1"));
-}
-
-// The trade names of the list, top to bottom.
-QStringList Names(QWidget *w)
-{
-    QStringList names;
-    Grid *grid = List(w);
-    for (int r = 1; r < grid->RowCount(); ++r)
-        names << grid->CellText(r, 2);
-    return names;
 }
 
 QString Summary(QWidget *w)
@@ -122,7 +113,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QVERIFY(!w->selectedRecordId()->isVisible());
 
         // Newest first, both ends of the range included.
-        QCOMPARE(Names(w), (QStringList{QStringLiteral("今天"), QStringLiteral("元旦")}));
+        QCOMPARE(ColumnTexts(List(w), 2), (QStringList{QStringLiteral("今天"), QStringLiteral("元旦")}));
         Grid *grid = List(w);
         QCOMPARE(grid->ColumnCount(), 24);
         QCOMPARE(grid->CellText(0, 8), QStringLiteral("生产厂家"));
@@ -195,14 +186,14 @@ void TestStockInQuery::searchAndShowAll()
         SetRange(w, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
         Click(w, QStringLiteral("按钮查找"));
         QCOMPARE(Session().stockInQueryShowAll, 0);
-        QCOMPARE(Names(w), found);
+        QCOMPARE(ColumnTexts(List(w), 2), found);
         QCOMPARE(Summary(w).left(Summary(w).indexOf(QStringLiteral("条"))),
                  QStringLiteral("共为您找到 ") + QString::number(found.size()));
 
         // Whatever the search controls hold, 显示全部 lists every line.
         Click(w, QStringLiteral("按钮显示全部"));
         QCOMPARE(Session().stockInQueryShowAll, 1);
-        QCOMPARE(Names(w),
+        QCOMPARE(ColumnTexts(List(w), 2),
                  (QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢拉定"), QStringLiteral("阿莫西林")}));
     });
     Window::Load<StockInQueryWindow>();
@@ -282,7 +273,7 @@ void TestStockInQuery::lowerThanItsFormKeepsItsControlsInView()
         QVERIFY(list.bottom() > 600);
         QVERIFY(qobject_cast<TransparentLabel *>(FindControl<QLabel>(w, QStringLiteral("透明标签6"))));
         Click(w, QStringLiteral("按钮显示全部"));
-        QCOMPARE(Names(w), QStringList{QStringLiteral("阿莫西林")});
+        QCOMPARE(ColumnTexts(List(w), 2), QStringList{QStringLiteral("阿莫西林")});
     });
     Window::Load<StockInQueryWindow>();
 }
@@ -334,7 +325,7 @@ void TestStockInQuery::deleteGuardsAndKeepsTheStock()
         QCOMPARE(answerer.Last().title, QStringLiteral("提示"));
         // The list is read again in the same mode with the same search.
         QCOMPARE(Session().stockInQueryShowAll, 0);
-        QCOMPARE(Names(w), QStringList{});
+        QCOMPARE(ColumnTexts(List(w), 2), QStringList{});
         QCOMPARE(w->selectedRecordId()->Text(), older);
 
         // The deleted id stays chosen but no row carries it.
@@ -361,7 +352,7 @@ void TestStockInQuery::deleteNotStoredSaysWhy()
         Click(w, QStringLiteral("按钮显示全部"));
         List(w)->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮删除"));
-        QCOMPARE(Names(w), QStringList{QStringLiteral("阿莫西林")});
+        QCOMPARE(ColumnTexts(List(w), 2), QStringList{QStringLiteral("阿莫西林")});
     });
     Window::Load<StockInQueryWindow>();
 

@@ -1,42 +1,18 @@
 // The stock table's statements of the stock list, the stock item editor and the low-stock alert.
 
 #include "support/dbfixture.h"
+#include "support/stockrows.h"
 #include "support/testmain.h"
 #include "tables/stock.h"
 #include "text/text.h"
 
 namespace {
 
-// A number field as SQL: empty stays without a value.
-QString NumberOrNull(const QString &text)
+// A row of 库存表 as these tests have it: a shorter 规格.
+void Insert(DatabaseFixture &db, StockRow r)
 {
-    return text.isEmpty() ? QStringLiteral("null") : text;
-}
-
-struct Row
-{
-    QString id;
-    QString name;
-    QString totalIn = QStringLiteral("100");
-    QString totalOut = QStringLiteral("0");
-    QString stock = QStringLiteral("100");
-    QString alert = QString();
-    QString changed = QStringLiteral("2014-01-01 08:00:00");
-    QString generic = QStringLiteral("通用名");
-    QString tradeInitials = QString();
-    QString genericInitials = QString();
-};
-
-void Insert(DatabaseFixture &db, const Row &r)
-{
-    db.Exec(
-        QStringLiteral("insert into 库存表 (药品ID,商品名,通用名,商品名简码,通用名简码,规格,生产厂家,处方单位,处方价,"
-                       "医改价,累计入库,累计出库,最新库存,报警量,修改时间) values (%1,%2,%3,%4,%5,'10g','华北制药',"
-                       "'盒','2.50','2.00',%6,%7,%8,%9,%10)")
-            .arg(SqlQuote(r.id), SqlQuote(r.name), SqlQuote(r.generic), SqlQuote(r.tradeInitials),
-                 SqlQuote(r.genericInitials), NumberOrNull(r.totalIn), NumberOrNull(r.totalOut), NumberOrNull(r.stock),
-                 NumberOrNull(r.alert))
-            .arg(SqlQuote(r.changed)));
+    r.spec = QStringLiteral("10g");
+    InsertStock(db, r);
 }
 
 QStringList Ids(const QList<StockRecord> &rows)
