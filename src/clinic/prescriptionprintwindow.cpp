@@ -109,11 +109,10 @@ void PrescriptionPrintWindow::FillSheetHeaderAndFooter()
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const QDate date = Convert::ToDate(v.就诊日期);
     m_sheet->SetCell(1, 0,
                      QStringLiteral("姓名： ") + v.姓名 + QStringLiteral("     性别： ") + v.性别 +
                          QStringLiteral("     年龄： ") + v.年龄 + QStringLiteral("     就诊日期：") +
-                         (date.isValid() ? FormatDate(date) : v.就诊日期));
+                         ShownDate(v.就诊日期));
     const QString fee = IsLeader() ? v.医改价总金额 : v.总金额;
     m_sheet->SetCell(FooterRow, 0,
                      QStringLiteral("           本次就诊费用总计：") + fee +

@@ -84,8 +84,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
         return;
     }
     // A visit that is no longer there shows empty texts, as an empty record would.
-    const QDate date = Convert::ToDate(v.就诊日期);
-    const QString shownDate = date.isValid() ? FormatDate(date) : v.就诊日期;
+    const QString shownDate = ShownDate(v.就诊日期);
     m_detail->SetCell(0, 1,
                       QStringLiteral(" 姓名： ") + v.姓名 + QStringLiteral("    ") + v.性别 + QStringLiteral("   ") +
                           v.年龄 + QStringLiteral("岁   住址： ") + v.住址 + QStringLiteral("  电话： ") + v.电话);

@@ -32,13 +32,6 @@ constexpr int BoxHeight = 22;
 // Up to this many visits fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortListVisits = 20;
 
-// The visit date as the lists show it; a text that is not a date is shown as stored.
-QString ShownDate(const QString &stored)
-{
-    const QDate date = Convert::ToDate(stored);
-    return date.isValid() ? FormatDate(date) : stored;
-}
-
 } // namespace
 
 VisitQueryWindow::VisitQueryWindow(QWidget *parent) : Window(parent)

@@ -17,12 +17,6 @@ namespace {
 // Shown in the two sale-price boxes of a stored line, which cannot be changed here.
 const QString LockedPrice = QStringLiteral("禁止修改");
 
-QString ShownDate(const QString &text)
-{
-    const QDate date = Convert::ToDate(text);
-    return date.isValid() ? FormatDate(date) : text;
-}
-
 } // namespace
 
 StockInLineWindow::StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier, QWidget *parent)

@@ -36,13 +36,6 @@ constexpr int FormHeight = 737;
 constexpr int GridTop = 46;
 constexpr int GridBottomMargin = 53; // the row of controls under the list
 
-// A stored date as the list shows it; a text that is no date is shown as it stands.
-QString ShownDate(const QString &text)
-{
-    const QDate date = Convert::ToDate(text);
-    return date.isValid() ? FormatDate(date) : text;
-}
-
 } // namespace
 
 StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)

@@ -174,3 +174,9 @@ QDateTime Clock::Now()
 {
     return QDateTime::currentDateTime();
 }
+
+QString ShownDate(const QString &stored)
+{
+    const QDate date = Convert::ToDate(stored);
+    return date.isValid() ? FormatDate(date) : stored;
+}

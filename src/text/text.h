@@ -89,3 +89,7 @@ bool CompareNoCase(const QString &a, const QString &b);
 namespace Clock {
 QDateTime Now();
 }
+
+// A stored date as the lists and sheets show it (FormatDate of its date part); a text that is no date is
+// shown as it stands.
+QString ShownDate(const QString &stored);

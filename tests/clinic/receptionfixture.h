@@ -128,6 +128,21 @@ inline void Click(QWidget *w, const char *name)
     QTest::mouseClick(FindControl<QAbstractButton>(w, QString::fromUtf8(name)), Qt::LeftButton);
 }
 
+// Opens the reception, writes `text` into its box and presses the button that opens W; works W with `step`,
+// then the reception with `after`.
+template <class W>
+void OpenFromReception(ReceptionFixture &f, const char *box, const QString &text, const char *button,
+                       const std::function<void(W *)> &step, const std::function<void(ReceptionWindow *)> &after)
+{
+    f.Run([&](ReceptionWindow *w) {
+        BoxOf(w, box)->SetText(text);
+        f.runner.ThenAs<W>(step);
+        Click(w, button);
+        if (after)
+            after(w);
+    });
+}
+
 // The drug as the picker hands it over: written into the hidden id box.
 inline void Prepare(ReceptionWindow *w, const QString &drugId)
 {

@@ -12,13 +12,7 @@ namespace {
 void OpenPicker(ReceptionFixture &f, const QString &name, const std::function<void(PatientPickerWindow *)> &step,
                 const std::function<void(ReceptionWindow *)> &after = {})
 {
-    f.Run([&](ReceptionWindow *w) {
-        BoxOf(w, "编辑框姓名")->SetText(name);
-        f.runner.ThenAs<PatientPickerWindow>(step);
-        Click(w, "按钮找人");
-        if (after)
-            after(w);
-    });
+    OpenFromReception<PatientPickerWindow>(f, "编辑框姓名", name, "按钮找人", step, after);
 }
 
 void AddNames(ReceptionFixture &f)

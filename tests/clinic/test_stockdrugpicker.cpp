@@ -10,13 +10,7 @@ namespace {
 void OpenPicker(ReceptionFixture &f, const QString &search, const std::function<void(StockDrugPickerWindow *)> &step,
                 const std::function<void(ReceptionWindow *)> &after = {})
 {
-    f.Run([&](ReceptionWindow *w) {
-        BoxOf(w, "编辑框用药")->SetText(search);
-        f.runner.ThenAs<StockDrugPickerWindow>(step);
-        Click(w, "按钮查找");
-        if (after)
-            after(w);
-    });
+    OpenFromReception<StockDrugPickerWindow>(f, "编辑框用药", search, "按钮查找", step, after);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "db/recordset.h"
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/testmain.h"
 #include "tables/patients.h"
 #include "tables/visits.h"
@@ -16,14 +17,6 @@ QString AddPatient(DatabaseFixture &f, const QString &name, const QString &sex =
                           "values (%1,%2,%3,'30','东街','139',%4,'110101','老病号')")
                .arg(SqlQuote(name), SqlQuote(PinyinInitials(name).toUpper()), SqlQuote(sex), SqlQuote(scheme)));
     return f.Value(QStringLiteral("select max(ID) from 患者资料库"));
-}
-
-QStringList Names(const QList<PatientRecord> &rows)
-{
-    QStringList names;
-    for (const PatientRecord &row : rows)
-        names << row.姓名;
-    return names;
 }
 
 } // namespace
@@ -66,7 +59,7 @@ void PatientTableTest::searchByNameOrInitials()
         QList<PatientRecord> rows;
         QString error;
         QVERIFY2(SearchPatientsByNameOrInitials(f.Db(), text, blank, &rows, &error), qPrintable(error));
-        QCOMPARE(Names(rows), names);
+        QCOMPARE(Fields(rows, &PatientRecord::姓名), names);
     }
 }
 
@@ -106,7 +99,7 @@ void PatientTableTest::registrySearch()
     QList<PatientRecord> rows;
     QString error;
     QVERIFY2(SearchPatientRegistry(f.Db(), name, sex, scheme, &rows, &error), qPrintable(error));
-    QCOMPARE(Names(rows), names);
+    QCOMPARE(Fields(rows, &PatientRecord::姓名), names);
     QVERIFY(ListAllPatients(f.Db(), &rows, &error));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[1].身份证号, QStringLiteral("110101"));

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/testmain.h"
 #include "tables/scheme.h"
 #include "text/text.h"
@@ -13,14 +14,6 @@ void AddMember(DatabaseFixture &db, const QString &name, const QString &card, co
     db.Exec(QStringLiteral("insert into 参合 (姓名,拼音简码,参合证号,性别,年龄,添加时间) values (%1,%2,%3,%4,'40',"
                            "'2014-03-07 09:05:02')")
                 .arg(SqlQuote(name), SqlQuote(PinyinInitials(name).toUpper()), SqlQuote(card), SqlQuote(sex)));
-}
-
-QStringList Names(const QList<SchemeMemberRecord> &members)
-{
-    QStringList names;
-    for (const SchemeMemberRecord &m : members)
-        names << m.姓名;
-    return names;
 }
 
 } // namespace
@@ -58,7 +51,7 @@ private slots:
         QList<SchemeMemberRecord> members;
         QString error;
         QVERIFY2(ListSchemeMembers(db.Db(), search, &members, &error), qPrintable(error));
-        QCOMPARE(Names(members), names);
+        QCOMPARE(Fields(members, &SchemeMemberRecord::姓名), names);
     }
 
     void rosterSortsByPinyin_data()

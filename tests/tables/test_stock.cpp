@@ -1,6 +1,7 @@
 // The stock table's statements of the stock list, the stock item editor and the low-stock alert.
 
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/stockrows.h"
 #include "support/testmain.h"
 #include "tables/stock.h"
@@ -13,14 +14,6 @@ void Insert(DatabaseFixture &db, StockRow r)
 {
     r.spec = QStringLiteral("10g");
     InsertStock(db, r);
-}
-
-QStringList Ids(const QList<StockRecord> &rows)
-{
-    QStringList ids;
-    for (const StockRecord &r : rows)
-        ids << r.药品ID;
-    return ids;
 }
 
 } // namespace
@@ -65,7 +58,7 @@ void TestStockTable::sortOrders()
     QList<StockRecord> rows;
     QString error;
     QVERIFY2(ListStock(db.Db(), QString(), order, &rows, &error), qPrintable(error));
-    QCOMPARE(Ids(rows), ids);
+    QCOMPARE(Fields(rows, &StockRecord::药品ID), ids);
 }
 
 void TestStockTable::searchOverTheFourJoinedNames_data()
@@ -95,7 +88,7 @@ void TestStockTable::searchOverTheFourJoinedNames()
     QList<StockRecord> rows;
     QString error;
     QVERIFY2(ListStock(db.Db(), search, 0, &rows, &error), qPrintable(error));
-    QCOMPARE(Ids(rows), ids);
+    QCOMPARE(Fields(rows, &StockRecord::药品ID), ids);
 }
 
 void TestStockTable::readOneRow()
@@ -217,7 +210,7 @@ void TestStockTable::shortageBoundaries()
     QList<StockRecord> rows;
     QString error;
     QVERIFY2(ListShortStock(db.Db(), &rows, &error), qPrintable(error));
-    QCOMPARE(Ids(rows), (QStringList{"2", "4", "5"}));
+    QCOMPARE(Fields(rows, &StockRecord::药品ID), (QStringList{"2", "4", "5"}));
     QCOMPARE(rows[1].最新库存, QStringLiteral("-3"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/recordset.h"
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/testmain.h"
 #include "tables/stockin.h"
 #include "tables/suppliers.h"
@@ -20,14 +21,6 @@ QString AddLine(DatabaseFixture &db, const QString &tradeName, const QString &ge
                 .arg(SqlQuote(tradeName), SqlQuote(genericName), SqlQuote(tradeInitials), SqlQuote(supplier),
                      SqlQuote(stockInDate), SqlQuote(amount)));
     return db.Value(QStringLiteral("select max(ID) from 药品入库"));
-}
-
-QStringList Names(const std::vector<StockInRecord> &records)
-{
-    QStringList names;
-    for (const StockInRecord &r : records)
-        names << r.商品名;
-    return names;
 }
 
 StockInSearch Search(const QString &names, const QString &supplier, const QString &from, const QString &to)
@@ -63,7 +56,8 @@ void TestStockInTable::listsEveryRecordNewestFirst()
     std::vector<StockInRecord> records;
     QString error;
     QVERIFY(ListStockInRecords(db.Db(), &records, &error));
-    QCOMPARE(Names(records), (QStringList{QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
+    QCOMPARE(Fields(records, &StockInRecord::商品名),
+             (QStringList{QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
     QCOMPARE(records[0].通用名, QStringLiteral("头孢拉定"));
     QCOMPARE(records[0].供货单位, QStringLiteral("九州通"));
     QCOMPARE(records[0].药品ID, QStringLiteral("7"));
@@ -134,7 +128,7 @@ void TestStockInTable::findFilters()
     std::vector<StockInRecord> records;
     QString error;
     QVERIFY2(FindStockInRecords(db.Db(), Search(names, supplier, from, to), &records, &error), qPrintable(error));
-    QCOMPARE(Names(records), found);
+    QCOMPARE(Fields(records, &StockInRecord::商品名), found);
 }
 
 void TestStockInTable::readsOneRecord()

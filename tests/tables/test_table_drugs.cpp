@@ -1,18 +1,11 @@
 // The drug dictionary's table functions, and the pinyin order of its list.
 
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/testmain.h"
 #include "tables/drugs.h"
 
 namespace {
-
-QStringList TradeNames(const QList<DrugRecord> &drugs)
-{
-    QStringList names;
-    for (const DrugRecord &d : drugs)
-        names << d.商品名;
-    return names;
-}
 
 void AddNamed(DatabaseFixture &fx, const QStringList &names)
 {
@@ -50,10 +43,10 @@ private slots:
         QList<DrugRecord> drugs;
         QString error;
         QVERIFY2(ListDictionaryDrugs(fx.Db(), "", &drugs, &error), qPrintable(error));
-        QCOMPARE(TradeNames(drugs), listed);
+        QCOMPARE(Fields(drugs, &DrugRecord::商品名), listed);
         // The picker keeps table order.
         QVERIFY(SearchDictionaryDrugs(fx.Db(), "", &drugs));
-        QCOMPARE(TradeNames(drugs), stored);
+        QCOMPARE(Fields(drugs, &DrugRecord::商品名), stored);
     }
 
     void searchByWordsAndInitials()
@@ -64,11 +57,11 @@ private slots:
                 "NULL, NULL)");
         QList<DrugRecord> drugs;
         QVERIFY(ListDictionaryDrugs(fx.Db(), "头孢", &drugs));
-        QCOMPARE(TradeNames(drugs), (QStringList{"菌必治", "先锋霉素"}));
+        QCOMPARE(Fields(drugs, &DrugRecord::商品名), (QStringList{"菌必治", "先锋霉素"}));
         QVERIFY(ListDictionaryDrugs(fx.Db(), "jbz", &drugs));
-        QCOMPARE(TradeNames(drugs), QStringList{"菌必治"});
+        QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"菌必治"});
         QVERIFY(SearchDictionaryDrugs(fx.Db(), "O'N", &drugs));
-        QCOMPARE(TradeNames(drugs), QStringList{"O'Neil"});
+        QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"O'Neil"});
         QVERIFY(ListDictionaryDrugs(fx.Db(), "x' or '1'='1", &drugs));
         QVERIFY(drugs.isEmpty());
     }

@@ -12,13 +12,27 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("quoted");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "ab'c" << "'ab''c'" << "'%ab''c%'";
-        QTest::newRow("empty") << "" << "''" << "'%%'";
-        QTest::newRow("one apostrophe") << "'" << "''''" << "'%''%'";
-        QTest::newRow("words") << "头孢 曲松" << "'头孢 曲松'" << "'%头孢%曲松%'";
-        QTest::newRow("apostrophe and blank") << "o' k" << "'o'' k'" << "'%o''%k%'";
-        QTest::newRow("leading and trailing blank") << " a " << "' a '" << "'%%a%%'";
-        QTest::newRow("full-width blank stays") << "头孢　曲松" << "'头孢　曲松'" << "'%头孢　曲松%'";
+        QTest::newRow("plain") << "ab'c"
+                               << "'ab''c'"
+                               << "'%ab''c%'";
+        QTest::newRow("empty") << ""
+                               << "''"
+                               << "'%%'";
+        QTest::newRow("one apostrophe") << "'"
+                                        << "''''"
+                                        << "'%''%'";
+        QTest::newRow("words") << "头孢 曲松"
+                               << "'头孢 曲松'"
+                               << "'%头孢%曲松%'";
+        QTest::newRow("apostrophe and blank") << "o' k"
+                                              << "'o'' k'"
+                                              << "'%o''%k%'";
+        QTest::newRow("leading and trailing blank") << " a "
+                                                    << "' a '"
+                                                    << "'%%a%%'";
+        QTest::newRow("full-width blank stays") << "头孢　曲松"
+                                                << "'头孢　曲松'"
+                                                << "'%头孢　曲松%'";
     }
     void quoting()
     {
@@ -56,6 +70,29 @@ private slots:
         QCOMPARE(Convert::ToDateTime(date).date(), when.date());
     }
 
+    // A stored date is shown as its date part; what is no date stays as stored.
+    void shownDate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date and time") << "2014-03-07 09:05:02"
+                                       << "2014-03-07";
+        QTest::newRow("Chinese date") << "2014年03月07日"
+                                      << "2014-03-07";
+        QTest::newRow("no date") << "下周"
+                                 << "下周";
+        QTest::newRow("impossible day") << "2014-02-30"
+                                        << "2014-02-30";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void shownDate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownDate(stored), shown);
+    }
+
     void dateTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -91,15 +128,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("drug") << "菌必治" << "jbz";
-        QTest::newRow("four") << "头孢曲松" << "tbqs";
-        QTest::newRow("name") << "张三丰" << "zsf";
+        QTest::newRow("drug") << "菌必治"
+                              << "jbz";
+        QTest::newRow("four") << "头孢曲松"
+                              << "tbqs";
+        QTest::newRow("name") << "张三丰"
+                              << "zsf";
         // Latin letters, digits and blanks give nothing and shift nothing.
-        QTest::newRow("latin first") << "Vc银翘片" << "yqp";
-        QTest::newRow("digits inside") << "维生素B1片" << "wssp";
-        QTest::newRow("blank inside") << "王 小明" << "wxm";
-        QTest::newRow("latin only") << "Aspirin" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("latin first") << "Vc银翘片"
+                                     << "yqp";
+        QTest::newRow("digits inside") << "维生素B1片"
+                                       << "wssp";
+        QTest::newRow("blank inside") << "王 小明"
+                                      << "wxm";
+        QTest::newRow("latin only") << "Aspirin"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pinyin()
     {
