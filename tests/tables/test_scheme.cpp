@@ -76,7 +76,7 @@ private slots:
         QList<SchemeMemberRecord> members;
         QString error;
         QVERIFY2(ListSchemeMembers(db.Db(), QString(), &members, &error), qPrintable(error));
-        QCOMPARE(Names(members), listed);
+        QCOMPARE(Fields(members, &SchemeMemberRecord::姓名), listed);
     }
 
     void recordCarriesEveryField()
