@@ -12,13 +12,27 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("quoted");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << "ab'c" << "'ab''c'" << "'%ab''c%'";
-        QTest::newRow("empty") << "" << "''" << "'%%'";
-        QTest::newRow("one apostrophe") << "'" << "''''" << "'%''%'";
-        QTest::newRow("words") << "头孢 曲松" << "'头孢 曲松'" << "'%头孢%曲松%'";
-        QTest::newRow("apostrophe and blank") << "o' k" << "'o'' k'" << "'%o''%k%'";
-        QTest::newRow("leading and trailing blank") << " a " << "' a '" << "'%%a%%'";
-        QTest::newRow("full-width blank stays") << "头孢　曲松" << "'头孢　曲松'" << "'%头孢　曲松%'";
+        QTest::newRow("plain") << "ab'c"
+                               << "'ab''c'"
+                               << "'%ab''c%'";
+        QTest::newRow("empty") << ""
+                               << "''"
+                               << "'%%'";
+        QTest::newRow("one apostrophe") << "'"
+                                        << "''''"
+                                        << "'%''%'";
+        QTest::newRow("words") << "头孢 曲松"
+                               << "'头孢 曲松'"
+                               << "'%头孢%曲松%'";
+        QTest::newRow("apostrophe and blank") << "o' k"
+                                              << "'o'' k'"
+                                              << "'%o''%k%'";
+        QTest::newRow("leading and trailing blank") << " a "
+                                                    << "' a '"
+                                                    << "'%%a%%'";
+        QTest::newRow("full-width blank stays") << "头孢　曲松"
+                                                << "'头孢　曲松'"
+                                                << "'%头孢　曲松%'";
     }
     void quoting()
     {
@@ -91,15 +105,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("drug") << "菌必治" << "jbz";
-        QTest::newRow("four") << "头孢曲松" << "tbqs";
-        QTest::newRow("name") << "张三丰" << "zsf";
+        QTest::newRow("drug") << "菌必治"
+                              << "jbz";
+        QTest::newRow("four") << "头孢曲松"
+                              << "tbqs";
+        QTest::newRow("name") << "张三丰"
+                              << "zsf";
         // Latin letters, digits and blanks give nothing and shift nothing.
-        QTest::newRow("latin first") << "Vc银翘片" << "yqp";
-        QTest::newRow("digits inside") << "维生素B1片" << "wssp";
-        QTest::newRow("blank inside") << "王 小明" << "wxm";
-        QTest::newRow("latin only") << "Aspirin" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("latin first") << "Vc银翘片"
+                                     << "yqp";
+        QTest::newRow("digits inside") << "维生素B1片"
+                                       << "wssp";
+        QTest::newRow("blank inside") << "王 小明"
+                                      << "wxm";
+        QTest::newRow("latin only") << "Aspirin"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pinyin()
     {
@@ -170,6 +192,60 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(!IsNumberText(text));
         QCOMPARE(Convert::ToNumber(text), 0.0);
+    }
+
+    void normalizedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("plain") << "12.5"
+                               << "12.5";
+        QTest::newRow("full-width digits and point") << "１２．５"
+                                                     << "12.5";
+        QTest::newRow("full-width signs") << "－３"
+                                          << "-3";
+        QTest::newRow("full-width plus") << "＋７"
+                                         << "+7";
+        QTest::newRow("blanks around, full-width ones too") << "　 8 　"
+                                                            << "8";
+        QTest::newRow("exponent") << "1e300"
+                                  << "";
+        QTest::newRow("full-width letter") << "１ｅ３"
+                                           << "";
+        QTest::newRow("blank only") << "　"
+                                    << "";
+    }
+    void normalizedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, normalized);
+        QCOMPARE(NormalizedNumberText(typed), normalized);
+        QCOMPARE(IsNumberText(typed), !normalized.isEmpty());
+    }
+
+    void numberDigitLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fitsColumn");  // at most MaxNumberDigits (18) before the point
+        QTest::addColumn<bool>("fitsExactly"); // at most ExactNumberDigits (15)
+        QTest::newRow("small") << "3.25" << true << true;
+        QTest::newRow("15 digits") << "999999999999999.99" << true << true;
+        QTest::newRow("16 digits") << "1000000000000000" << true << false;
+        QTest::newRow("16 digits, full-width") << "１０００００００００００００００" << true << false;
+        QTest::newRow("leading zeros do not count") << "-0000000000000000012" << true << true;
+        QTest::newRow("18 digits") << "123456789012345678" << true << false;
+        QTest::newRow("19 digits") << "1234567890123456789" << false << false;
+        QTest::newRow("20 digits with a fraction") << "-99999999999999999999.5" << false << false;
+        QTest::newRow("not a number") << "12盒" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void numberDigitLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fitsColumn);
+        QFETCH(bool, fitsExactly);
+        QCOMPARE(NumberFitsColumn(text), fitsColumn);
+        QCOMPARE(NumberFitsColumn(text, ExactNumberDigits), fitsExactly);
     }
 
     void singlePrecision()
