@@ -1,6 +1,5 @@
 #include "pharmacy/stockinlinewindow.h"
 
-#include "pharmacy/numberbox.h"
 #include "session/session.h"
 #include "tables/stockin.h"
 #include "text/text.h"
@@ -160,8 +159,8 @@ void StockInLineWindow::CreateForStoredRecord()
 void StockInLineWindow::WriteLineTotal()
 {
     // Full-width digits count as their digits.
-    m_lineTotal->SetText(Convert::ToText(Convert::ToNumber(HalfWidthNumber(m_unitPrice->Text())) *
-                                         Convert::ToNumber(HalfWidthNumber(m_quantity->Text()))));
+    m_lineTotal->SetText(
+        Convert::ToText(Convert::ToNumber(m_unitPrice->Text()) * Convert::ToNumber(m_quantity->Text())));
 }
 
 void StockInLineWindow::OnUnitPriceChanged()
@@ -204,14 +203,14 @@ void StockInLineWindow::SaveStoredRecord()
 {
     // A stored price or quantity that is no number, or a quantity that cannot be right, would spoil the
     // totals and the next stock count.
-    const QString price = HalfWidthNumber(m_unitPrice->Text());
-    const QString quantity = HalfWidthNumber(m_quantity->Text());
+    const QString price = NormalizedNumberText(m_unitPrice->Text());
+    const QString quantity = NormalizedNumberText(m_quantity->Text());
     for (auto [box, name, text] : {std::tuple{m_unitPrice, QStringLiteral("单价"), price},
                                    std::tuple{m_quantity, QStringLiteral("数量"), quantity}}) {
         QString why;
         if (!IsNumberText(text))
             why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。");
-        else if (!NumberFits(text))
+        else if (!NumberFitsColumn(text, ExactNumberDigits))
             why = QStringLiteral("的数值太大，请改正后再保存。");
         else if (box == m_quantity && Convert::ToNumber(text) <= 0)
             why = QStringLiteral("必须大于零，请改正后再保存。");

@@ -1,6 +1,5 @@
 #include "pharmacy/stockitemwindow.h"
 
-#include "pharmacy/numberbox.h"
 #include "session/session.h"
 #include "text/text.h"
 #include "ui/colour.h"
@@ -29,7 +28,7 @@ void SetTextColour(QWidget *control, quint32 bgr)
 // What the save writes for a number box: a locked box as loaded, a typed one in ASCII digits.
 QString NumberBoxText(const EditBox *box)
 {
-    return box->isReadOnly() ? box->Text() : HalfWidthNumber(box->Text());
+    return box->isReadOnly() ? box->Text() : NormalizedNumberText(box->Text());
 }
 
 } // namespace
@@ -164,8 +163,8 @@ void StockItemWindow::LoadStockItem()
 
 void StockItemWindow::OnCurrentStockChanged()
 {
-    m_totalOut->SetText(Convert::ToText(Convert::ToNumber(m_totalIn->Text()) -
-                                        Convert::ToNumber(HalfWidthNumber(m_currentStock->Text()))));
+    m_totalOut->SetText(
+        Convert::ToText(Convert::ToNumber(m_totalIn->Text()) - Convert::ToNumber(m_currentStock->Text())));
 }
 
 bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
@@ -173,8 +172,8 @@ bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
     // A locked box goes back as it was loaded: the user could not correct it.
     if (box->isReadOnly())
         return true;
-    const QString text = HalfWidthNumber(box->Text());
-    if (text.isEmpty() || (IsNumberText(text) && NumberFits(text)))
+    const QString text = box->Text();
+    if (text.trimmed().isEmpty() || NumberFitsColumn(text, ExactNumberDigits))
         return true;
     const QString why = IsNumberText(text) ? QStringLiteral("的数值太大，请更正后再保存。")
                                            : QStringLiteral("必须填写数字，请更正后再保存。");

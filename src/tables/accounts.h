@@ -19,6 +19,7 @@ inline const QString 权限 = QStringLiteral("权限");
 
 class Database;
 
+// One row of admin, every field as text (编号 as its shortest number text).
 struct AccountRecord
 {
     QString 编号;
@@ -37,14 +38,8 @@ bool FindAccountsByName(Database &db, const QString &name, QList<AccountRecord> 
 
 class Database;
 
-// One row of admin, every field as text (编号 as its shortest number text).
-struct UserAccountRecord
-{
-    QString 编号;
-    QString 用户名;
-    QString 密码;
-    QString 权限;
-};
+// The accounts window's name for the table's record.
+using UserAccountRecord = AccountRecord;
 
 // Every account, in table order ("select * from admin ").
 bool ListUserAccounts(Database &db, QList<UserAccountRecord> *accounts, QString *error = nullptr);

@@ -38,13 +38,7 @@ DrugRecord ReadDrugRecord(RecordSet &rs)
 
 bool ReadDrugs(Database &db, const QString &sql, QList<DrugRecord> *drugs, QString *error)
 {
-    drugs->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, sql, error))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext())
-        drugs->append(ReadDrugRecord(rs));
-    return true;
+    return Tables::ReadRecords(db, sql, ReadDrugRecord, drugs, error);
 }
 
 bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *error)
@@ -77,18 +71,7 @@ bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord>
 
 bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found, QString *error)
 {
-    *drug = DrugRecord();
-    if (found)
-        *found = false;
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, ById(drugId), error))
-        return false;
-    if (rs.HasRecord()) {
-        *drug = ReadDrugRecord(rs);
-        if (found)
-            *found = true;
-    }
-    return true;
+    return Tables::ReadFirstRecord(db, ById(drugId), ReadDrugRecord, drug, found, error);
 }
 
 bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error)

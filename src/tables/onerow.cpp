@@ -38,31 +38,17 @@ bool ReadContactPhone(Database &db, QString *phone, QString *error)
 
 namespace {
 
-bool Failed(RecordSet &records, Database &db, QString *error)
-{
-    if (error)
-        *error = !records.LastError().isEmpty() ? records.LastError()
-                 : !db.LastError().isEmpty()    ? db.LastError()
-                                                : QStringLiteral("数据库操作失败");
-    return false;
-}
-
 // Writes one text field of the first row the select gives. The row is delivered with the database and never
 // created here: a table that has lost it stores nothing, and that is a failure.
 bool WriteFirstRow(Database &db, const QString &select, const QString &field, const QString &text, QString *error)
 {
     RecordSet records(db);
-    if (!records.Open(select, RecordSet::Kind::Sql))
-        return Failed(records, db, error);
-    if (!records.HasRecord()) {
-        if (!records.LastError().isEmpty())
-            return Failed(records, db, error);
-        if (error)
-            *error = QStringLiteral("数据表中没有设置记录");
+    if (!Tables::OpenAndRead(records, db, select, error))
         return false;
-    }
+    if (!records.HasRecord())
+        return Tables::Fail(error, QStringLiteral("数据表中没有设置记录"));
     if (!records.WriteText(field, text) || !records.Update())
-        return Failed(records, db, error);
+        return Tables::Fail(error, Tables::ReasonOf(records, db));
     return true;
 }
 
@@ -72,11 +58,8 @@ bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error)
 {
     RecordSet records(db);
     *number = 0;
-    if (!records.Open(皮肤::Table, RecordSet::Kind::Table))
-        return Failed(records, db, error);
-    records.RecordCount();
-    if (!records.LastError().isEmpty())
-        return Failed(records, db, error);
+    if (!Tables::OpenAndRead(records, db, 皮肤::Table, error, RecordSet::Kind::Table))
+        return false;
     *number = records.ReadInteger(皮肤::皮肤_);
     return true;
 }

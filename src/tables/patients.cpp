@@ -13,29 +13,33 @@ QString ByName(const QString &name)
     return QStringLiteral("select * from 患者资料库 where 姓名 =") + SqlQuote(name);
 }
 
+PatientRecord ReadPatientRecord(RecordSet &rs)
+{
+    PatientRecord row;
+    row.ID = rs.ReadText(患者资料库::ID);
+    row.姓名 = rs.ReadText(患者资料库::姓名);
+    row.拼音简码 = rs.ReadText(患者资料库::拼音简码);
+    row.性别 = rs.ReadText(患者资料库::性别);
+    row.年龄 = rs.ReadText(患者资料库::年龄);
+    row.家庭住址 = rs.ReadText(患者资料库::家庭住址);
+    row.电话 = rs.ReadText(患者资料库::电话);
+    row.参合证号 = rs.ReadText(患者资料库::参合证号);
+    row.身份证号 = rs.ReadText(患者资料库::身份证号);
+    row.备注 = rs.ReadText(患者资料库::备注);
+    return row;
+}
+
+// Runs the select and reads every row; a statement or a read that fails is a failure, never an empty list.
+bool ReadPatients(Database &db, const QString &sql, QList<PatientRecord> *rows, QString *error)
+{
+    return Tables::ReadRecords(db, sql, ReadPatientRecord, rows, error);
+}
+
 } // namespace
 
 bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients, QString *error)
 {
-    patients->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, ByName(name), error))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext()) {
-        PatientRecord p;
-        p.ID = rs.ReadText(患者资料库::ID);
-        p.姓名 = rs.ReadText(患者资料库::姓名);
-        p.拼音简码 = rs.ReadText(患者资料库::拼音简码);
-        p.性别 = rs.ReadText(患者资料库::性别);
-        p.年龄 = rs.ReadText(患者资料库::年龄);
-        p.家庭住址 = rs.ReadText(患者资料库::家庭住址);
-        p.电话 = rs.ReadText(患者资料库::电话);
-        p.参合证号 = rs.ReadText(患者资料库::参合证号);
-        p.身份证号 = rs.ReadText(患者资料库::身份证号);
-        p.备注 = rs.ReadText(患者资料库::备注);
-        patients->append(p);
-    }
-    return true;
+    return ReadPatients(db, ByName(name), patients, error);
 }
 
 bool AppendPatient(Database &db, const PatientRecord &patient, QString *error)
@@ -77,51 +81,9 @@ bool LargestPatientId(Database &db, QString *id, QString *error)
 
 namespace {
 
-bool Failed(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
 QString Blank(PatientValueBlank blank)
 {
     return blank == PatientValueBlank::One ? QStringLiteral(" ") : QString();
-}
-
-PatientRecord ReadPatient(RecordSet &rs)
-{
-    PatientRecord row;
-    row.ID = rs.ReadText(患者资料库::ID);
-    row.姓名 = rs.ReadText(患者资料库::姓名);
-    row.拼音简码 = rs.ReadText(患者资料库::拼音简码);
-    row.性别 = rs.ReadText(患者资料库::性别);
-    row.年龄 = rs.ReadText(患者资料库::年龄);
-    row.家庭住址 = rs.ReadText(患者资料库::家庭住址);
-    row.电话 = rs.ReadText(患者资料库::电话);
-    row.参合证号 = rs.ReadText(患者资料库::参合证号);
-    row.身份证号 = rs.ReadText(患者资料库::身份证号);
-    row.备注 = rs.ReadText(患者资料库::备注);
-    return row;
-}
-
-// Runs the select and reads every row; a statement or a read that fails is a failure, never an empty list.
-bool ReadPatients(Database &db, const QString &sql, QList<PatientRecord> *rows, QString *error)
-{
-    rows->clear();
-    RecordSet rs(db);
-    if (!rs.Open(sql, RecordSet::Kind::Sql))
-        return Failed(error, rs.LastError());
-    const int n = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return Failed(error, rs.LastError());
-    rows->reserve(n);
-    for (int i = 0; i < n; ++i) {
-        rows->append(ReadPatient(rs));
-        rs.MoveNext();
-    }
-    rs.Close();
-    return true;
 }
 
 } // namespace
@@ -156,24 +118,18 @@ bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *
     // An ID that is not a number finds nobody.
     if (!IsNumberText(id))
         return true;
-    QList<PatientRecord> rows;
-    if (!ReadPatients(db, QStringLiteral("select * from 患者资料库 where ID =") + SqlNumber(id), &rows, error))
-        return false;
-    if (!rows.isEmpty()) {
-        *row = rows.first();
-        *found = true;
-    }
-    return true;
+    return Tables::ReadFirstRecord(db, QStringLiteral("select * from 患者资料库 where ID =") + SqlNumber(id),
+                                   ReadPatientRecord, row, found, error);
 }
 
 bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error)
 {
     if (!IsNumberText(id))
-        return Failed(error, QStringLiteral("患者ID“%1”不是数字").arg(id));
+        return Tables::Fail(error, QStringLiteral("患者ID“%1”不是数字").arg(id));
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from 患者资料库 where ID =") + Blank(blank) + SqlNumber(id),
                  RecordSet::Kind::Sql))
-        return Failed(error, rs.LastError());
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;
 }
 
@@ -183,25 +139,25 @@ bool WritePatient(Database &db, const QString &id, PatientValueBlank blank,
     RecordSet rs(db);
     if (id.isEmpty()) {
         if (!rs.Open(QStringLiteral("select * from 患者资料库"), RecordSet::Kind::Sql) || !rs.AddNew())
-            return Failed(error, rs.LastError());
+            return Tables::Fail(error, Tables::ReasonOf(rs, db));
     } else {
         if (!IsNumberText(id))
-            return Failed(error, QStringLiteral("患者ID“%1”不是数字").arg(id));
+            return Tables::Fail(error, QStringLiteral("患者ID“%1”不是数字").arg(id));
         if (!rs.Open(QStringLiteral("select * from 患者资料库 where ID =") + Blank(blank) + SqlNumber(id),
                      RecordSet::Kind::Sql))
-            return Failed(error, rs.LastError());
+            return Tables::Fail(error, Tables::ReasonOf(rs, db));
         const bool there = rs.HasRecord();
         if (!rs.LastError().isEmpty())
-            return Failed(error, rs.LastError());
+            return Tables::Fail(error, Tables::ReasonOf(rs, db));
         if (!there)
-            return Failed(error, QStringLiteral("该患者资料已不存在，可能已被删除"));
+            return Tables::Fail(error, QStringLiteral("该患者资料已不存在，可能已被删除"));
     }
     for (const auto &[field, text] : fields) {
         if (!rs.WriteText(field, text))
-            return Failed(error, rs.LastError());
+            return Tables::Fail(error, Tables::ReasonOf(rs, db));
     }
     if (!rs.Update())
-        return Failed(error, rs.LastError().isEmpty() ? db.LastError() : rs.LastError());
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     rs.Close();
     return true;
 }

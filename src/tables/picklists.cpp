@@ -9,13 +9,8 @@ namespace {
 
 bool ReadList(Database &db, const QString &table, const QString &field, QStringList *items, QString *error)
 {
-    items->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, table, error, RecordSet::Kind::Table))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext())
-        items->append(rs.ReadText(field));
-    return true;
+    return Tables::ReadRecords(
+        db, table, [&field](RecordSet &rs) { return rs.ReadText(field); }, items, error, RecordSet::Kind::Table);
 }
 
 // Every row deleted, then the items added in order; one transaction, so a failure leaves the old rows.

@@ -10,21 +10,6 @@
 
 namespace {
 
-bool SchemeFail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
-// The reason of a failed call: the record set's own, else the connection's.
-QString SchemeReason(const RecordSet &rs, Database &db)
-{
-    if (!rs.LastError().isEmpty())
-        return rs.LastError();
-    return db.LastError().isEmpty() ? QStringLiteral("未知错误") : db.LastError();
-}
-
 SchemeMemberRecord ReadSchemeMember(RecordSet &rs)
 {
     SchemeMemberRecord m;
@@ -58,24 +43,11 @@ QString SelectSchemeMemberById(const QString &id)
 
 bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members, QString *error)
 {
-    members->clear();
-    RecordSet rs(db);
     // The two blanks before the pattern are the statement's own.
     const QString sql = QStringLiteral("select * from %1 where %2&%3&%4 like  ")
                             .arg(参合::Table, 参合::姓名, 参合::拼音简码, 参合::参合证号) +
                         SqlLikePattern(search) + Tables::OrderByName(参合::姓名);
-    if (!rs.Open(sql, RecordSet::Kind::Sql))
-        return SchemeFail(error, SchemeReason(rs, db));
-    const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return SchemeFail(error, rs.LastError());
-    members->reserve(count);
-    for (int i = 0; i < count; ++i) {
-        members->append(ReadSchemeMember(rs));
-        rs.MoveNext();
-    }
-    rs.Close();
-    return true;
+    return Tables::ReadRecords(db, sql, ReadSchemeMember, members, error);
 }
 
 bool DeleteSchemeMember(Database &db, const QString &id, QString *error)
@@ -83,18 +55,16 @@ bool DeleteSchemeMember(Database &db, const QString &id, QString *error)
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from %1 where %2 =").arg(参合::Table, 参合::ID) + SqlNumber(id),
                  RecordSet::Kind::Sql))
-        return SchemeFail(error, SchemeReason(rs, db));
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;
 }
 
 bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error)
 {
     RecordSet rs(db);
-    if (!rs.Open(参合::Table, RecordSet::Kind::Table))
-        return SchemeFail(error, SchemeReason(rs, db));
+    if (!Tables::OpenAndRead(rs, db, 参合::Table, error, RecordSet::Kind::Table))
+        return false;
     const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return SchemeFail(error, rs.LastError());
     for (int i = 1; i < count; ++i)
         rs.MoveNext();
     *number = (count > 0 ? rs.ReadInteger(参合::ID) : 0) + 1;
@@ -109,18 +79,7 @@ bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *membe
     // An ID that is not a number names no member.
     if (!IsNumberText(id))
         return true;
-    RecordSet rs(db);
-    if (!rs.Open(SelectSchemeMemberById(id), RecordSet::Kind::Sql))
-        return SchemeFail(error, SchemeReason(rs, db));
-    const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return SchemeFail(error, rs.LastError());
-    if (count > 0) {
-        *member = ReadSchemeMember(rs);
-        *found = true;
-    }
-    rs.Close();
-    return true;
+    return Tables::ReadFirstRecord(db, SelectSchemeMemberById(id), ReadSchemeMember, member, found, error);
 }
 
 bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error)
@@ -128,7 +87,7 @@ bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *er
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("select * from %1").arg(参合::Table), RecordSet::Kind::Sql) || !rs.AddNew() ||
         !rs.WriteText(参合::添加时间, member.添加时间) || !WriteSchemeMemberFields(rs, member) || !rs.Update())
-        return SchemeFail(error, SchemeReason(rs, db));
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     rs.Close();
     return true;
 }
@@ -137,14 +96,14 @@ bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecor
 {
     RecordSet rs(db);
     if (IsNumberText(id) && !rs.Open(SelectSchemeMemberById(id), RecordSet::Kind::Sql))
-        return SchemeFail(error, SchemeReason(rs, db));
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     if (!IsNumberText(id) || !rs.HasRecord()) {
         if (!rs.LastError().isEmpty())
-            return SchemeFail(error, rs.LastError());
-        return SchemeFail(error, QStringLiteral("没有找到这位参合人员，可能已被删除"));
+            return Tables::Fail(error, rs.LastError());
+        return Tables::Fail(error, QStringLiteral("没有找到这位参合人员，可能已被删除"));
     }
     if (!WriteSchemeMemberFields(rs, member) || !rs.Update())
-        return SchemeFail(error, SchemeReason(rs, db));
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     rs.Close();
     return true;
 }

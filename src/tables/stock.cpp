@@ -34,36 +34,25 @@ StockRecord ReadStockRecord(RecordSet &rs)
     return r;
 }
 
+// Runs the select and reads every row it gives; a read that stops half-way is a failure.
+bool ReadStockRows(Database &db, const QString &sql, QList<StockRecord> *rows, QString *error)
+{
+    return Tables::ReadRecords(db, sql, ReadStockRecord, rows, error);
+}
+
 } // namespace
 
 bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error)
 {
-    *row = StockRecord();
-    if (found)
-        *found = false;
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, ById(drugId), error))
-        return false;
-    if (rs.HasRecord()) {
-        *row = ReadStockRecord(rs);
-        if (found)
-            *found = true;
-    }
-    return true;
+    return Tables::ReadFirstRecord(db, ById(drugId), ReadStockRecord, row, found, error);
 }
 
 bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error)
 {
-    rows->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db,
-                             QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                                 SqlLikePattern(words) + QStringLiteral("and 最新库存 >0"),
-                             error))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext())
-        rows->append(ReadStockRecord(rs));
-    return true;
+    return ReadStockRows(db,
+                         QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                             SqlLikePattern(words) + QStringLiteral("and 最新库存 >0"),
+                         rows, error);
 }
 
 bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error)
@@ -88,36 +77,6 @@ bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *e
 
 // The stock list, the stock item editor and the low-stock alert.
 
-namespace {
-
-bool Failed(RecordSet &rs, QString *error)
-{
-    if (error)
-        *error = rs.LastError().isEmpty() ? QStringLiteral("库存表读写失败") : rs.LastError();
-    return false;
-}
-
-// Runs the select and reads every row it gives; a read that stops half-way is a failure.
-bool ReadStockRows(Database &db, const QString &sql, QList<StockRecord> *rows, QString *error)
-{
-    RecordSet rs(db);
-    rows->clear();
-    if (!rs.Open(sql, RecordSet::Kind::Sql))
-        return Failed(rs, error);
-    const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return Failed(rs, error);
-    rows->reserve(count);
-    for (int i = 1; i <= count; ++i) {
-        rows->append(ReadStockRecord(rs));
-        rs.MoveNext();
-    }
-    rs.Close();
-    return true;
-}
-
-} // namespace
-
 bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows, QString *error)
 {
     QString order;
@@ -140,31 +99,18 @@ bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRe
 
 bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error)
 {
-    QList<StockRecord> rows;
-    *row = StockRecord();
-    *found = false;
-    if (!ReadStockRows(db, QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(drugId), &rows, error))
-        return false;
-    if (!rows.isEmpty()) {
-        *row = rows.first();
-        *found = true;
-    }
-    return true;
+    return Tables::ReadFirstRecord(db, QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(drugId),
+                                   ReadStockRecord, row, found, error);
 }
 
 bool SaveStockItem(Database &db, const StockRecord &row, QString *error)
 {
     RecordSet rs(db);
-    if (!rs.Open(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(row.药品ID), RecordSet::Kind::Sql))
-        return Failed(rs, error);
-    const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty())
-        return Failed(rs, error);
-    if (count == 0) {
-        if (error)
-            *error = QStringLiteral("库存表中没有药品ID为%1的记录，可能已被删除。").arg(row.药品ID);
+    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(row.药品ID),
+                             error))
         return false;
-    }
+    if (!rs.HasRecord())
+        return Tables::Fail(error, QStringLiteral("库存表中没有药品ID为%1的记录，可能已被删除。").arg(row.药品ID));
     // Every write is tried; the first failure spoils the record and Update reports it.
     rs.WriteText(库存表::最新库存, row.最新库存);
     rs.WriteText(库存表::累计出库, row.累计出库);
@@ -173,7 +119,7 @@ bool SaveStockItem(Database &db, const StockRecord &row, QString *error)
     rs.WriteText(库存表::医改价, row.医改价);
     rs.WriteText(库存表::报警量, row.报警量);
     if (!rs.Update())
-        return Failed(rs, error);
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     rs.Close();
     return true;
 }
@@ -182,7 +128,7 @@ bool DeleteStockRow(Database &db, const QString &drugId, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from 库存表 where 药品ID = ") + SqlQuote(drugId), RecordSet::Kind::Sql))
-        return Failed(rs, error);
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;
 }
 

@@ -7,18 +7,19 @@
 // The suppliers window and the stock-in's supplier list.
 
 namespace {
+
 const QString AllSuppliers = QStringLiteral("select * from 供货商");
+
+SupplierRecord ReadSupplierRecord(RecordSet &rs)
+{
+    return {rs.ReadText(供货商::ID), rs.ReadText(供货商::供货商全称)};
 }
+
+} // namespace
 
 bool ListSuppliers(Database &db, QList<SupplierRecord> *suppliers, QString *error)
 {
-    suppliers->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, AllSuppliers, error))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext())
-        suppliers->append({rs.ReadText(供货商::ID), rs.ReadText(供货商::供货商全称)});
-    return true;
+    return Tables::ReadRecords(db, AllSuppliers, ReadSupplierRecord, suppliers, error);
 }
 
 bool AddSupplier(Database &db, const QString &name, QString *error)
@@ -48,20 +49,11 @@ bool DeleteSupplier(Database &db, const QString &id, QString *error)
 
 bool ListSupplierNames(Database &db, QStringList *names, QString *error)
 {
+    QList<SupplierRecord> suppliers;
     names->clear();
-    RecordSet rs(db);
-    if (!rs.Open(QStringLiteral("select * from 供货商 "), RecordSet::Kind::Sql)) {
-        *error = rs.LastError().isEmpty() ? db.LastError() : rs.LastError();
+    if (!Tables::ReadRecords(db, QStringLiteral("select * from 供货商 "), ReadSupplierRecord, &suppliers, error))
         return false;
-    }
-    const int count = rs.RecordCount();
-    if (!rs.LastError().isEmpty()) {
-        *error = rs.LastError();
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        names->append(rs.ReadText(供货商::供货商全称));
-        rs.MoveNext();
-    }
+    for (const SupplierRecord &supplier : suppliers)
+        names->append(supplier.供货商全称);
     return true;
 }

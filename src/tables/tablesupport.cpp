@@ -5,6 +5,10 @@
 
 namespace Tables {
 
+namespace {
+const QString UnknownReason = QStringLiteral("数据库未能读写");
+}
+
 bool Fail(QString *error, const QString &reason)
 {
     if (error)
@@ -16,17 +20,24 @@ QString ReasonOf(const RecordSet &rs, const Database &db)
 {
     if (!rs.LastError().isEmpty())
         return rs.LastError();
-    return db.LastError().isEmpty() ? QStringLiteral("数据库未能读写") : db.LastError();
+    return db.LastError().isEmpty() ? UnknownReason : db.LastError();
+}
+
+bool OpenAndRead(RecordSet &rs, const QString &text, QString *error, RecordSet::Kind kind)
+{
+    if (rs.Open(text, kind)) {
+        rs.RecordCount(); // reads the rows; a failed read shows in LastError
+        if (rs.LastError().isEmpty())
+            return true;
+    }
+    return Fail(error, rs.LastError().isEmpty() ? UnknownReason : rs.LastError());
 }
 
 bool OpenAndRead(RecordSet &rs, Database &db, const QString &text, QString *error, RecordSet::Kind kind)
 {
-    if (!rs.Open(text, kind))
-        return Fail(error, ReasonOf(rs, db));
-    rs.RecordCount(); // reads the rows; a failed read shows in LastError
-    if (!rs.LastError().isEmpty())
-        return Fail(error, rs.LastError());
-    return true;
+    if (OpenAndRead(rs, text, nullptr, kind))
+        return true;
+    return Fail(error, ReasonOf(rs, db));
 }
 
 QString OrderByName(const QString &field)

@@ -20,6 +20,42 @@ QString ReasonOf(const RecordSet &rs, const Database &db);
 // rows could not be read (a failing read is never an empty result).
 bool OpenAndRead(RecordSet &rs, Database &db, const QString &text, QString *error,
                  RecordSet::Kind kind = RecordSet::Kind::Sql);
+// The same on a record set a window holds, whose connection is not at hand: the reason is the set's own.
+bool OpenAndRead(RecordSet &rs, const QString &text, QString *error, RecordSet::Kind kind = RecordSet::Kind::Sql);
+
+// Runs the select and reads every row through `read` (the table's record reader) into *rows, which is emptied
+// first.
+template <class List, class Read>
+bool ReadRecords(Database &db, const QString &text, Read read, List *rows, QString *error,
+                 RecordSet::Kind kind = RecordSet::Kind::Sql)
+{
+    rows->clear();
+    RecordSet rs(db);
+    if (!OpenAndRead(rs, db, text, error, kind))
+        return false;
+    for (; rs.HasRecord(); rs.MoveNext())
+        rows->push_back(read(rs));
+    return true;
+}
+
+// The first row the select gives, through `read`; an empty record, and *found (when asked for) false, when
+// it gives none.
+template <class Record, class Read>
+bool ReadFirstRecord(Database &db, const QString &text, Read read, Record *row, bool *found, QString *error)
+{
+    *row = Record();
+    if (found)
+        *found = false;
+    RecordSet rs(db);
+    if (!OpenAndRead(rs, db, text, error))
+        return false;
+    if (rs.HasRecord()) {
+        *row = read(rs);
+        if (found)
+            *found = true;
+    }
+    return true;
+}
 
 // The order clause of a list sorted by a name as a Chinese reader expects (pinyin order).
 QString OrderByName(const QString &field);

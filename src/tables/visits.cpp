@@ -12,6 +12,81 @@ QString 病历资料库::处方(int line, int cell)
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
+#include <span>
+
+namespace {
+
+struct VisitField
+{
+    const QString &field;
+    QString VisitRecord::*member;
+};
+
+// Every field of a visit but its prescription cells.
+const VisitField AllVisitFields[] = {
+    {病历资料库::门诊号, &VisitRecord::门诊号},
+    {病历资料库::就诊日期, &VisitRecord::就诊日期},
+    {病历资料库::患者ID, &VisitRecord::患者ID},
+    {病历资料库::姓名, &VisitRecord::姓名},
+    {病历资料库::姓名简码, &VisitRecord::姓名简码},
+    {病历资料库::性别, &VisitRecord::性别},
+    {病历资料库::年龄, &VisitRecord::年龄},
+    {病历资料库::住址, &VisitRecord::住址},
+    {病历资料库::电话, &VisitRecord::电话},
+    {病历资料库::参合证号, &VisitRecord::参合证号},
+    {病历资料库::体温, &VisitRecord::体温},
+    {病历资料库::心率, &VisitRecord::心率},
+    {病历资料库::呼吸, &VisitRecord::呼吸},
+    {病历资料库::收缩压, &VisitRecord::收缩压},
+    {病历资料库::舒张压, &VisitRecord::舒张压},
+    {病历资料库::主诉, &VisitRecord::主诉},
+    {病历资料库::症状及体征, &VisitRecord::症状及体征},
+    {病历资料库::临床诊断, &VisitRecord::临床诊断},
+    {病历资料库::行数, &VisitRecord::行数},
+    {病历资料库::总金额, &VisitRecord::总金额},
+    {病历资料库::医改价总金额, &VisitRecord::医改价总金额},
+    {病历资料库::欠费, &VisitRecord::欠费},
+    {病历资料库::还款金额, &VisitRecord::还款金额},
+    {病历资料库::还款时间, &VisitRecord::还款时间},
+};
+
+// The columns of a patient's past-visit list.
+const VisitField PastVisitFields[] = {
+    {病历资料库::门诊号, &VisitRecord::门诊号},     {病历资料库::姓名, &VisitRecord::姓名},
+    {病历资料库::就诊日期, &VisitRecord::就诊日期}, {病历资料库::临床诊断, &VisitRecord::临床诊断},
+    {病历资料库::欠费, &VisitRecord::欠费},
+};
+
+// What the visit query and the arrears ledger show.
+const VisitField ListedVisitFields[] = {
+    {病历资料库::门诊号, &VisitRecord::门诊号},     {病历资料库::就诊日期, &VisitRecord::就诊日期},
+    {病历资料库::患者ID, &VisitRecord::患者ID},     {病历资料库::姓名, &VisitRecord::姓名},
+    {病历资料库::性别, &VisitRecord::性别},         {病历资料库::年龄, &VisitRecord::年龄},
+    {病历资料库::住址, &VisitRecord::住址},         {病历资料库::临床诊断, &VisitRecord::临床诊断},
+    {病历资料库::总金额, &VisitRecord::总金额},     {病历资料库::医改价总金额, &VisitRecord::医改价总金额},
+    {病历资料库::欠费, &VisitRecord::欠费},         {病历资料库::还款金额, &VisitRecord::还款金额},
+    {病历资料库::还款时间, &VisitRecord::还款时间},
+};
+
+// The visit of the current row: the fields given (a select of some columns reads just those) and, when
+// asked for, all fourteen prescription lines, empty ones included (the windows show the stored cells as
+// they are).
+VisitRecord ReadVisitRecord(RecordSet &rs, std::span<const VisitField> fields, bool withPrescription)
+{
+    VisitRecord visit;
+    for (const VisitField &f : fields)
+        visit.*f.member = rs.ReadText(f.field);
+    if (withPrescription) {
+        visit.prescription.resize(病历资料库::PrescriptionLines);
+        for (int line = 1; line <= 病历资料库::PrescriptionLines; ++line)
+            for (int cell = 1; cell <= 病历资料库::CellsPerLine; ++cell)
+                visit.prescription[size_t(line - 1)][size_t(cell - 1)] = rs.ReadText(病历资料库::处方(line, cell));
+    }
+    return visit;
+}
+
+} // namespace
+
 bool NextVisitNumber(Database &db, qint64 *next, QString *error)
 {
     *next = 0;
@@ -25,24 +100,11 @@ bool NextVisitNumber(Database &db, qint64 *next, QString *error)
 
 bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits, QString *error)
 {
-    visits->clear();
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(
-            rs, db,
-            QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
-                SqlQuote(patientId) + QStringLiteral("order by 门诊号 desc"),
-            error))
-        return false;
-    for (; rs.HasRecord(); rs.MoveNext()) {
-        VisitRecord v;
-        v.门诊号 = rs.ReadText(病历资料库::门诊号);
-        v.姓名 = rs.ReadText(病历资料库::姓名);
-        v.就诊日期 = rs.ReadText(病历资料库::就诊日期);
-        v.临床诊断 = rs.ReadText(病历资料库::临床诊断);
-        v.欠费 = rs.ReadText(病历资料库::欠费);
-        visits->append(v);
-    }
-    return true;
+    return Tables::ReadRecords(
+        db,
+        QStringLiteral("select 门诊号,姓名,就诊日期,临床诊断,欠费 from 病历资料库 where 患者ID = ") +
+            SqlQuote(patientId) + QStringLiteral("order by 门诊号 desc"),
+        [](RecordSet &rs) { return ReadVisitRecord(rs, PastVisitFields, false); }, visits, error);
 }
 
 bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
@@ -94,25 +156,27 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
 
 namespace {
 
-// Opens a select and reads it through; a failing read is a failure with its reason.
-bool OpenAndRead(RecordSet &rs, const QString &statement, int *count, QString *error,
-                 const QStringList &keep = QStringList())
+// Opens a window's list and reads it through, only the fields the list shows (a list of 200,000 visits then
+// reads those of every row, not all 164); *count is its number of visits. A set that cannot be read is
+// closed again.
+bool OpenVisitList(RecordSet &rs, const QString &statement, int *count, QString *error)
 {
-    const bool opened = rs.Open(statement, RecordSet::Kind::Sql);
-    if (opened && !keep.isEmpty())
+    bool read = rs.Open(statement, RecordSet::Kind::Sql);
+    if (read) {
+        QStringList keep;
+        for (const VisitField &field : ListedVisitFields)
+            keep << field.field;
         rs.KeepOnly(keep);
-    const int n = opened ? rs.RecordCount() : 0;
-    if (!opened || !rs.LastError().isEmpty()) {
-        if (error)
-            *error = rs.LastError();
-        if (count)
-            *count = 0;
-        rs.Close();
-        return false;
+        rs.RecordCount();
+        read = rs.LastError().isEmpty();
     }
+    if (!read)
+        Tables::Fail(error, rs.LastError().isEmpty() ? QStringLiteral("数据库未能读写") : rs.LastError());
     if (count)
-        *count = n;
-    return true;
+        *count = read ? rs.RecordCount() : 0;
+    if (!read)
+        rs.Close();
+    return read;
 }
 
 } // namespace
@@ -155,131 +219,58 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter)
            condition + FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + tail;
 }
 
-// What ReadVisitListRow reads: a list of 200,000 visits reads these of every row, not all 164 fields.
-static const QStringList &VisitListFields()
-{
-    using namespace 病历资料库;
-    static const QStringList fields = {门诊号,   就诊日期, 患者ID,       姓名, 性别,     年龄,    住址,
-                                       临床诊断, 总金额,   医改价总金额, 欠费, 还款金额, 还款时间};
-    return fields;
-}
-
 bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count, QString *error)
 {
-    return OpenAndRead(rs, VisitQueryStatement(showAll, filter), count, error, VisitListFields());
+    return OpenVisitList(rs, VisitQueryStatement(showAll, filter), count, error);
 }
 
 bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error)
 {
-    return OpenAndRead(rs, ArrearsLedgerStatement(showAll, filter), count, error, VisitListFields());
+    return OpenVisitList(rs, ArrearsLedgerStatement(showAll, filter), count, error);
 }
 
 VisitListRow ReadVisitListRow(RecordSet &rs)
 {
-    using namespace 病历资料库;
-    VisitListRow row;
-    row.门诊号 = rs.ReadText(门诊号);
-    row.就诊日期 = rs.ReadText(就诊日期);
-    row.患者ID = rs.ReadText(患者ID);
-    row.姓名 = rs.ReadText(姓名);
-    row.性别 = rs.ReadText(性别);
-    row.年龄 = rs.ReadText(年龄);
-    row.住址 = rs.ReadText(住址);
-    row.临床诊断 = rs.ReadText(临床诊断);
-    row.总金额 = rs.ReadText(总金额);
-    row.医改价总金额 = rs.ReadText(医改价总金额);
-    row.欠费 = rs.ReadText(欠费);
-    row.还款金额 = rs.ReadText(还款金额);
-    row.还款时间 = rs.ReadText(还款时间);
-    return row;
+    return ReadVisitRecord(rs, ListedVisitFields, false);
 }
 
 bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error)
 {
-    using namespace 病历资料库;
     *found = false;
     *visit = VisitRecord();
     if (!IsNumberText(visitNumber))
         return true; // no visit has such a number
-    RecordSet rs(db);
-    int count = 0;
-    if (!OpenAndRead(rs, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber), &count,
-                     error))
-        return false;
-    if (count == 0)
-        return true;
-    *found = true;
-    visit->门诊号 = rs.ReadText(门诊号);
-    visit->就诊日期 = rs.ReadText(就诊日期);
-    visit->患者ID = rs.ReadText(患者ID);
-    visit->姓名 = rs.ReadText(姓名);
-    visit->姓名简码 = rs.ReadText(姓名简码);
-    visit->性别 = rs.ReadText(性别);
-    visit->年龄 = rs.ReadText(年龄);
-    visit->住址 = rs.ReadText(住址);
-    visit->电话 = rs.ReadText(电话);
-    visit->参合证号 = rs.ReadText(参合证号);
-    visit->体温 = rs.ReadText(体温);
-    visit->心率 = rs.ReadText(心率);
-    visit->呼吸 = rs.ReadText(呼吸);
-    visit->收缩压 = rs.ReadText(收缩压);
-    visit->舒张压 = rs.ReadText(舒张压);
-    visit->主诉 = rs.ReadText(主诉);
-    visit->症状及体征 = rs.ReadText(症状及体征);
-    visit->临床诊断 = rs.ReadText(临床诊断);
-    visit->行数 = rs.ReadText(行数);
-    visit->总金额 = rs.ReadText(总金额);
-    visit->医改价总金额 = rs.ReadText(医改价总金额);
-    visit->欠费 = rs.ReadText(欠费);
-    visit->还款金额 = rs.ReadText(还款金额);
-    visit->还款时间 = rs.ReadText(还款时间);
-    // All fourteen lines, empty ones included: the windows show the stored cells as they are.
-    visit->prescription.resize(PrescriptionLines);
-    for (int line = 1; line <= PrescriptionLines; ++line)
-        for (int cell = 1; cell <= CellsPerLine; ++cell)
-            visit->prescription[size_t(line - 1)][size_t(cell - 1)] = rs.ReadText(处方(line, cell));
-    return true;
+    return Tables::ReadFirstRecord(
+        db, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber),
+        [](RecordSet &rs) { return ReadVisitRecord(rs, AllVisitFields, true); }, visit, found, error);
 }
 
 bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears, const QDateTime &when,
                 QString *error)
 {
     using namespace 病历资料库;
-    auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
     if (!IsNumberText(visitNumber))
-        return fail(QStringLiteral("没有选中就诊记录"));
+        return Tables::Fail(error, QStringLiteral("没有选中就诊记录"));
     RecordSet rs(db);
-    int count = 0;
-    QString reason;
-    if (!OpenAndRead(rs, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber), &count,
-                     &reason))
-        return fail(reason);
-    if (count == 0)
-        return fail(QStringLiteral("门诊号为%1的就诊记录已不存在").arg(visitNumber.trimmed()));
+    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber),
+                             error))
+        return false;
+    if (!rs.HasRecord())
+        return Tables::Fail(error, QStringLiteral("门诊号为%1的就诊记录已不存在").arg(visitNumber.trimmed()));
     // The three fields go in one update: all of them or none.
     rs.WriteText(还款金额, Convert::ToText(amount));
     rs.WriteText(还款时间, FormatDateTime(when));
     rs.WriteText(欠费, Convert::ToText(remainingArrears));
     if (!rs.Update())
-        return fail(rs.LastError());
+        return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;
 }
 
 bool DeleteVisit(Database &db, const QString &visitNumber, QString *error)
 {
-    if (!IsNumberText(visitNumber)) {
-        if (error)
-            *error = QStringLiteral("没有选中就诊记录");
-        return false;
-    }
-    if (!db.Execute(QStringLiteral("delete * from 病历资料库  where 门诊号 =") + SqlNumber(visitNumber))) {
-        if (error)
-            *error = db.LastError();
-        return false;
-    }
+    if (!IsNumberText(visitNumber))
+        return Tables::Fail(error, QStringLiteral("没有选中就诊记录"));
+    if (!db.Execute(QStringLiteral("delete * from 病历资料库  where 门诊号 =") + SqlNumber(visitNumber)))
+        return Tables::Fail(error, db.LastError());
     return true;
 }

@@ -99,11 +99,9 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error = nullpt
 class Database;
 class RecordSet;
 
-// The fields a list of visits shows (the visit query and the arrears ledger).
-struct VisitListRow
-{
-    QString 门诊号, 就诊日期, 患者ID, 姓名, 性别, 年龄, 住址, 临床诊断, 总金额, 医改价总金额, 欠费, 还款金额, 还款时间;
-};
+// A visit of the visit query's or the arrears ledger's list: 门诊号, 就诊日期, 患者ID, 姓名, 性别, 年龄, 住址,
+// 临床诊断, 总金额, 医改价总金额, 欠费, 还款金额 and 还款时间 are read.
+using VisitListRow = VisitRecord;
 
 // The visit query's filters.
 struct VisitQueryFilter

@@ -122,7 +122,7 @@ bool IsNumberText(const QString &text)
     return !NormalizedNumberText(text).isEmpty();
 }
 
-bool NumberFitsColumn(const QString &text)
+bool NumberFitsColumn(const QString &text, int maxDigits)
 {
     const QString t = NormalizedNumberText(text);
     if (t.isEmpty())
@@ -135,7 +135,7 @@ bool NumberFitsColumn(const QString &text)
         ++at;
         ++digits;
     }
-    return digits <= MaxNumberDigits;
+    return digits <= maxDigits;
 }
 
 bool IsQuantityText(const QString &text, QString *reason)

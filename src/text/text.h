@@ -57,8 +57,11 @@ bool IsNumberText(const QString &text);
 QString NormalizedNumberText(const QString &text);
 // The most digits a number may have before its point: more cannot be kept exactly in a numeric column.
 constexpr int MaxNumberDigits = 18;
-// True when the number text has at most MaxNumberDigits digits before its point.
-bool NumberFitsColumn(const QString &text);
+// The most digits before its point a number may have to be kept exactly as a real and shown back as typed
+// (Convert::ToText gives 15 significant digits): the limit of the stock editors' prices and counts.
+constexpr int ExactNumberDigits = 15;
+// True when the text is a number with at most `maxDigits` digits before its point (leading zeros not counted).
+bool NumberFitsColumn(const QString &text, int maxDigits = MaxNumberDigits);
 // A quantity: a number above zero that fits its column. False, with the reason for the message, otherwise.
 bool IsQuantityText(const QString &text, QString *reason = nullptr);
 

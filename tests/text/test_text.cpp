@@ -217,6 +217,60 @@ private slots:
         QCOMPARE(Convert::ToNumber(text), 0.0);
     }
 
+    void normalizedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("plain") << "12.5"
+                               << "12.5";
+        QTest::newRow("full-width digits and point") << "１２．５"
+                                                     << "12.5";
+        QTest::newRow("full-width signs") << "－３"
+                                          << "-3";
+        QTest::newRow("full-width plus") << "＋７"
+                                         << "+7";
+        QTest::newRow("blanks around, full-width ones too") << "　 8 　"
+                                                            << "8";
+        QTest::newRow("exponent") << "1e300"
+                                  << "";
+        QTest::newRow("full-width letter") << "１ｅ３"
+                                           << "";
+        QTest::newRow("blank only") << "　"
+                                    << "";
+    }
+    void normalizedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, normalized);
+        QCOMPARE(NormalizedNumberText(typed), normalized);
+        QCOMPARE(IsNumberText(typed), !normalized.isEmpty());
+    }
+
+    void numberDigitLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fitsColumn");  // at most MaxNumberDigits (18) before the point
+        QTest::addColumn<bool>("fitsExactly"); // at most ExactNumberDigits (15)
+        QTest::newRow("small") << "3.25" << true << true;
+        QTest::newRow("15 digits") << "999999999999999.99" << true << true;
+        QTest::newRow("16 digits") << "1000000000000000" << true << false;
+        QTest::newRow("16 digits, full-width") << "１０００００００００００００００" << true << false;
+        QTest::newRow("leading zeros do not count") << "-0000000000000000012" << true << true;
+        QTest::newRow("18 digits") << "123456789012345678" << true << false;
+        QTest::newRow("19 digits") << "1234567890123456789" << false << false;
+        QTest::newRow("20 digits with a fraction") << "-99999999999999999999.5" << false << false;
+        QTest::newRow("not a number") << "12盒" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void numberDigitLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fitsColumn);
+        QFETCH(bool, fitsExactly);
+        QCOMPARE(NumberFitsColumn(text), fitsColumn);
+        QCOMPARE(NumberFitsColumn(text, ExactNumberDigits), fitsExactly);
+    }
+
     void singlePrecision()
     {
         QCOMPARE(Convert::ToFloat("0.1"), 0.1f);
