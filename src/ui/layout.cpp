@@ -39,18 +39,15 @@ TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString
     label->setGeometry(place);
     return label;
 }
+
 TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y, int width, const QString &name)
 {
-    auto *label = new TransparentLabel(name, text, parent);
-    label->setGeometry(x, y + 2, width, 20);
-    return label;
+    return PlaceLabel(parent, name, text, QRect(x, y + 2, width, 20));
 }
 
 EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height)
 {
-    auto *box = new EditBox(name, parent);
-    box->setGeometry(x, y, width, height);
-    return box;
+    return PlaceBox(parent, name, QRect(x, y, width, height));
 }
 
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)

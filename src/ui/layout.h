@@ -32,11 +32,12 @@ EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int 
 // A label that shows a value, a unit or a heading rather than naming a box: left-aligned, with its name.
 TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place);
 
-// A caption on a line of boxes that starts at y: 20 high, two below the line's top so its text sits on the
-// boxes' baseline; the name is given where a handler or a test reads it.
+// The same placed by line, for forms laid out line by line: a caption on a line of boxes that starts at y
+// (a PlaceLabel 20 high, two below the line's top so its text sits on the boxes' baseline; the name is
+// given where a handler or a test reads it).
 TransparentLabel *LineCaption(QWidget *parent, const QString &text, int x, int y, int width,
                               const QString &name = QString());
-// A box on a line that starts at y.
+// A box on a line that starts at y (a PlaceBox).
 EditBox *LineBox(QWidget *parent, const QString &name, int x, int y, int width, int height);
 // A push button with its objectName.
 QPushButton *NamedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry);
