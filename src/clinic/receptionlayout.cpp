@@ -21,14 +21,6 @@ ComboBox *List(QWidget *parent, const QString &name, int x, int y, int width)
     return box;
 }
 
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    NameControl(button, name);
-    button->setGeometry(geometry);
-    return button;
-}
-
 QGroupBox *Group(QWidget *parent, const QString &name, const QString &title, const QRect &geometry)
 {
     auto *group = new QGroupBox(title, parent);
@@ -92,9 +84,10 @@ void ReceptionWindow::BuildPatientGroup()
 
     PlaceCaption(g, QStringLiteral("农合证号："), {8, 96, 62, 20});
     m_cardBox = PlaceBox(g, QStringLiteral("编辑框农合证号"), {70, 94, 108, BoxHeight});
-    m_findPatientButton = Button(g, QStringLiteral("按钮找人"), QStringLiteral("查找患者"), QRect(182, 93, 68, 25));
+    m_findPatientButton =
+        NamedButton(g, QStringLiteral("按钮找人"), QStringLiteral("查找患者"), QRect(182, 93, 68, 25));
     m_registerButton =
-        Button(g, QStringLiteral("按钮添加信息"), QStringLiteral("添加到患者信息库"), QRect(254, 93, 114, 25));
+        NamedButton(g, QStringLiteral("按钮添加信息"), QStringLiteral("添加到患者信息库"), QRect(254, 93, 114, 25));
 }
 
 void ReceptionWindow::BuildClinicalGroup()
@@ -153,7 +146,7 @@ void ReceptionWindow::BuildBottomBar()
     PlaceCaption(g, QStringLiteral("欠费："), {600, 16, 40, 20});
     m_arrearsBox = PlaceBox(g, QStringLiteral("编辑框欠费"), {640, 13, 80, BoxHeight});
     PlaceLabel(g, QString(), QStringLiteral("元"), {722, 16, 16, 20});
-    m_saveButton = Button(g, QStringLiteral("按钮1"), QStringLiteral("保 存 病 历"), QRect(862, 9, 140, 30));
+    m_saveButton = NamedButton(g, QStringLiteral("按钮1"), QStringLiteral("保 存 病 历"), QRect(862, 9, 140, 30));
 
     // The two totals the save stores; the user sees the charged one.
     m_prescriptionTotalBox = PlaceBox(g, QStringLiteral("编辑框正常总价"), {750, 13, 50, BoxHeight});
