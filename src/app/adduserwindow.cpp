@@ -3,6 +3,7 @@
 #include "app/accountforms.h"
 #include "app/password.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/accounts.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -28,7 +29,7 @@ AddUserWindow::AddUserWindow(QWidget *parent) : Window(parent)
 
 void AddUserWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     QString error;
     if (!ReadLastUserNumber(m_db, &Session().lastUserNumber, &error))
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));

@@ -3,6 +3,7 @@
 #include "app/accountforms.h"
 #include "app/password.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/accounts.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -26,7 +27,7 @@ DeleteUserWindow::DeleteUserWindow(const QString &userNumber, const QString &sho
 
 void DeleteUserWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     // For show only: the deletion acts on the list's selection.
     m_name->SetText(m_shownName);
 }

@@ -3,6 +3,7 @@
 #include "app/accountforms.h"
 #include "app/password.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/accounts.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -47,7 +48,7 @@ QString EditUserWindow::userNumber() const
 void EditUserWindow::OnCreated()
 {
     m_number->SetText(m_openedFor);
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     UserAccountRecord account;
     bool found = false;
     QString error;

@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
 
@@ -34,7 +35,7 @@ bool SettingFormWindow::StoreText(QString *text)
         return false;
     }
     QString error;
-    if (!m_db.Connect(DatabasePath(), Session().databasePassword))
+    if (!ConnectWindowDatabase(m_db))
         error = m_db.LastError();
     else
         m_save(m_db, *text, &error);

@@ -2,6 +2,7 @@
 
 #include "app/skins.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/onerow.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -66,7 +67,7 @@ void SkinPickerWindow::OnSkinButtonClicked(int caption)
 bool SkinPickerWindow::Save(const QString &number)
 {
     QString error;
-    if (!m_db.Connect(DatabasePath(), Session().databasePassword))
+    if (!ConnectWindowDatabase(m_db))
         error = m_db.LastError();
     else if (SaveSkinNumber(m_db, number, &error))
         return true;

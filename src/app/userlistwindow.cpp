@@ -5,6 +5,7 @@
 #include "app/edituserwindow.h"
 #include "app/mainwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/accounts.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -88,7 +89,7 @@ QString UserListWindow::selectedUserNumber() const
 
 void UserListWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     m_grid->SetColumnCount(4);
     m_grid->SetCell(0, 0, QStringLiteral("编号"));
     m_grid->SetCell(0, NameColumn, QStringLiteral("用户名"));

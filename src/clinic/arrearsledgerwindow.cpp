@@ -1,6 +1,7 @@
 #include "clinic/arrearsledgerwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -140,7 +141,7 @@ void ArrearsLedgerWindow::OnCreated()
 {
     ApplySizeRule(Session().screenIs1024x768 == 1);
     m_productTitle->setText(Session().productTitle);
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     m_rs1.Attach(m_db);
     SetCaption(Session().institutionName + QStringLiteral("业务管理系统   欠费管理"));
     m_fromDate->SetValue(YearStartText().date());

@@ -1,6 +1,7 @@
 #include "clinic/pastvisitwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -102,7 +103,7 @@ void PastVisitWindow::SetupPrescriptionGridHeader()
 
 void PastVisitWindow::LoadPastVisit()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     m_grid->SetAlignment(1, 0, MaxPrescriptionLines, 1, Align::Left);
     m_grid->SetAlignment(1, 2, MaxPrescriptionLines, 3, Align::Centre);
     m_grid->SetAlignment(1, 4, MaxPrescriptionLines, 8, Align::Left);

@@ -1,5 +1,6 @@
 #include "clinic/patientformwindow.h"
 
+#include "session/windowdb.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/layout.h"
@@ -129,7 +130,7 @@ void PatientFormBase::SetBoxText(const QString &field, const QString &text)
 
 void PatientFormBase::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     m_timeLabel->setText(FormatDateTime(Clock::Now()));
     if (!IsModify()) {
         m_idLabel->setText(QString());

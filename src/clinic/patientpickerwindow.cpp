@@ -2,6 +2,7 @@
 
 #include "clinic/patientformwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -76,7 +77,7 @@ bool PatientPickerWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PatientPickerWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     SetupPatientListHeader();
     SearchPatients();
     m_list->SetCursor(1, 0);

@@ -2,6 +2,7 @@
 
 #include "clinic/patientformwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/patients.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -82,7 +83,7 @@ void PatientRegistryWindow::OnCreated()
 {
     SetCaption(Session().institutionName + QStringLiteral("患者资料库查询及管理"));
     Session().patientRegistryListMode = PatientRegistryListAll;
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     SetupPatientListHeader();
     RefreshPatientList();
 }

@@ -1,6 +1,7 @@
 #include "clinic/picklisteditor.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/picklists.h"
 #include "text/text.h"
 #include "ui/colour.h"
@@ -101,7 +102,7 @@ QString PickListEditor::itemCountText() const
 
 void PickListEditor::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     // A list that could not be read must not be saved over the rows it failed to show.
     if (!LoadList()) {
         Destroy();

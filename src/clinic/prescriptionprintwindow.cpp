@@ -1,6 +1,7 @@
 #include "clinic/prescriptionprintwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -101,7 +102,7 @@ void PrescriptionPrintWindow::LayoutSheet()
 
 void PrescriptionPrintWindow::FillSheetHeaderAndFooter()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     VisitRecord v;
     bool found = false;
     QString error;

@@ -1,6 +1,7 @@
 #include "clinic/schemememberformwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/scheme.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -69,7 +70,7 @@ bool SchemeMemberFormWindow::Adding() const
 
 void SchemeMemberFormWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     ShowNextMemberNumber();
     if (Adding()) {
         m_entryTime->SetText(FormatDateTime(Clock::Now()));

@@ -2,6 +2,7 @@
 
 #include "clinic/schemememberformwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/scheme.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -83,7 +84,7 @@ void SchemeRosterWindow::OnCreated()
     SetCaption(Session().institutionName + QStringLiteral("参合信息查询"));
     SetupMemberListHeader();
     // Afresh every time: the form runs this after each save.
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     RefreshMemberList();
 }
 

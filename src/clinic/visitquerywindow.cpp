@@ -1,6 +1,7 @@
 #include "clinic/visitquerywindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/visits.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -151,7 +152,7 @@ void VisitQueryWindow::OpenDatabase()
 {
     // The list's record set belongs to the connection being replaced.
     m_rs.Close();
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     m_rs.Attach(m_db);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pharmacy/stockitemwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/stock.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -80,7 +81,7 @@ LowStockWindow::~LowStockWindow() = default;
 void LowStockWindow::OnCreated()
 {
     SetCaption(Session().institutionName + QStringLiteral("缺药登记"));
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     SetupShortageListHeader();
 }
 

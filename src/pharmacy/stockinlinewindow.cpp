@@ -1,6 +1,7 @@
 #include "pharmacy/stockinlinewindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/stockin.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -124,7 +125,7 @@ void StockInLineWindow::CreateForReceiptLine()
 
 void StockInLineWindow::CreateForStoredRecord()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     StockInRecord record;
     bool found = false;
     QString error;
@@ -221,7 +222,7 @@ void StockInLineWindow::SaveStoredRecord()
         }
     }
 
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     const StockInCorrection correction{
         quantity, price, m_unit->Text(), m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotal->Text()};
     QString error;

@@ -2,6 +2,7 @@
 
 #include "pharmacy/stockinlinewindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/stockin.h"
 #include "tables/suppliers.h"
 #include "text/text.h"
@@ -111,7 +112,7 @@ void StockInQueryWindow::OnCreated()
     SetCaption(Session().institutionName + QStringLiteral("药品入库记录查询"));
     SetupRecordListHeader();
     m_from->SetValue(YearStartText().date());
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     FillSupplierCombo();
     OnSearchClicked();
 }

@@ -1,6 +1,7 @@
 #include "pharmacy/stockitemwindow.h"
 
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "text/text.h"
 #include "ui/colour.h"
 #include "ui/controls.h"
@@ -109,7 +110,7 @@ void StockItemWindow::LockBox(EditBox *box)
 
 void StockItemWindow::OnCreated()
 {
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     LoadStockItem();
 }
 

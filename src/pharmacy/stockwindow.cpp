@@ -2,6 +2,7 @@
 
 #include "pharmacy/stockitemwindow.h"
 #include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/stock.h"
 #include "text/text.h"
 #include "ui/controls.h"
@@ -112,7 +113,7 @@ void StockWindow::OnCreated()
     ApplySizeRule(Session().screenIs1024x768 == 1);
     m_leader = IsLeader();
     SetupStockListHeader();
-    m_db.Connect(DatabasePath(), Session().databasePassword);
+    ConnectWindowDatabase(m_db);
     RefreshStockList();
 }
 
