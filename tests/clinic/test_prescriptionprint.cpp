@@ -25,7 +25,7 @@ QList<PrescriptionLine> Lines(const QList<QStringList> &cells)
     return lines;
 }
 
-// A visit of three lines, the second without a specification.
+// A visit of three lines, the second without a 规格 (the drug's strength and pack).
 QList<QStringList> ThreeLines()
 {
     return {VisitLine(QStringLiteral("阿莫西林胶囊"), QStringLiteral("0.25g*24"), QStringLiteral("2"),
