@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -11,8 +12,7 @@
 #include "ui/messagebox.h"
 
 #include <QPushButton>
-
-#include <cmath>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -45,12 +45,6 @@ constexpr int BoxHeight = 22;
 constexpr int ShortListVisits = 22;
 constexpr quint32 ArrearsColour = 255;  // red
 constexpr quint32 RepaidColour = 32896; // olive
-
-// Money is kept to the cent the user sees.
-double Cents(double value)
-{
-    return std::round(value * 100.0) / 100.0;
-}
 
 } // namespace
 
@@ -131,6 +125,7 @@ void ArrearsLedgerWindow::ConnectHandlers()
     connect(m_arrearsFilter, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnWithArrearsFilterClicked);
     connect(m_repaidFilter, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepaidFilterClicked);
     connect(m_list, &Grid::cursorMoved, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
+    connect(m_list, &Grid::cursorRowClicked, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
     connect(m_visitNumberBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnSelectedVisitChanged);
     connect(m_repayBox, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepayCheckBoxClicked);
     connect(m_amountBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnRepayAmountChanged);
@@ -180,7 +175,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     }
 
     // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
-    QString arrearsSum, repaidSum;
+    ArrearsLedgerTotals totals;
     for (int i = 1; i <= n; ++i) {
         const VisitListRow row = ReadVisitListRow(m_rs1);
         m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
@@ -192,29 +187,28 @@ void ArrearsLedgerWindow::RefreshArrearsList()
         const QDateTime date = Convert::ToDateTime(row.就诊日期);
         m_list->SetCell(i, DateColumn, date.isValid() ? FormatDate(date) : row.就诊日期);
         m_list->SetCell(i, TotalColumn, row.总金额);
-        const double arrears = Convert::ToNumber(row.欠费);
-        if (RealAbove(arrears)) {
-            const QString shown = MoneyFormat(arrears);
-            m_list->SetCell(i, ArrearsColumn, shown);
-            arrearsSum = Convert::ToText(Convert::ToNumber(arrearsSum) + Convert::ToNumber(shown));
-        }
-        const double repaid = Convert::ToNumber(row.还款金额);
-        if (RealAbove(repaid)) {
-            const QString shown = MoneyFormat(repaid);
-            m_list->SetCell(i, RepaidColumn, shown);
-            repaidSum = Convert::ToText(Convert::ToNumber(repaidSum) + Convert::ToNumber(shown));
-        }
+        if (const Money arrears = Money::FromStored(row.欠费); arrears.IsPositive())
+            m_list->SetCell(i, ArrearsColumn, arrears.Format());
+        if (const Money repaid = Money::FromStored(row.还款金额); repaid.IsPositive())
+            m_list->SetCell(i, RepaidColumn, repaid.Format());
         if (!row.还款时间.isEmpty()) {
             const QDateTime when = Convert::ToDateTime(row.还款时间);
             m_list->SetCell(i, RepaidTimeColumn, when.isValid() ? FormatDateTime(when) : row.还款时间);
         }
         m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
         m_list->SetCell(i, PatientIdColumn, row.患者ID);
+        totals.Add(row);
         m_rs1.MoveNext();
     }
-    m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(n) + QStringLiteral("条记录，  累计欠款：") +
-                       arrearsSum + QStringLiteral("元，  累计还款") + repaidSum + QStringLiteral("元。"));
+    m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(totals.visits) +
+                       QStringLiteral("条记录，  累计欠款：") + totals.arrears.ShortText() +
+                       QStringLiteral("元，  累计还款") + totals.repaid.ShortText() + QStringLiteral("元。"));
     m_rs1.Close();
+
+    // The highlight stays with the selected visit (the one the arrears line names) or on no row, and selects
+    // nothing by itself: a click on that row selects it afresh.
+    const QSignalBlocker quiet(m_list);
+    m_list->SetCursor(FindDataRow(m_list, VisitNumberColumn, selectedVisitNumber()));
 }
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()
@@ -237,9 +231,9 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const double arrears = Convert::ToNumber(v.欠费);
+    const Money arrears = Money::FromStored(v.欠费);
     Session().arrearsLedgerSelectedPatientName = v.姓名;
-    const QString shown = MoneyFormat(arrears);
+    const QString shown = arrears.Format();
     Session().arrearsLedgerSelectedArrears = shown;
     m_arrearsBox->SetText(shown);
     if (shown != QLatin1String("0.00")) {
@@ -253,7 +247,7 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     m_amountCaption->setVisible(false);
     m_amountBox->setVisible(false);
     m_confirmButton->setVisible(false);
-    m_repayBox->setVisible(RealAbove(arrears));
+    m_repayBox->setVisible(arrears.IsPositive());
 }
 
 void ArrearsLedgerWindow::OnSearchClicked()
@@ -308,7 +302,9 @@ void ArrearsLedgerWindow::OnRepayCheckBoxClicked()
 
 void ArrearsLedgerWindow::OnRepayAmountChanged()
 {
-    if (Convert::ToNumber(selectedArrears()) - Convert::ToNumber(m_amountBox->Text()) < -RealZeroTolerance) {
+    // A text that is no amount of money is not over the arrears; the repayment refuses it, saying why.
+    Money amount;
+    if (Money::Parse(m_amountBox->Text(), &amount) && amount > Money::FromStored(selectedArrears())) {
         MessageBox(QStringLiteral("还款金额已超出欠款金额"), Mb::Ok, QStringLiteral("提示"));
         m_amountBox->SetText(QString());
     }
@@ -320,26 +316,35 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
                        QStringLiteral("要还款吗？"),
                    Mb::OkCancel, QStringLiteral("警告")) != MessageResult::Ok)
         return;
-    const QString typed = m_amountBox->Text().trimmed();
-    if (!typed.isEmpty() && !IsNumberText(typed)) {
-        MessageBox(QStringLiteral("还款金额不是数字，请重新输入。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    const QString typed = m_amountBox->Text();
+    if (typed.trimmed().isEmpty() || selectedVisitNumber().isEmpty())
         return;
-    }
-    const double typedAmount = Convert::ToNumber(typed);
-    if (RealAbove(typedAmount) && !RealEqual(Cents(typedAmount), typedAmount)) {
-        // Stored as cents, it would not be what was typed.
-        MessageBox(QStringLiteral("还款金额最多两位小数，请重新输入。"), Mb::Ok | Mb::Exclamation,
+    // Whole cents, no tolerance; and an amount of zero or below would repay nothing: each is refused, saying why.
+    Money amount;
+    QString reason;
+    if (Money::Parse(typed, &amount, &reason) && !amount.IsPositive())
+        reason = QStringLiteral("必须大于零");
+    if (!reason.isEmpty()) {
+        MessageBox(QStringLiteral("还款金额") + reason + QStringLiteral("，请重新输入。"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
     }
-    const double amount = Cents(typedAmount);
-    if (!RealAbove(amount) || selectedVisitNumber().isEmpty())
-        return;
+    const QString visitNumber = selectedVisitNumber();
+    RepaymentOutcome outcome;
     QString error;
-    const double remaining = Cents(Convert::ToNumber(selectedArrears()) - amount);
-    if (!RepayVisit(m_db, selectedVisitNumber(), amount, remaining, Clock::Now(), &error)) {
+    if (!RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
         // Nothing was stored: say why and keep the amount typed.
         MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    if (outcome == RepaymentOutcome::ArrearsBelowAmount) {
+        // Repaid meanwhile from another computer: the list and the visit read again, then the user told.
+        RefreshArrearsList();
+        OnSelectedVisitChanged();
+        MessageBox(QStringLiteral("还款未保存：门诊号") + visitNumber + QStringLiteral("的欠费已在别处改为") +
+                       selectedArrears() + QStringLiteral("元，少于本次还款金额") + amount.Format() +
+                       QStringLiteral("元。请核对后重新输入。"),
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));

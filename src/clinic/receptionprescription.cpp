@@ -6,6 +6,7 @@
 #include "clinic/prescriptionline.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "tables/stock.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -22,10 +23,12 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Single precision as the totals are kept: each addition in double, its result kept as a float.
-float AddSingle(float sum, double value)
+// What the patient pays now. A text that is no amount of money counts 0: no number, or a fraction of a cent
+// (which the save refuses).
+Money PaidAmount(const QString &typed)
 {
-    return float(double(sum) + value);
+    Money paid;
+    return Money::Parse(typed, &paid) ? paid : Money();
 }
 
 } // namespace
@@ -157,9 +160,8 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.reformPrice = m_reformPriceBox->Text();
     line.usage = m_doseBox->Text() + m_doseUnitBox->Text() + QStringLiteral("  ") + m_usageBox->Text() +
                  QStringLiteral("  ") + m_frequencyBox->Text();
-    const double quantity = Convert::ToNumber(line.quantity);
-    line.amount = Convert::ToText(quantity * Convert::ToNumber(line.prescriptionPrice));
-    line.reformAmount = Convert::ToText(quantity * Convert::ToNumber(line.reformPrice));
+    line.amount = Money::Product(line.quantity, line.prescriptionPrice).ShortText();
+    line.reformAmount = Money::Product(line.quantity, line.reformPrice).ShortText();
     line.drugId = m_selectedDrugBox->Text();
     WritePrescriptionLine(*g, row, line);
     g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, Align::Left);
@@ -223,27 +225,20 @@ void ReceptionWindow::RecomputeTotals()
 {
     Grid *g = m_prescriptionGrid;
     const int lines = g->RowCount() - PrescriptionHeadingRows;
-    float total = 0.0f;
+    // Whole cents: fourteen lines of 99999.99 charge 1399999.86, to the cent.
+    Money total, reformTotal;
     for (int k = 1; k <= lines; ++k) {
         const int row = k + 1;
-        const QString amount =
-            Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
-                            Convert::ToNumber(g->CellText(row, PrescriptionLine::PrescriptionPriceColumn)));
-        g->SetCell(row, PrescriptionLine::AmountColumn, amount);
-        total = AddSingle(total, Convert::ToNumber(amount));
+        const QString quantity = g->CellText(row, PrescriptionLine::QuantityColumn);
+        const Money amount = Money::Product(quantity, g->CellText(row, PrescriptionLine::PrescriptionPriceColumn));
+        g->SetCell(row, PrescriptionLine::AmountColumn, amount.ShortText());
+        total += amount;
+        const Money reformAmount = Money::Product(quantity, g->CellText(row, PrescriptionLine::ReformPriceColumn));
+        g->SetCell(row, PrescriptionLine::ReformAmountColumn, reformAmount.ShortText());
+        reformTotal += reformAmount;
     }
-    m_prescriptionTotalBox->SetText(MoneyFormat(total));
-
-    float reformTotal = 0.0f;
-    for (int k = 1; k <= lines; ++k) {
-        const int row = k + 1;
-        const QString amount =
-            Convert::ToText(Convert::ToNumber(g->CellText(row, PrescriptionLine::QuantityColumn)) *
-                            Convert::ToNumber(g->CellText(row, PrescriptionLine::ReformPriceColumn)));
-        g->SetCell(row, PrescriptionLine::ReformAmountColumn, amount);
-        reformTotal = AddSingle(reformTotal, Convert::ToNumber(amount));
-    }
-    m_reformTotalBox->SetText(MoneyFormat(reformTotal));
+    m_prescriptionTotalBox->SetText(total.Format());
+    m_reformTotalBox->SetText(reformTotal.Format());
 
     const QString charged = IsLeader() ? m_reformTotalBox->Text() : m_prescriptionTotalBox->Text();
     m_chargedTotalLabel->setText(charged);
@@ -258,9 +253,7 @@ void ReceptionWindow::OnPaidBoxClicked()
 
 void ReceptionWindow::OnPaidChanged()
 {
-    const QString difference =
-        Convert::ToText(Convert::ToNumber(m_chargedTotalLabel->text()) - Convert::ToNumber(m_paidBox->Text()));
-    m_arrearsBox->SetText(MoneyFormat(Convert::ToFloat(difference)));
-    if (!RealAbove(Convert::ToNumber(m_arrearsBox->Text())))
-        m_arrearsBox->SetText(QString());
+    const Money arrears = Money::FromStored(m_chargedTotalLabel->text()) - PaidAmount(m_paidBox->Text());
+    // Full payment and overpayment both leave nothing owed.
+    m_arrearsBox->SetText(arrears.IsPositive() ? arrears.Format() : QString());
 }

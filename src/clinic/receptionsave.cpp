@@ -8,6 +8,7 @@
 #include "db/reason.h"
 #include "tables/stock.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -26,6 +27,18 @@ bool ReceptionWindow::CheckNumberBox(EditBox *box, const QString &caption)
     return false;
 }
 
+bool ReceptionWindow::CheckMoneyBox(EditBox *box, const QString &caption)
+{
+    Money amount;
+    QString reason;
+    if (box->Text().trimmed().isEmpty() || Money::Parse(box->Text(), &amount, &reason))
+        return true;
+    MessageBox(caption + reason + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation,
+               QStringLiteral("病历资料有误"));
+    SetFocus(box);
+    return false;
+}
+
 void ReceptionWindow::OnSaveVisitClicked()
 {
     if (m_nameBox->Text().isEmpty() || m_diagnosisBox->Text().isEmpty() || m_prescriptionGrid->RowCount() < 3) {
@@ -38,12 +51,15 @@ void ReceptionWindow::OnSaveVisitClicked()
                    QStringLiteral("特别提示"));
         return;
     }
-    // The database keeps these as numbers: refuse other text here rather than store half a visit.
+    // The database keeps these as numbers: refuse other text here rather than store half a visit. Money is
+    // whole cents: a paid amount below the cent would store arrears that no figure shows (a paid text that is
+    // no number counts 0, as it always has).
     if (!CheckNumberBox(m_systolicBox, QStringLiteral("收缩压")) ||
         !CheckNumberBox(m_diastolicBox, QStringLiteral("舒张压")) ||
-        !CheckNumberBox(m_arrearsBox, QStringLiteral("欠费")))
+        !CheckMoneyBox(m_arrearsBox, QStringLiteral("欠费")) ||
+        (IsNumberText(m_paidBox->Text()) && !CheckMoneyBox(m_paidBox, QStringLiteral("已付款"))))
         return;
-    if (m_paidBox->Text().isEmpty() || RealAbove(Convert::ToNumber(m_arrearsBox->Text()))) {
+    if (m_paidBox->Text().isEmpty() || Money::FromStored(m_arrearsBox->Text()).IsPositive()) {
         if (MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), Mb::OkCancel | Mb::Exclamation,
                        QStringLiteral("提示")) != MessageResult::Ok)
             return;

@@ -124,6 +124,8 @@ private:
     // A box of the window whose text the database keeps as a number; false (after telling the user) when
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
+    // The same for an amount of money: empty, or whole cents (at most two decimals).
+    bool CheckMoneyBox(EditBox *box, const QString &caption);
     // `takenNumber` receives the visit number another writer took meanwhile, when the visit went under the next.
     bool StoreVisit(QString *error, QString *takenNumber = nullptr);
     void OpenPatientPicker();

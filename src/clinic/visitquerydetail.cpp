@@ -5,6 +5,7 @@
 
 #include "session/session.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -13,17 +14,17 @@
 
 #include <QPushButton>
 
-#include <cmath>
-
 namespace {
 
 constexpr int DetailRows = 6;
 constexpr int PrescriptionColumns = 10;
 
-// Money is whole cents: an amount below the cent would leave arrears the two-decimal figures never show.
-bool WholeCents(double amount)
+// The amount typed for a repayment; a text that is no amount of money (no number, a fraction of a cent, too
+// many digits) counts 0.
+Money TypedAmount(const QString &typed)
 {
-    return RealEqual(std::round(amount * 100.0) / 100.0, amount);
+    Money amount;
+    return Money::Parse(typed, &amount) ? amount : Money();
 }
 
 } // namespace
@@ -102,7 +103,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     m_prescription->SetAlignment(0, PrescriptionLine::QuantityColumn, MaxPrescriptionLines,
                                  PrescriptionLine::UnitColumn, Align::Centre);
     m_fee->setText(v.总金额);
-    const QString arrears = MoneyFormat(Convert::ToNumber(v.欠费));
+    const QString arrears = Money::FromStored(v.欠费).Format();
     m_arrears->setText(arrears);
     m_arrearsBox->SetText(arrears);
 
@@ -113,7 +114,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
 
 void VisitQueryWindow::OnSelectedArrearsChanged()
 {
-    const bool owing = RealAbove(Convert::ToNumber(m_arrears->text()));
+    const bool owing = Money::FromStored(m_arrears->text()).IsPositive();
     if (owing && IsLeader())
         return;
     m_repayBox->setVisible(owing);
@@ -140,22 +141,39 @@ void VisitQueryWindow::OnRepayCheckBoxClicked()
 
 void VisitQueryWindow::OnRepayAmountChanged()
 {
-    m_arrears->setText(MoneyFormat(Convert::ToNumber(selectedArrears()) - Convert::ToNumber(m_amountBox->Text())));
+    m_arrears->setText((Money::FromStored(selectedArrears()) - TypedAmount(m_amountBox->Text())).Format());
 }
 
 void VisitQueryWindow::OnConfirmRepaymentClicked()
 {
-    const double amount = Convert::ToNumber(m_amountBox->Text());
-    const double arrears = Convert::ToNumber(selectedArrears());
-    if (!RealAbove(amount) || RealAbove(amount, arrears) || !WholeCents(amount)) {
+    // Whole cents, no tolerance: 10.0000001 is refused, not stored as 10 less a fraction of a cent.
+    Money amount;
+    const Money arrears = Money::FromStored(selectedArrears());
+    if (!Money::Parse(m_amountBox->Text(), &amount) || !amount.IsPositive() || amount > arrears) {
         MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }
     OpenDatabase();
+    const QString visitNumber = selectedVisitNumber();
+    RepaymentOutcome outcome;
     QString error;
-    if (!RepayVisit(m_db, selectedVisitNumber(), amount, arrears - amount, Clock::Now(), &error)) {
+    if (!RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
         // Nothing was stored: say why and keep the amount typed.
         MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+        return;
+    }
+    if (outcome == RepaymentOutcome::ArrearsBelowAmount) {
+        // Repaid meanwhile from another computer: show what the visit owes now, then say so.
+        RefreshVisitList();
+        if (!SelectListedVisit(visitNumber)) {
+            // No longer listed (the list keeps only visits with arrears): shown all the same, no row highlighted.
+            m_list->SetCursor(0);
+            m_visitNumberBox->SetText(visitNumber);
+        }
+        MessageBox(QStringLiteral("还款未保存：门诊号") + visitNumber + QStringLiteral("的欠费已在别处改为") +
+                       m_arrears->text() + QStringLiteral("元，少于本次还款金额") + amount.Format() +
+                       QStringLiteral("元。请核对后重新输入。"),
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }
     MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation);

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -121,6 +122,8 @@ void VisitQueryWindow::ConnectHandlers()
     connect(m_printButton, &QPushButton::clicked, this, &VisitQueryWindow::OnPrintPrescriptionClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &VisitQueryWindow::OnDeleteVisitClicked);
     connect(m_list, &Grid::cursorMoved, this, &VisitQueryWindow::OnVisitListCursorMoved);
+    // A click on the highlighted row shows its visit again (read afresh) as a click on any other does.
+    connect(m_list, &Grid::cursorRowClicked, this, &VisitQueryWindow::OnVisitListCursorMoved);
     connect(m_visitNumberBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedVisitChanged);
     connect(m_arrearsBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedArrearsChanged);
     connect(m_repayBox, &CheckBox::clicked, this, &VisitQueryWindow::OnRepayCheckBoxClicked);
@@ -200,7 +203,7 @@ void VisitQueryWindow::RefreshVisitList()
         m_list->SetAlignment(1, NameColumn, n, NameColumn, Align::Left);
         m_list->SetAlignment(1, DiagnosisColumn, n, VisitNumberColumn, Align::Left);
     }
-    QString feeSum, reformSum, arrearsSum;
+    VisitQueryTotals totals;
     for (int i = 1; i <= n; ++i) {
         const VisitListRow row = ReadVisitListRow(m_rs);
         m_list->SetCell(i, SerialColumn, Convert::ToText(n + 1 - i));
@@ -211,22 +214,20 @@ void VisitQueryWindow::RefreshVisitList()
         m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
         m_list->SetCell(i, FeeColumn, row.总金额);
         m_list->SetCell(i, ReformFeeColumn, row.医改价总金额);
-        const double arrears = Convert::ToNumber(row.欠费);
-        m_list->SetCell(i, ArrearsColumn, RealAbove(arrears) ? MoneyFormat(arrears) : QStringLiteral(" "));
+        const Money arrears = Money::FromStored(row.欠费);
+        m_list->SetCell(i, ArrearsColumn, arrears.IsPositive() ? arrears.Format() : QStringLiteral(" "));
         m_list->SetCell(i, VisitNumberColumn, row.门诊号);
-        feeSum = Convert::ToText(Convert::ToNumber(feeSum) + Convert::ToNumber(row.总金额));
-        reformSum = Convert::ToText(Convert::ToNumber(reformSum) + Convert::ToNumber(row.医改价总金额));
-        arrearsSum = Convert::ToText(Convert::ToNumber(arrearsSum) + arrears);
+        totals.Add(row);
         m_rs.MoveNext();
     }
 
-    const QString count = Convert::ToText(n);
+    const QString count = Convert::ToText(totals.visits);
     if (IsLeader())
-        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计 ") + reformSum +
-                           QStringLiteral(" 元"));
+        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计 ") +
+                           totals.reformFees.ShortText() + QStringLiteral(" 元"));
     else
-        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") + feeSum +
-                           QStringLiteral("元  合计欠费 ") + MoneyFormat(Convert::ToNumber(arrearsSum)) +
+        m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") +
+                           totals.fees.ShortText() + QStringLiteral("元  合计欠费 ") + totals.arrears.Total().Format() +
                            QStringLiteral("元"));
     m_rs.Close();
     SelectNewestVisit();
@@ -234,8 +235,18 @@ void VisitQueryWindow::RefreshVisitList()
 
 void VisitQueryWindow::SelectNewestVisit()
 {
+    // Through the cursor, so that the row highlighted is the visit shown (OnVisitListCursorMoved shows it).
+    // An empty list keeps the visit shown before, and no row of it is highlighted.
     if (m_list->RowCount() > 1)
-        m_visitNumberBox->SetText(m_list->CellText(1, VisitNumberColumn));
+        m_list->SetCursor(1);
+}
+
+bool VisitQueryWindow::SelectListedVisit(const QString &visitNumber)
+{
+    const int row = FindDataRow(m_list, VisitNumberColumn, visitNumber);
+    if (row > 0)
+        m_list->SetCursor(row);
+    return row > 0;
 }
 
 void VisitQueryWindow::OnVisitListCursorMoved()

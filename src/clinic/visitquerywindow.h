@@ -53,6 +53,8 @@ public:
     QList<PrescriptionLine> ShownPrescription() const;
 
 private:
+    // Puts the list's cursor on the visit's row, which shows it; false when it is not listed.
+    bool SelectListedVisit(const QString &visitNumber);
     void BuildFilterBar();
     void BuildBottomBar();
     void ConnectHandlers();

@@ -544,16 +544,6 @@ bool RecordSet::WriteInteger(const QString &field, qint64 value)
                       : WriteValue(column, value);
 }
 
-bool RecordSet::WriteFloat(const QString &field, float value)
-{
-    if (!PrepareWrite())
-        return m_writeFailed = true, false;
-    const int column = m_db->Columns(m_table)->indexOf(field);
-    // Single precision, stored as the double nearest to it.
-    return column < 0 ? (m_writeFailed = true, Fail(QStringLiteral("没有字段“%1”").arg(field)))
-                      : WriteValue(column, double(value));
-}
-
 bool RecordSet::WriteDateTime(const QString &field, const QDateTime &value)
 {
     if (!PrepareWrite())

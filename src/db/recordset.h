@@ -53,7 +53,6 @@ public:
     // Writes the table field of result column p (see ReadText(int)).
     bool WriteText(int position, const QString &text);
     bool WriteInteger(const QString &field, qint64 value);
-    bool WriteFloat(const QString &field, float value);
     bool WriteDateTime(const QString &field, const QDateTime &value);
     // Stores the current record: the new one after AddNew, or the writes into a selected one.
     bool Update();

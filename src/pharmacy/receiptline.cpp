@@ -1,5 +1,6 @@
 #include "pharmacy/receiptline.h"
 
+#include "text/money.h"
 #include "ui/grid.h"
 
 ReceiptLine ReceiptLine::FromGrid(const Grid &grid, int row)
@@ -14,6 +15,11 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 {
     for (int c = 0; c < ColumnCount; ++c)
         grid.SetCell(row, c, (*this)[c]);
+}
+
+QString ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
+{
+    return Money::Product(unitPrice, quantity).ShortText();
 }
 
 StockInRecord ReceiptLine::ToStockInRecord() const

@@ -49,6 +49,9 @@ struct ReceiptLine
     void WriteToGrid(Grid &grid, int row) const;
     // The stock-in record the line is stored as (库存量 is shown only and not stored).
     StockInRecord ToStockInRecord() const;
+
+    // A line's amount as its 合计 box shows it: unit price x quantity to the cent, in the short form (7.5).
+    static QString Total(const QString &unitPrice, const QString &quantity);
 };
 
 // Headings and widths of the receipt grid's columns (0 hides one).

@@ -160,8 +160,7 @@ void StockInLineWindow::CreateForStoredRecord()
 void StockInLineWindow::WriteLineTotal()
 {
     // Full-width digits count as their digits.
-    m_lineTotal->SetText(
-        Convert::ToText(Convert::ToNumber(m_unitPrice->Text()) * Convert::ToNumber(m_quantity->Text())));
+    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
 }
 
 void StockInLineWindow::OnUnitPriceChanged()

@@ -5,6 +5,7 @@
 #include "session/windowdb.h"
 #include "tables/stockin.h"
 #include "tables/suppliers.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -170,10 +171,10 @@ void StockInQueryWindow::RefreshRecordList()
         m_grid->SetAlignment(1, 15, count, 22, Align::Left);
     }
 
-    double sum = 0.0;
+    StockInListTotals totals;
     for (int i = 1; i <= count; ++i) {
         const StockInRecord &r = records[size_t(i - 1)];
-        const QString amount = MoneyFormat(Convert::ToNumber(r.合计价格));
+        const QString amount = Money::FromStored(r.合计价格).Format();
         const QString cells[RecordColumnCount] = {
             Convert::ToText(count - i + 1),
             r.药品ID,
@@ -202,12 +203,13 @@ void StockInQueryWindow::RefreshRecordList()
         };
         for (int c = 0; c < RecordColumnCount; ++c)
             m_grid->SetCell(i, c, cells[c]);
-        // The total adds the amounts as shown, rounded to cents.
-        sum += Convert::ToNumber(amount);
+        // The total adds the amounts as shown, to the cent.
+        totals.Add(r);
     }
 
-    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) +
-                       QStringLiteral("条记录， 入库总价为： ") + Convert::ToText(sum) + QStringLiteral("元"));
+    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.lines) +
+                       QStringLiteral("条记录， 入库总价为： ") + totals.amounts.Total().ShortText() +
+                       QStringLiteral("元"));
 }
 
 void StockInQueryWindow::OnRecordListCursorMoved()

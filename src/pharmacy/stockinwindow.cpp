@@ -252,15 +252,13 @@ void StockInWindow::OnSelectedDrugChanged()
 
 void StockInWindow::OnUnitPriceChanged()
 {
-    m_lineTotal->SetText(
-        Convert::ToText(Convert::ToNumber(m_unitPrice->Text()) * Convert::ToNumber(m_quantity->Text())));
+    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
     m_reformPrice->SetText(m_unitPrice->Text());
 }
 
 void StockInWindow::OnQuantityChanged()
 {
-    m_lineTotal->SetText(
-        Convert::ToText(Convert::ToNumber(m_unitPrice->Text()) * Convert::ToNumber(m_quantity->Text())));
+    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
     m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
 }
 

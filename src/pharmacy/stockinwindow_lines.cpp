@@ -5,6 +5,7 @@
 #include "pharmacy/stockinlinewindow.h"
 
 #include "session/session.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -33,7 +34,7 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::DosageForm] = m_dosageForm->Text();
     line[ReceiptLine::Maker] = m_maker->Text();
     line[ReceiptLine::ApprovalNumber] = m_approvalNumber->Text();
-    line[ReceiptLine::UnitPrice] = MoneyFormat(Convert::ToNumber(m_unitPrice->Text()));
+    line[ReceiptLine::UnitPrice] = Money::FromStored(m_unitPrice->Text()).Format();
     line[ReceiptLine::Quantity] = m_quantity->Text();
     line[ReceiptLine::Unit] = m_unit->Text();
     line[ReceiptLine::PrescriptionPrice] = m_prescriptionPrice->Text();
@@ -47,7 +48,7 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::StockInDate] = FormatDate(m_stockInDate->Value());
     line[ReceiptLine::BillNumber] = m_billNumber->Text();
     line[ReceiptLine::StockAfter] = m_stockAfter->Text();
-    line[ReceiptLine::Amount] = MoneyFormat(Convert::ToNumber(m_lineTotal->Text()));
+    line[ReceiptLine::Amount] = Money::FromStored(m_lineTotal->Text()).Format();
     return line;
 }
 
@@ -91,11 +92,11 @@ void StockInWindow::OnAddToReceiptClicked()
 void StockInWindow::RecomputeReceiptTotal()
 {
     const int lines = m_grid->RowCount() - 1;
-    double sum = 0.0;
+    Money sum;
     for (int row = 1; row <= lines; ++row)
-        sum += Convert::ToNumber(m_grid->CellText(row, ReceiptLine::Amount));
-    m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") +
-                     MoneyFormat(sum) + QStringLiteral("  元。"));
+        sum += Money::FromStored(m_grid->CellText(row, ReceiptLine::Amount));
+    m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") + sum.Format() +
+                     QStringLiteral("  元。"));
 }
 
 void StockInWindow::ClearLineBoxes()

@@ -180,6 +180,12 @@ QString StockInRecordById(const QString &id)
 
 } // namespace
 
+void StockInListTotals::Add(const StockInRecord &record)
+{
+    ++lines;
+    amounts.Add(Money::FromStored(record.合计价格));
+}
+
 bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error)
 {
     return ReadStockInRecords(db, QStringLiteral("select * from 药品入库 order by ID desc"), records, error);

@@ -80,6 +80,7 @@ bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error
 // The stock-in query and the stock-in line editor.
 
 #include "db/database.h"
+#include "text/money.h"
 
 #include <QDate>
 
@@ -93,6 +94,15 @@ struct StockInSearch
     QString supplier;
     QDate from;
     QDate to;
+};
+
+// The count and the amount sum of the stock-in query's list, to the cent: each line's 合计价格 as the list
+// shows it.
+struct StockInListTotals
+{
+    qint64 lines = 0;
+    MoneySum amounts;
+    void Add(const StockInRecord &record);
 };
 
 // Every stock-in line, newest first.

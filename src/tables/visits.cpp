@@ -245,24 +245,51 @@ bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, boo
         [](RecordSet &rs) { return ReadVisitRecord(rs, AllVisitFields, true); }, visit, found, error);
 }
 
-bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears, const QDateTime &when,
-                QString *error)
+void VisitQueryTotals::Add(const VisitListRow &row)
 {
-    using namespace 病历资料库;
+    ++visits;
+    fees.Add(Money::FromStored(row.总金额));
+    reformFees.Add(Money::FromStored(row.医改价总金额));
+    arrears.Add(Money::FromStored(row.欠费));
+}
+
+void ArrearsLedgerTotals::Add(const VisitListRow &row)
+{
+    ++visits;
+    if (const Money owed = Money::FromStored(row.欠费); owed.IsPositive())
+        arrears.Add(owed);
+    if (const Money paid = Money::FromStored(row.还款金额); paid.IsPositive())
+        repaid.Add(paid);
+}
+
+bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QDateTime &when,
+                RepaymentOutcome *outcome, QString *error)
+{
+    *outcome = RepaymentOutcome::Stored;
     if (!IsNumberText(visitNumber))
         return Tables::Fail(error, QStringLiteral("没有选中就诊记录"));
+    if (!amount.IsPositive())
+        return Tables::Fail(error, QStringLiteral("还款金额必须大于零"));
+    const QString where = QStringLiteral(" where 门诊号 =") + SqlNumber(visitNumber);
+    // The stored arrears in cents: a real the old programs wrote with a fraction of a cent counts as its cent.
+    const QString storedCents = QStringLiteral("round(欠费 * 100)");
+    const QString cents = QString::number(amount.Cents());
+    if (!db.Execute(QStringLiteral("update 病历资料库 set 欠费 = (") + storedCents + QStringLiteral(" - ") + cents +
+                    QStringLiteral(") / 100.0, 还款金额 = ") + amount.ShortText() + QStringLiteral(", 还款时间 = ") +
+                    SqlQuote(FormatDateTime(when)) + where + QStringLiteral(" and ") + storedCents +
+                    QStringLiteral(" >= ") + cents))
+        return Tables::Fail(error, db.LastError());
     RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber),
-                             error))
+    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select changes() as 已改"), error))
+        return false;
+    if (rs.ReadInteger(QStringLiteral("已改")) == 1)
+        return true;
+    // Nothing changed: the visit is gone, or owes less than the amount now.
+    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select 门诊号 from 病历资料库") + where, error))
         return false;
     if (!rs.HasRecord())
         return Tables::Fail(error, QStringLiteral("门诊号为%1的就诊记录已不存在").arg(visitNumber.trimmed()));
-    // The three fields go in one update: all of them or none.
-    rs.WriteText(还款金额, Convert::ToText(amount));
-    rs.WriteText(还款时间, FormatDateTime(when));
-    rs.WriteText(欠费, Convert::ToText(remainingArrears));
-    if (!rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+    *outcome = RepaymentOutcome::ArrearsBelowAmount;
     return true;
 }
 

@@ -91,6 +91,8 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error = nullpt
 
 // The visit query and the arrears ledger.
 
+#include "text/money.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -132,14 +134,39 @@ bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &fil
 bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error);
 VisitListRow ReadVisitListRow(RecordSet &rs);
 
+// The count and the money sums of the visit query's list, to the cent: every listed visit's 总金额,
+// 医改价总金额 and 欠费 (an arrears of zero or below included).
+struct VisitQueryTotals
+{
+    qint64 visits = 0;
+    MoneySum fees, reformFees, arrears;
+    void Add(const VisitListRow &row);
+};
+
+// The arrears ledger's: the arrears and the repayments above zero, as its list shows them.
+struct ArrearsLedgerTotals
+{
+    qint64 visits = 0;
+    MoneySum arrears, repaid;
+    void Add(const VisitListRow &row);
+};
+
 // The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
 bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
 
-// Records a repayment in one update: 还款金额 := amount (replacing the last one), 欠费 := remainingArrears,
-// 还款时间 := the FormatDateTime text of when. Fails, leaving the visit as it was, when it is not stored
-// or there is no such visit.
-bool RepayVisit(Database &db, const QString &visitNumber, double amount, double remainingArrears, const QDateTime &when,
-                QString *error);
+enum class RepaymentOutcome {
+    Stored,
+    // The stored arrears are below the amount (repaid meanwhile elsewhere): nothing was written.
+    ArrearsBelowAmount,
+};
+
+// Records a repayment in one statement that subtracts the amount from the stored 欠费 in whole cents, so that
+// two programs repaying the same visit each take their amount off; it writes 还款金额 := amount (replacing
+// the last one) and 还款时间 := the FormatDateTime text of when. Refused, writing nothing, when the stored
+// arrears are below the amount. Fails, writing nothing, when the statement does not run or there is no such
+// visit.
+[[nodiscard]] bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QDateTime &when,
+                              RepaymentOutcome *outcome, QString *error);
 
 // Deletes the visit (its stock is not given back, its patient stays).
 bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);

@@ -45,11 +45,6 @@ double ToNumber(const QString &text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-float ToFloat(const QString &text)
-{
-    return float(ToNumber(text));
-}
-
 namespace {
 
 // Reads up to `most` ASCII digits at `at`; false when there is none.

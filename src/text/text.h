@@ -20,7 +20,8 @@ QString PinyinInitials(const QString &text);
 
 // printf-style formatting of one number, e.g. FormatNumber(3.456, "%.2f") gives 3.46.
 QString FormatNumber(double value, const char *format);
-// Money as shown and stored: two decimals.
+// A real with two decimals, for figures made up as reals (the bench's generated data). The program's money
+// is Money (text/money.h), in whole cents.
 QString MoneyFormat(double value);
 
 // Every comparison of reals allows this tolerance.
@@ -75,8 +76,6 @@ inline QString ToText(int value)
 }
 // The number of a text; 0 for an empty text or one that is not a number.
 double ToNumber(const QString &text);
-// The same in single precision.
-float ToFloat(const QString &text);
 // Reads 2014-03-07, 2014-03-07 09:05:02, 2014年03月07日 and 20140307; invalid otherwise.
 QDateTime ToDateTime(const QString &text);
 // The date part alone, for lists that show a date per row (no time zone work).

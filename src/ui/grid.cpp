@@ -108,6 +108,12 @@ Grid::Grid(const QString &name, QWidget *parent)
         connect(view, &QAbstractItemView::doubleClicked, this, [this, heading](const QModelIndex &index) {
             emit doubleClicked(index.row() + (heading ? 0 : m_bodyRows->FirstRow()));
         });
+        view->viewport()->installEventFilter(this);
+        connect(view, &QAbstractItemView::clicked, this, [this, heading](const QModelIndex &index) {
+            const int row = index.row() + (heading ? 0 : m_bodyRows->FirstRow());
+            if (row == m_rowBeforePress && row == m_cursorRow)
+                emit cursorRowClicked(row);
+        });
         view->onKey = [this](int key) { emit keyPressed(key); };
     }
     connect(m_heading, &QAbstractItemView::pressed, this, [this] { m_body->setFocus(Qt::MouseFocusReason); });
@@ -301,6 +307,10 @@ void Grid::changeEvent(QEvent *event)
 
 bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Where the cursor stood when a click began: a click that did not move it is told apart.
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == m_body->viewport() || watched == m_heading->viewport()))
+        m_rowBeforePress = m_cursorRow;
     // The heading rows leave room for the list's scroll bar, so that their columns stay above the list's.
     if (watched == m_body->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         m_heading->SetRightMargin(event->type() == QEvent::Show ? m_body->verticalScrollBar()->sizeHint().width() : 0);

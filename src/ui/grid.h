@@ -21,7 +21,8 @@ class GridView;
 // The cursor is a row and a column; CursorRow() is -1 while there is none. cursorMoved is emitted when the
 // user moves the cursor to another row and at every SetCursor call. A cursor that falls off the end is
 // pulled back to the last row: silently when the row count is set (a refill keeps the window's carrier
-// box as it is), with cursorMoved when DeleteRow removes the rows under it.
+// box as it is), with cursorMoved when DeleteRow removes the rows under it. A click on the row the cursor is
+// already on moves nothing: cursorRowClicked tells of it instead.
 class Grid : public QFrame
 {
     Q_OBJECT
@@ -77,6 +78,8 @@ public:
 
 signals:
     void cursorMoved(int row);
+    // The user clicked the row the cursor was already on.
+    void cursorRowClicked(int row);
     void doubleClicked(int row);
     void keyPressed(int key);
 
@@ -100,6 +103,7 @@ private:
     GridView *m_body;
     int m_cursorRow = -1;
     int m_cursorCol = -1;
+    int m_rowBeforePress = -1;
     bool m_syncing = false;
 };
 

@@ -2,6 +2,7 @@
 
 class EditBox;
 class Grid;
+class QString;
 
 // The steps the list windows share about the row under a list's cursor (row 0 is the heading).
 
@@ -11,3 +12,6 @@ int CursorDataRow(const Grid *list);
 // Selection follows the cursor: the cell of the cursor's row in that column goes into the box. Where the
 // cursor is on no row the box keeps its text and the answer is false.
 bool CopyCursorCell(const Grid *list, int column, EditBox *box);
+
+// The first of the list's rows whose cell in that column holds the text; 0 when none does.
+int FindDataRow(const Grid *list, int column, const QString &text);

@@ -32,6 +32,14 @@ void AddLedgerVisits(VisitFixture &f)
     f.Add(v);
 }
 
+// Selects 张三's visit (owing 30), ticks 还款 and types the amount.
+void OpenRepayment(ArrearsLedgerWindow *w, const QString &amount)
+{
+    GridOf(w, "高级表格1")->SetCursor(2);
+    QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+    BoxOf(w, "编辑框还款金额")->SetText(amount);
+}
+
 } // namespace
 
 class ArrearsLedgerTest : public QObject
@@ -48,8 +56,13 @@ private slots:
     void filterBoxesExcludeEachOther();
     void selectedVisitAndTheAmountCheck();
     void repayments();
-    void repaymentStoresTheCentsShown();
     void cancelAndEmptyAmountWriteNothing();
+    void refusedAmounts_data();
+    void refusedAmounts();
+    void repaymentToTheCent_data();
+    void repaymentToTheCent();
+    void repaymentsFromTwoPrograms();
+    void highlightedVisitIsTheVisitSelected();
     void failingRepaymentLeavesTheVisit();
     void printedList();
     void failingReadOffersNoRepayment();
@@ -289,31 +302,11 @@ void ArrearsLedgerTest::repayments()
     });
 }
 
-void ArrearsLedgerTest::repaymentStoresTheCentsShown()
-{
-    VisitFixture f;
-    AddLedgerVisits(f);
-    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
-    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
-        GridOf(w, "高级表格1")->SetCursor(2);
-        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
-        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("10.1"));
-        Click(w, "按钮确定");
-    });
-    QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("19.9"));
-    QCOMPARE(f.Stored(1, "还款金额"), QStringLiteral("10.1"));
-    QCOMPARE(f.db.Value("select count(*) from 病历资料库 where 门诊号 = 1 and 欠费 = 19.9 and 还款金额 = 10.1"),
-             QStringLiteral("1"));
-}
-
 void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
 {
     VisitFixture f;
     AddLedgerVisits(f);
-    f.answers.Answer(MessageResult::Cancel)
-        .Answer(MessageResult::Ok)
-        .Answer(MessageResult::Ok)
-        .Answer(MessageResult::Ok);
+    f.answers.Answer(MessageResult::Cancel).Answer(MessageResult::Ok);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         GridOf(w, "高级表格1")->SetCursor(2);
         QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
@@ -323,28 +316,160 @@ void ArrearsLedgerTest::cancelAndEmptyAmountWriteNothing()
         BoxOf(w, "编辑框还款金额")->SetText(QString());
         Click(w, "按钮确定");
         QCOMPARE(f.answers.Texts(), QStringList({Question, Question}));
-        // Not a number: refused, naming the box.
-        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("十元"));
-        Click(w, "按钮确定");
-        QCOMPARE(f.answers.Count(), 4);
-        QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
-        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("十元"));
-        // Below the cent: stored as cents it would not be what was typed, so it is refused.
-        for (const QString &amount : {QStringLiteral("0.001"), QStringLiteral("29.9990001")}) {
-            f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
-            BoxOf(w, "编辑框还款金额")->SetText(amount);
-            Click(w, "按钮确定");
-            QVERIFY(f.answers.Last().text.contains(QStringLiteral("还款金额")));
-            QCOMPARE(f.answers.Last().flags, 48);
-            QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), amount);
-        }
-        // Trailing zeros are whole cents all the same.
-        f.answers.Answer(MessageResult::Cancel);
-        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("3.000"));
-        Click(w, "按钮确定");
-        QCOMPARE(f.answers.Last().text, Question);
     });
     QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
+}
+
+void ArrearsLedgerTest::refusedAmounts_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    const QString belowTheCent = QStringLiteral("还款金额最多两位小数，请重新输入。");
+    const QString nothing = QStringLiteral("还款金额必须大于零，请重新输入。");
+    QTest::newRow("not a number") << "十元" << QStringLiteral("还款金额必须是数字，请重新输入。");
+    // No tolerance: stored as cents, none of these would be what was typed.
+    QTest::newRow("a tenth of a cent") << "0.001" << belowTheCent;
+    QTest::newRow("cents and a little") << "29.9990001" << belowTheCent;
+    QTest::newRow("a ten-millionth above") << "10.0000001" << belowTheCent;
+    QTest::newRow("half a ten-millionth below") << "0.29999995" << belowTheCent;
+    QTest::newRow("three decimals") << "3.000" << belowTheCent;
+    // These did nothing after the question and said nothing.
+    QTest::newRow("minus five") << "-5" << nothing;
+    QTest::newRow("minus zero") << "-0" << nothing;
+    QTest::newRow("zero") << "0" << nothing;
+    QTest::newRow("fourteen digits") << "10000000000000" << QStringLiteral("还款金额数值太大，请重新输入。");
+}
+
+void ArrearsLedgerTest::refusedAmounts()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        OpenRepayment(w, amount);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Texts(), QStringList({Question, message}));
+        QCOMPARE(f.answers.Last().flags, 48);
+        QCOMPARE(f.answers.Last().title, QStringLiteral("提示"));
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), amount);
+        QVERIFY(Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"), QStringLiteral("30||"));
+}
+
+void ArrearsLedgerTest::repaymentToTheCent_data()
+{
+    RepaymentFigures();
+}
+
+// The cents shown are the cents stored, and compare equal as numbers.
+void ArrearsLedgerTest::repaymentToTheCent()
+{
+    QFETCH(QString, arrears);
+    QFETCH(QString, amount);
+    QFETCH(QString, left);
+    const QString repaid = Money::FromStored(amount).ShortText();
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        ClickRow(list, 1);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(amount);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+        QCOMPARE(RowCells(list, 1, 8, 9),
+                 QStringList({Money::FromStored(left).Format(), Money::FromStored(amount).Format()}));
+        QCOMPARE(LabelOf(w, "透明标签5")->text(),
+                 QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), left + QLatin1Char('|') + repaid);
+    QCOMPARE(
+        f.db.Value(QStringLiteral("select count(*) from 病历资料库 where 门诊号 = 1 and 欠费 = %1 and 还款金额 = %2")
+                       .arg(left, repaid)),
+        QStringLiteral("1"));
+}
+
+// Another program sharing the file repays the same visit: each repayment comes off what is stored.
+void ArrearsLedgerTest::repaymentsFromTwoPrograms()
+{
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), QStringLiteral("1000000")));
+    OtherProgram other(f);
+    QVERIFY(other.connected);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        ClickRow(list, 1);
+        QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款1000000.00元"));
+        other.Repay(QStringLiteral("1"), 4);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("4"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Texts(), QStringList({Question, QStringLiteral("还款成功！")}));
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("999992"));
+        QCOMPARE(list->CellText(1, 8), QStringLiteral("999992.00"));
+
+        // More than is stored now: refused, the visit read again and the user told why.
+        ClickRow(list, 1);
+        other.Repay(QStringLiteral("1"), 999990);
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("999992.00"));
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("5"));
+        Click(w, "按钮确定");
+        QCOMPARE(
+            f.answers.Last().text,
+            QStringLiteral("还款未保存：门诊号1的欠费已在别处改为2.00元，少于本次还款金额5.00元。请核对后重新输入。"));
+        QCOMPARE(f.answers.Count(), 4);
+        QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款2.00元"));
+        QCOMPARE(list->CellText(1, 8), QStringLiteral("2.00"));
+        QCOMPARE(HighlightedRow(list), 1);
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), QStringLiteral("2|999990"));
+}
+
+// The row highlighted is the visit selected, the one the arrears line names; a click on it selects it
+// afresh, so the repayment is offered again after 查 找 hid it. Real mouse clicks on the list.
+void ArrearsLedgerTest::highlightedVisitIsTheVisitSelected()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(HighlightedRow(list), 0);
+        ClickRow(list, 2);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        QCOMPARE(HighlightedRow(list), 2);
+        QVERIFY(Shown(w, "选择框1"));
+
+        Click(w, "按钮查找");
+        QVERIFY(!Shown(w, "选择框1"));
+        QCOMPARE(HighlightedRow(list), 2);
+        QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款30.00元"));
+        ClickRow(list, 2);
+        QVERIFY(Shown(w, "选择框1"));
+
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("0"));
+        QCOMPARE(f.Stored(2, "还款金额"), QStringLiteral("10"));
+        // Still listed (it was repaid) and still highlighted; a click shows what it owes now.
+        QCOMPARE(HighlightedRow(list), 2);
+        ClickRow(list, 2);
+        QCOMPARE(w->selectedArrears(), QStringLiteral("0.00"));
+        QVERIFY(!Shown(w, "透明标签8") && !Shown(w, "选择框1"));
+
+        // Not listed any more: no row highlighted.
+        QTest::mouseClick(CheckOf(w, "选择框有欠款"), Qt::LeftButton);
+        Click(w, "按钮查找");
+        QCOMPARE(list->RowCount(), 1);
+        QCOMPARE(HighlightedRow(list), 0);
+    });
 }
 
 void ArrearsLedgerTest::failingRepaymentLeavesTheVisit()
@@ -355,9 +480,7 @@ void ArrearsLedgerTest::failingRepaymentLeavesTheVisit()
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         f.db.Exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'磁盘只读'); END;"));
-        GridOf(w, "高级表格1")->SetCursor(2);
-        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
-        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("10"));
+        OpenRepayment(w, QStringLiteral("10"));
         Click(w, "按钮确定");
         QCOMPARE(f.answers.Count(), 2);
         QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("还款未能保存：")));

@@ -558,7 +558,7 @@ void ReceptionTest::totalsAndChargeByRole_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("charged");
     QTest::newRow("doctor") << RoleDoctor << "22.60";
-    QTest::newRow("leader") << RoleLeader << "18.35";
+    QTest::newRow("leader") << RoleLeader << "18.36";
 }
 
 void ReceptionTest::totalsAndChargeByRole()
@@ -578,16 +578,17 @@ void ReceptionTest::totalsAndChargeByRole()
         AddLine(w, QStringLiteral("2"), QStringLiteral("0.5"));
         Grid *g = w->PrescriptionGrid();
         QCOMPARE(g->CellText(2, 8), QStringLiteral("9.9"));
-        QCOMPARE(g->CellText(3, 9), QStringLiteral("5.125"));
+        // Each amount to the cent (0.5 x 10.25 = 5.125), the totals the sums of the amounts shown.
+        QCOMPARE(g->CellText(3, 9), QStringLiteral("5.13"));
         QCOMPARE(w->prescriptionTotal(), QStringLiteral("22.60"));
-        QCOMPARE(w->reformTotal(), QStringLiteral("18.35"));
+        QCOMPARE(w->reformTotal(), QStringLiteral("18.36"));
         QCOMPARE(w->chargedTotal(), charged);
         QCOMPARE(w->arrears(), charged);
 
-        // The sum is kept in single precision.
+        // Whole cents: no single precision turns 16777217 into 16777216.
         Click(w, "超级按钮3");
         AddLine(w, QStringLiteral("3"), QStringLiteral("1"));
-        QCOMPARE(w->prescriptionTotal(), QStringLiteral("16777216.00"));
+        QCOMPARE(w->prescriptionTotal(), QStringLiteral("16777217.00"));
     });
 }
 

@@ -1,4 +1,5 @@
-// The money of a visit: the arrears worked out as the payment is typed, and what a save stores.
+// The money of a visit, in whole cents: the totals of the lines, the arrears worked out as the payment is
+// typed, the amounts refused below the cent, and what a save stores.
 
 #include "receptionfixture.h"
 #include "support/testmain.h"
@@ -22,7 +23,10 @@ class ReceptionMoneyTest : public QObject
 private slots:
     void arrearsAsThePaymentIsTyped_data();
     void arrearsAsThePaymentIsTyped();
+    void fourteenLinesOfTheLargestPrice();
     void leadersSaveStoresBothTotalsAndTheArrears();
+    void amountsBelowTheCentAreRefused_data();
+    void amountsBelowTheCentAreRefused();
 };
 
 void ReceptionMoneyTest::arrearsAsThePaymentIsTyped_data()
@@ -41,13 +45,32 @@ void ReceptionMoneyTest::arrearsAsThePaymentIsTyped_data()
                                          << "8.10"
                                          << "5"
                                          << "3.10";
-    // 10.00 - 0.025 = 9.975 rounds up only through the single-precision step (9.97500038).
-    QTest::newRow("single precision step") << RoleDoctor << "5"
-                                           << "4"
-                                           << "2"
-                                           << "10.00"
-                                           << "0.025"
-                                           << "9.98";
+    // Single precision lost this cent above about 84,000 yuan (it showed 300000.00).
+    QTest::newRow("300000.00 less 0.01") << RoleDoctor << "300000.00"
+                                         << "300000.00"
+                                         << "1"
+                                         << "300000.00"
+                                         << "0.01"
+                                         << "299999.99";
+    QTest::newRow("a cent below") << RoleDoctor << "5"
+                                  << "4"
+                                  << "2"
+                                  << "10.00"
+                                  << "9.99"
+                                  << "0.01";
+    QTest::newRow("full-width digits") << RoleDoctor << "5"
+                                       << "4"
+                                       << "2"
+                                       << "10.00"
+                                       << "３.５"
+                                       << "6.50";
+    // A fraction of a cent is no amount: it counts nothing (and the save refuses it).
+    QTest::newRow("below the cent") << RoleDoctor << "5"
+                                    << "4"
+                                    << "2"
+                                    << "10.00"
+                                    << "0.025"
+                                    << "10.00";
     QTest::newRow("paid in full") << RoleDoctor << "5"
                                   << "4"
                                   << "2"
@@ -82,6 +105,32 @@ void ReceptionMoneyTest::arrearsAsThePaymentIsTyped()
     });
 }
 
+// Single precision charged 1399999.88 for these.
+void ReceptionMoneyTest::fourteenLinesOfTheLargestPrice()
+{
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("钱二"));
+    f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("50"), QStringLiteral("99999.99"),
+               QStringLiteral("99999.99"));
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run([&](ReceptionWindow *w) {
+        FillPatientAndLine(w, QStringLiteral("钱二"), QStringLiteral("1"));
+        for (int line = 2; line <= 14; ++line)
+            AddLine(w, QStringLiteral("1"), QStringLiteral("1"));
+        QCOMPARE(w->PrescriptionGrid()->RowCount(), 16);
+        QCOMPARE(w->PrescriptionGrid()->CellText(15, 8), QStringLiteral("99999.99"));
+        QCOMPARE(w->prescriptionTotal(), QStringLiteral("1399999.86"));
+        QCOMPARE(w->reformTotal(), QStringLiteral("1399999.86"));
+        QCOMPARE(w->chargedTotal(), QStringLiteral("1399999.86"));
+        BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("0.01"));
+        QCOMPARE(w->arrears(), QStringLiteral("1399999.85"));
+        Click(w, "按钮1");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("保存成功!"));
+    });
+    QCOMPARE(f.db.Value(QStringLiteral("select 总金额 || '|' || 医改价总金额 || '|' || 欠费 from 病历资料库")),
+             QStringLiteral("1399999.86|1399999.86|1399999.85"));
+}
+
 void ReceptionMoneyTest::leadersSaveStoresBothTotalsAndTheArrears()
 {
     ReceptionFixture f(RoleLeader);
@@ -99,6 +148,50 @@ void ReceptionMoneyTest::leadersSaveStoresBothTotalsAndTheArrears()
     QCOMPARE(f.db.Value(QStringLiteral("select 医改价总金额 from 病历资料库")), QStringLiteral("8.10"));
     QCOMPARE(f.db.Value(QStringLiteral("select 欠费 from 病历资料库")), QStringLiteral("3.1"));
     QCOMPARE(f.db.Value(QStringLiteral("select typeof(欠费) from 病历资料库")), QStringLiteral("real"));
+}
+
+void ReceptionMoneyTest::amountsBelowTheCentAreRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid") << "编辑框已付款"
+                          << "10.0000001"
+                          << "已付款最多两位小数，请更正后再保存。";
+    QTest::newRow("paid, half a ten-millionth below") << "编辑框已付款"
+                                                      << "0.29999995"
+                                                      << "已付款最多两位小数，请更正后再保存。";
+    QTest::newRow("arrears") << "编辑框欠费"
+                             << "0.001"
+                             << "欠费最多两位小数，请更正后再保存。";
+    QTest::newRow("arrears not a number") << "编辑框欠费"
+                                          << "五元"
+                                          << "欠费必须是数字，请更正后再保存。";
+}
+
+// Stored, a fraction of a cent would be arrears that no two-decimal figure shows and no repayment clears.
+void ReceptionMoneyTest::amountsBelowTheCentAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ReceptionFixture f;
+    f.AddPatient(QStringLiteral("钱二"));
+    f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("50"), QStringLiteral("5"));
+    f.answers.Answer(MessageResult::Ok);
+    f.Run([&](ReceptionWindow *w) {
+        FillPatientAndLine(w, QStringLiteral("钱二"), QStringLiteral("2"));
+        BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("4"));
+        BoxOf(w, box.toUtf8().constData())->SetText(typed);
+        Click(w, "按钮1");
+        QCOMPARE(f.answers.Count(), 1);
+        QCOMPARE(f.answers.Last().text, message);
+        QCOMPARE(f.answers.Last().flags, 48);
+        QCOMPARE(f.answers.Last().title, QStringLiteral("病历资料有误"));
+        QCOMPARE(BoxOf(w, box.toUtf8().constData())->Text(), typed);
+        QCOMPARE(w->PrescriptionGrid()->RowCount(), 3);
+    });
+    QCOMPARE(f.db.Count(QStringLiteral("病历资料库")), 0);
 }
 
 QST_TEST_MAIN(ReceptionMoneyTest)

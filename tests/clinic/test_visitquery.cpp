@@ -75,6 +75,10 @@ private slots:
     void repaymentOfTheWholeArrears();
     void refusedAmounts_data();
     void refusedAmounts();
+    void repaymentToTheCent_data();
+    void repaymentToTheCent();
+    void repaymentsFromTwoPrograms();
+    void highlightedVisitIsTheVisitShown();
     void failingRepaymentLeavesTheVisit();
     void deleteVisit();
     void failingDelete();
@@ -394,11 +398,15 @@ void VisitQueryTest::refusedAmounts_data()
     QTest::newRow("not a number") << QStringLiteral("3元") << QStringLiteral("10.00");
     QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("10.00");
     QTest::newRow("negative") << QStringLiteral("-2") << QStringLiteral("12.00");
+    QTest::newRow("minus five") << QStringLiteral("-5") << QStringLiteral("15.00");
+    QTest::newRow("minus zero") << QStringLiteral("-0") << QStringLiteral("10.00");
     QTest::newRow("empty") << QString() << QStringLiteral("10.00");
+    // A fraction of a cent is no amount at all (no tolerance): it takes nothing off while typed.
     QTest::newRow("below the cent") << QStringLiteral("0.001") << QStringLiteral("10.00");
-    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QStringLiteral("0.00");
-    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999")
-                                   << QStringLiteral("-100000000000000000000.00");
+    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QStringLiteral("10.00");
+    QTest::newRow("a ten-millionth above") << QStringLiteral("10.0000001") << QStringLiteral("10.00");
+    QTest::newRow("half a ten-millionth below") << QStringLiteral("0.29999995") << QStringLiteral("10.00");
+    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999") << QStringLiteral("10.00");
 }
 
 void VisitQueryTest::refusedAmounts()
@@ -420,6 +428,123 @@ void VisitQueryTest::refusedAmounts()
         QCOMPARE(RepayState(w), QStringLiteral("open"));
         QCOMPARE(f.Stored(3, "欠费"), QStringLiteral("10"));
         QCOMPARE(f.Stored(3, "还款金额"), QString());
+    });
+}
+
+void VisitQueryTest::repaymentToTheCent_data()
+{
+    RepaymentFigures();
+}
+
+// Reals stored 0.00999999999999979 for the first: the cent is stored, listed and shown as one.
+void VisitQueryTest::repaymentToTheCent()
+{
+    QFETCH(QString, arrears);
+    QFETCH(QString, amount);
+    QFETCH(QString, left);
+    const QString shown = Money::FromStored(left).Format();
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(amount);
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+        QCOMPARE(f.Stored(1, "欠费"), left);
+        QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), shown);
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
+        QCOMPARE(LabelOf(w, "透明标签3")->text(),
+                 QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
+        QCOMPARE(RepayState(w), QStringLiteral("offered"));
+    });
+    QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(amount).ShortText());
+}
+
+// Another program sharing the file repays the same visit: each repayment comes off what is stored.
+void VisitQueryTest::repaymentsFromTwoPrograms()
+{
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), QStringLiteral("1000000")));
+    OtherProgram other(f);
+    QVERIFY(other.connected);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("1000000.00"));
+        other.Repay(QStringLiteral("1"), 4);
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("4"));
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("999992"));
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("999992.00"));
+
+        // More than is stored now: refused, the visit read again and the user told why.
+        other.Repay(QStringLiteral("1"), 999990);
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("5"));
+        Click(w, "按钮确定");
+        QCOMPARE(
+            f.answers.Last().text,
+            QStringLiteral("还款未保存：门诊号1的欠费已在别处改为2.00元，少于本次还款金额5.00元。请核对后重新输入。"));
+        QCOMPARE(f.answers.Last().flags, 48);
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("2.00"));
+        QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), QStringLiteral("2.00"));
+        QCOMPARE(RepayState(w), QStringLiteral("offered"));
+    });
+    QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), QStringLiteral("2|999990"));
+}
+
+// 张三 owes 10; after 查找 the newest visit (王五) is shown and must be the row highlighted, so that a click on
+// 张三 shows 张三 and the repayment lands on 张三. Real mouse clicks on the list.
+void VisitQueryTest::highlightedVisitIsTheVisitShown()
+{
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), QStringLiteral("10")));
+    f.Add(f.Visit(2, QStringLiteral("李四")));
+    f.Add(f.Visit(3, QStringLiteral("王五"), QStringLiteral("20")));
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
+        QCOMPARE(HighlightedRow(list), 1);
+
+        ClickRow(list, 3);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        QCOMPARE(HighlightedRow(list), 3);
+        Click(w, "按钮查找");
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
+        QCOMPARE(HighlightedRow(list), 1);
+        ClickRow(list, 3);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        QVERIFY(GridOf(w, "高级表格2")->CellText(0, 1).contains(QStringLiteral("张三")));
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("10.00"));
+
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        Click(w, "按钮确定");
+        QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+        QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("0"));
+        QCOMPARE(f.Stored(3, "欠费"), QStringLiteral("20"));
+        // The refresh after the repayment shows the newest visit, highlighted.
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
+        QCOMPARE(HighlightedRow(list), 1);
+
+        ClickRow(list, 2);
+        Click(w, "按钮显示全部");
+        QCOMPARE(HighlightedRow(list), 1);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
+        // A click on the highlighted row shows its visit again, read afresh.
+        f.db.Exec(QStringLiteral("update 病历资料库 set 欠费 = 15 where 门诊号 = 3"));
+        ClickRow(list, 1);
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("15.00"));
+        QCOMPARE(HighlightedRow(list), 1);
+
+        // A search that finds nothing highlights no row; the visit shown stays.
+        BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("无此人"));
+        Click(w, "按钮查找");
+        QCOMPARE(HighlightedRow(list), 0);
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
     });
 }
 

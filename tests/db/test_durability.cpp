@@ -445,17 +445,6 @@ private slots:
             QVERIFY2(rs.LastError().contains("最新库存"), qPrintable(rs.LastError()));
         QCOMPARE(fx.Value("select 最新库存 from 库存表"), stored ? value : QString("5"));
     }
-
-    void nonFiniteValuesAreRefused()
-    {
-        DatabaseFixture fx;
-        RecordSet rs(fx.Db());
-        QVERIFY(rs.Open("select * from 病历资料库"));
-        QVERIFY(rs.AddNew());
-        QVERIFY(!rs.WriteFloat("欠费", std::numeric_limits<float>::infinity()));
-        QVERIFY(!rs.Update());
-        QCOMPARE(fx.Count("病历资料库"), 0);
-    }
 };
 
 int main(int argc, char **argv)

@@ -317,6 +317,9 @@ void TestStockIn::liveFigures()
         // The boxes refuse what their input mode does not take.
         QTest::keyClicks(FindControl<EditBox>(w, QStringLiteral("编辑框数量")), QStringLiteral("x.-"));
         QCOMPARE(Box(w, QStringLiteral("编辑框数量")), QStringLiteral("3"));
+        // An amount is whole cents: a price of three decimals times 3 is 0.375, which comes to 0.38.
+        SetBox(w, QStringLiteral("编辑框单价"), QStringLiteral("0.125"));
+        QCOMPARE(Box(w, QStringLiteral("编辑框合计")), QStringLiteral("0.38"));
     });
     Window::Load<StockInWindow>();
 }

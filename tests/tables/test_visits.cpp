@@ -7,6 +7,7 @@
 #include "support/testmain.h"
 #include "support/visitrows.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 
 namespace {
@@ -57,6 +58,17 @@ QStringList Numbers(RecordSet &rs, int count)
 const QDate YearStart(2014, 1, 1);
 const QDate YearEnd(2014, 12, 31);
 
+Money Amount(const QString &typed)
+{
+    Money amount;
+    [[maybe_unused]] const bool parsed = Money::Parse(typed, &amount);
+    Q_ASSERT(parsed);
+    return amount;
+}
+
+const QString RepaidFields = QStringLiteral(
+    "select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库");
+
 } // namespace
 
 class TestVisits : public QObject
@@ -72,7 +84,10 @@ private slots:
     void ledgerFilters();
     void listRowFields();
     void findVisit();
+    void repaymentInCents_data();
+    void repaymentInCents();
     void repayments();
+    void twoConnectionsRepayTheSameVisit();
     void refusedRepaymentLeavesTheVisit();
     void deleteVisit();
     void failingReadsAreFailures();
@@ -267,29 +282,98 @@ void TestVisits::findVisit()
     }
 }
 
+void TestVisits::repaymentInCents_data()
+{
+    QTest::addColumn<QString>("arrears"); // as stored, an SQL literal
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("30 less 10.1") << "30"
+                                  << "10.1" << true << "19.9";
+    QTest::newRow("10.00 less 9.99") << "10.00"
+                                     << "9.99" << true << "0.01";
+    QTest::newRow("1000000.00 less 999999.99") << "1000000.00"
+                                               << "999999.99" << true << "0.01";
+    QTest::newRow("all of it") << "14.9"
+                               << "14.9" << true << "0";
+    // What an older build stored with a fraction of a cent counts as its cent.
+    QTest::newRow("an old real's cent") << "0.00999999999999979"
+                                        << "0.01" << true << "0";
+    QTest::newRow("below the amount") << "3"
+                                      << "4" << false << "3";
+    QTest::newRow("a fraction of a cent owes no cent") << "4.99999999736822e-08"
+                                                       << "0.01" << false << "4.99999999736822e-08";
+    QTest::newRow("no arrears") << "null"
+                                << "1" << false << "";
+}
+
+void TestVisits::repaymentInCents()
+{
+    QFETCH(QString, arrears);
+    QFETCH(QString, amount);
+    QFETCH(bool, stored);
+    QFETCH(QString, left);
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), arrears));
+    RepaymentOutcome outcome;
+    QString error;
+    QVERIFY2(RepayVisit(db.Db(), QStringLiteral("1"), Amount(amount), QDateTime(QDate(2014, 3, 8), QTime(9, 5, 2)),
+                        &outcome, &error),
+             qPrintable(error));
+    QCOMPARE(outcome, stored ? RepaymentOutcome::Stored : RepaymentOutcome::ArrearsBelowAmount);
+    QCOMPARE(db.Value(RepaidFields),
+             stored ? left + QLatin1Char('|') + amount + QStringLiteral("|2014-03-08 09:05:02") : left + "||");
+}
+
 void TestVisits::repayments()
 {
     DatabaseFixture db;
     AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("30")));
     AddVisitRow(db, Visit(2, QStringLiteral("2014-03-07"), QStringLiteral("李四"), QStringLiteral("8")));
     const QDateTime first(QDate(2014, 3, 8), QTime(9, 5, 2));
+    RepaymentOutcome outcome;
     QString error;
-    QVERIFY2(RepayVisit(db.Db(), QStringLiteral("1"), 10.1, 19.9, first, &error), qPrintable(error));
-    QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 || '|' || 还款时间 from 病历资料库 where 门诊号 = 1"),
-             QStringLiteral("19.9|10.1|2014-03-08 09:05:02"));
+    QVERIFY2(RepayVisit(db.Db(), QStringLiteral("1"), Amount("10.1"), first, &outcome, &error), qPrintable(error));
     // A later repayment replaces the amount and the time.
-    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), 5, 14.9, first.addDays(1), &error));
+    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), Amount("5"), first.addDays(1), &outcome, &error));
+    QCOMPARE(outcome, RepaymentOutcome::Stored);
     QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 || '|' || 还款时间 from 病历资料库 where 门诊号 = 1"),
              QStringLiteral("14.9|5|2014-03-09 09:05:02"));
     QCOMPARE(db.Value("select typeof(欠费) from 病历资料库 where 门诊号 = 1"), QStringLiteral("real"));
     // Paid in full: no arrears left, so the lists no longer count it.
-    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), 14.9, 0, first, &error));
+    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), Amount("14.90"), first, &outcome, &error));
     QCOMPARE(db.Value("select count(*) from 病历资料库 where 欠费 > 0"), QStringLiteral("1"));
     QCOMPARE(db.Value("select 欠费 from 病历资料库 where 门诊号 = 2"), QStringLiteral("8"));
 
-    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("3"), 1, 0, first, &error));
+    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("3"), Amount("1"), first, &outcome, &error));
     QVERIFY(error.contains(QStringLiteral("不存在")));
-    QVERIFY(!RepayVisit(db.Db(), QString(), 1, 0, first, &error));
+    QVERIFY(!RepayVisit(db.Db(), QString(), Amount("1"), first, &outcome, &error));
+    for (const QString &nothing : {QStringLiteral("0"), QStringLiteral("-5")}) {
+        error.clear();
+        QVERIFY(!RepayVisit(db.Db(), QStringLiteral("2"), Amount(nothing), first, &outcome, &error));
+        QVERIFY2(error.contains(QStringLiteral("大于零")), qPrintable(error));
+    }
+    QCOMPARE(db.Value("select 欠费 from 病历资料库 where 门诊号 = 2"), QStringLiteral("8"));
+}
+
+// Two programs sharing the file each take their amount off what is stored, not off what they were shown.
+void TestVisits::twoConnectionsRepayTheSameVisit()
+{
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("1000000")));
+    Database other;
+    QVERIFY(other.Connect(db.Path(), Session().databasePassword));
+    RepaymentOutcome outcome;
+    QString error;
+    QVERIFY(RepayVisit(db.Db(), QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error));
+    QVERIFY2(RepayVisit(other, QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error),
+             qPrintable(error));
+    QCOMPARE(outcome, RepaymentOutcome::Stored);
+    QCOMPARE(db.Value("select 欠费 from 病历资料库"), QStringLiteral("999992"));
+    // More than is stored now is refused, whatever either was shown.
+    QVERIFY(RepayVisit(other, QStringLiteral("1"), Amount("999996"), QDateTime::currentDateTime(), &outcome, &error));
+    QCOMPARE(outcome, RepaymentOutcome::ArrearsBelowAmount);
+    QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 from 病历资料库"), QStringLiteral("999992|4"));
 }
 
 void TestVisits::refusedRepaymentLeavesTheVisit()
@@ -297,12 +381,11 @@ void TestVisits::refusedRepaymentLeavesTheVisit()
     DatabaseFixture db;
     AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), QStringLiteral("30")));
     db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'只读'); END;"));
+    RepaymentOutcome outcome;
     QString error;
-    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("1"), 10, 20, QDateTime::currentDateTime(), &error));
+    QVERIFY(!RepayVisit(db.Db(), QStringLiteral("1"), Amount("10"), QDateTime::currentDateTime(), &outcome, &error));
     QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
-    QCOMPARE(
-        db.Value("select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库"),
-        QStringLiteral("30||"));
+    QCOMPARE(db.Value(RepaidFields), QStringLiteral("30||"));
 }
 
 void TestVisits::deleteVisit()

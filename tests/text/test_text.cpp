@@ -270,12 +270,6 @@ private slots:
         QCOMPARE(NumberFitsColumn(text), fitsColumn);
         QCOMPARE(NumberFitsColumn(text, ExactNumberDigits), fitsExactly);
     }
-
-    void singlePrecision()
-    {
-        QCOMPARE(Convert::ToFloat("0.1"), 0.1f);
-        QVERIFY(double(Convert::ToFloat("0.1")) != 0.1);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestText)

@@ -306,6 +306,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QSignalSpy moved(&grid, &Grid::cursorMoved);
         QSignalSpy doubled(&grid, &Grid::doubleClicked);
+        QSignalSpy again(&grid, &Grid::cursorRowClicked);
         QCOMPARE(grid.CursorRow(), -1);
 
         QTest::mouseClick(grid.BodyView()->viewport(), Qt::LeftButton, {}, CellCentre(grid.BodyView(), 2, 1));
@@ -313,9 +314,19 @@ private slots:
         QCOMPARE(grid.CursorColumn(), 1);
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved.last().at(0).toInt(), 3);
-        // Another column of the same row is no move of the row.
+        QCOMPARE(again.size(), 0);
+        // Another column of the same row is no move of the row: a click on the cursor's row, told as such.
         QTest::mouseClick(grid.BodyView()->viewport(), Qt::LeftButton, {}, CellCentre(grid.BodyView(), 2, 2));
         QCOMPARE(moved.size(), 1);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.last().at(0).toInt(), 3);
+        // So is a click on it after SetCursor put the cursor there.
+        grid.SetCursor(5);
+        QTest::mouseClick(grid.BodyView()->viewport(), Qt::LeftButton, {}, CellCentre(grid.BodyView(), 4, 0));
+        QCOMPARE(again.size(), 2);
+        QCOMPARE(again.last().at(0).toInt(), 5);
+        grid.SetCursor(3);
+        moved.clear();
 
         QTest::mouseClick(grid.HeadingView()->viewport(), Qt::LeftButton, {}, CellCentre(grid.HeadingView(), 0, 0));
         QCOMPARE(grid.CursorRow(), 0);
