@@ -92,9 +92,12 @@ QString PrintCapture::LastText() const
     return m_files.isEmpty() ? QString() : PdfText(m_files.last());
 }
 
-QString PrintCapture::LastName() const
+QStringList PrintCapture::Names() const
 {
-    return m_files.isEmpty() ? QString() : PdfInfo(m_files.last(), QStringLiteral("Title"));
+    QStringList names;
+    for (const QString &file : m_files)
+        names << PdfInfo(file, QStringLiteral("Title"));
+    return names;
 }
 
 QString PrintCapture::PdfText(const QString &path)

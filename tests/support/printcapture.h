@@ -25,8 +25,8 @@ public:
     QStringList Files() const { return m_files; }
     // The text of the last print or preview, pages split by form feeds.
     QString LastText() const;
-    // The name the last print or preview was given (the PDF's title).
-    QString LastName() const;
+    // The job name of every print and preview, in order (their PDFs' titles).
+    QStringList Names() const;
 
     // pdftotext of a PDF file ("" when it cannot be read); pages are split by "\f".
     static QString PdfText(const QString &path);
