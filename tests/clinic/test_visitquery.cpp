@@ -107,6 +107,7 @@ private slots:
     void detailPanel();
     void detailCaptionsAreWhole_data();
     void detailCaptionsAreWhole();
+    void temperatureSignIsDrawn();
     void leaderSeesReformFiguresOnly();
     void repayment();
     void repaymentOfTheWholeArrears();
@@ -370,6 +371,30 @@ void VisitQueryTest::detailCaptionsAreWhole()
             QVERIFY2(ink.first > rect.left(), qPrintable(caption));
             QCOMPARE(ink.second - ink.first + 1, InkWidth(caption, font));
         }
+    });
+}
+
+// "℃" after the temperature shows on the screen: ink where the sign stands in its cell.
+void VisitQueryTest::temperatureSignIsDrawn()
+{
+    VisitFixture f;
+    VisitRow v = f.Visit(1, QStringLiteral("赵六"));
+    v.temperature = QStringLiteral("38.5");
+    f.Add(v);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QTableView *view = GridOf(w, "高级表格2")->BodyView();
+        const QModelIndex cell = view->model()->index(2, 1);
+        const QString text = cell.data().toString();
+        const qsizetype sign = text.indexOf(QStringLiteral("℃"));
+        QVERIFY2(sign > 0, qPrintable(text));
+        const QFontMetrics metrics(cell.data(Qt::FontRole).value<QFont>());
+        const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect rect = view->visualRect(cell);
+        const int left = rect.left() + padding + metrics.horizontalAdvance(text.left(sign));
+        const QRect signRect(left, rect.top(), metrics.horizontalAdvance(QStringLiteral("℃")), rect.height() - 1);
+        const QPair<int, int> ink = InkColumns(view->viewport()->grab().toImage(), signRect);
+        QVERIFY2(ink.first >= 0 && ink.second - ink.first >= signRect.width() / 2,
+                 qPrintable(QStringLiteral("%1..%2 in %3 wide").arg(ink.first).arg(ink.second).arg(signRect.width())));
     });
 }
 
