@@ -123,13 +123,13 @@ private slots:
     void printsOnTheDefaultPaperWithinTheMargins_data();
     void printsOnTheDefaultPaperWithinTheMargins();
     void jobNamedAfterTheWindowOrAsAsked();
+    void refusedJobIsReported_data();
     void refusedJobIsReported();
     void stoppedPrinterIsToldBeforePrinting_data();
     void stoppedPrinterIsToldBeforePrinting();
     void noPrinterInstalled();
     void serverThatDoesNotAnswer();
     void printFromThePreview();
-    void refusedJobFromThePreviewIsReported();
 };
 
 void TestCupsPrint::printsOnTheDefaultPaperWithinTheMargins_data()
@@ -186,23 +186,37 @@ void TestCupsPrint::jobNamedAfterTheWindowOrAsAsked()
     QCOMPARE(answers.Count(), 0);
 }
 
+void TestCupsPrint::refusedJobIsReported_data()
+{
+    QTest::addColumn<bool>("fromPreview");
+    QTest::newRow("print") << false;
+    QTest::newRow("print from the preview") << true;
+}
+
 // CUPS answers server-error-not-accepting-jobs while Qt still sees the printer idle.
 void TestCupsPrint::refusedJobIsReported()
 {
+    QFETCH(bool, fromPreview);
     CupsFixture cups;
     QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("clinic")), qPrintable(cups.Error()));
     QVERIFY(cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("clinic")}));
     MessageAnswerer answers;
     answers.Answer(MessageResult::Ok);
     PatientList list;
-    list.grid->Print();
+    const auto print = [&] {
+        if (fromPreview)
+            PrintFromPreview([&] { list.grid->PrintPreview(); });
+        else
+            list.grid->Print();
+    };
+    print();
     QCOMPARE(answers.Texts(), QStringList({QStringLiteral("打印失败，请检查打印机。")}));
     QCOMPARE(answers.Last().flags, 48);
     QCOMPARE(cups.Jobs(QStringLiteral("clinic")).size(), 0);
 
     // Taking jobs again, the same print goes through without a word.
     QVERIFY(cups.Admin(QStringLiteral("cupsaccept"), {QStringLiteral("clinic")}));
-    list.grid->Print();
+    print();
     QCOMPARE(answers.Count(), 1);
     QVERIFY(cups.WaitUntilDone(QStringLiteral("clinic")));
     QCOMPARE(cups.Jobs(QStringLiteral("clinic")).size(), 1);
@@ -297,19 +311,6 @@ void TestCupsPrint::printFromThePreview()
     QCOMPARE(jobs[0].name, QStringLiteral("患者资料库查询及管理"));
     QCOMPARE(PrintCapture::PdfPageSize(cups.Output(QStringLiteral("clinic"))), QSizeF(420, 595));
     QVERIFY(PrintCapture::PdfText(cups.Output(QStringLiteral("clinic"))).contains(QStringLiteral("青山村3组")));
-}
-
-void TestCupsPrint::refusedJobFromThePreviewIsReported()
-{
-    CupsFixture cups;
-    QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("clinic")), qPrintable(cups.Error()));
-    QVERIFY(cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("clinic")}));
-    MessageAnswerer answers;
-    answers.Answer(MessageResult::Ok);
-    PatientList list;
-    PrintFromPreview([&] { list.grid->PrintPreview(); });
-    QCOMPARE(answers.Texts(), QStringList({QStringLiteral("打印失败，请检查打印机。")}));
-    QCOMPARE(cups.Jobs(QStringLiteral("clinic")).size(), 0);
 }
 
 QST_TEST_MAIN(TestCupsPrint)
