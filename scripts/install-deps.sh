@@ -5,7 +5,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6printsupport6
   libsqlcipher-dev sqlcipher libicu-dev libssl-dev libsodium-dev
-  fonts-wqy-microhei poppler-utils
+  fonts-noto-cjk poppler-utils
+  libcups2-dev cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

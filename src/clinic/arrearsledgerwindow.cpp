@@ -362,7 +362,7 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
 
 void ArrearsLedgerWindow::OnPrintListClicked()
 {
-    m_list->Print();
+    m_list->Print(QStringLiteral("欠款记录"));
 }
 
 QString ArrearsLedgerWindow::selectedVisitNumber() const

@@ -135,5 +135,5 @@ void PrescriptionPrintWindow::FillSheetItems()
 
 void PrescriptionPrintWindow::OnPrintClicked()
 {
-    m_sheet->Print();
+    m_sheet->Print(QStringLiteral("门诊处方笺 ") + visitNumber());
 }

@@ -174,11 +174,11 @@ void ReceptionWindow::ResetForm()
 void ReceptionWindow::OnPrintPreviewClicked()
 {
     if (m_prescriptionGrid->RowCount() >= PrescriptionHeadingRows)
-        m_prescriptionGrid->PrintPreview();
+        m_prescriptionGrid->PrintPreview((QStringLiteral("门诊处方 ") + m_nameBox->Text()).trimmed());
 }
 
 void ReceptionWindow::OnPrintPrescriptionClicked()
 {
     if (m_prescriptionGrid->RowCount() >= PrescriptionHeadingRows)
-        m_prescriptionGrid->Print();
+        m_prescriptionGrid->Print((QStringLiteral("门诊处方 ") + m_nameBox->Text()).trimmed());
 }

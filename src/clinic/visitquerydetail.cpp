@@ -34,8 +34,10 @@ void VisitQueryWindow::SetupDetailPanel()
     m_detail->SetFixedRows(0);
     m_detail->SetColumnCount(2);
     m_detail->SetRowCount(DetailRows);
-    m_detail->SetColumnWidth(0, 80);
-    m_detail->SetColumnWidth(1, 452);
+    // Five 12-point characters (80 pixels) and the cell's padding: the captions would lose their first
+    // character in 80. The panel keeps its width.
+    m_detail->SetColumnWidth(0, 88);
+    m_detail->SetColumnWidth(1, 444);
     m_detail->SetAlignment(0, 0, DetailRows - 1, 0, Align::Right);
     m_detail->SetFontSize(0, 0, DetailRows - 1, 0, 12);
     const QStringList labels = {QStringLiteral("基本情况："), QStringLiteral("门诊情况："),

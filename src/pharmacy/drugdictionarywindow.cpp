@@ -185,10 +185,10 @@ void DrugDictionaryWindow::ShowChangedList()
 
 void DrugDictionaryWindow::OnPrintPreviewClicked()
 {
-    m_grid->PrintPreview();
+    m_grid->PrintPreview(QStringLiteral("药品字典"));
 }
 
 void DrugDictionaryWindow::OnPrintClicked()
 {
-    m_grid->Print();
+    m_grid->Print(QStringLiteral("药品字典"));
 }

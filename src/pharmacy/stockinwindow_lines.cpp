@@ -148,11 +148,11 @@ void StockInWindow::OnModifyLineClicked()
 void StockInWindow::OnPrintClicked()
 {
     if (m_grid->RowCount() > 1)
-        m_grid->Print();
+        m_grid->Print(QStringLiteral("药品入库单"));
 }
 
 void StockInWindow::OnPrintPreviewClicked()
 {
     if (m_grid->RowCount() > 1)
-        m_grid->PrintPreview();
+        m_grid->PrintPreview(QStringLiteral("药品入库单"));
 }

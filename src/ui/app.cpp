@@ -15,13 +15,20 @@ bool InstallChineseTranslation(QApplication &app)
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
     QFont font = app.font();
-    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({QString::fromLatin1(ProgramFontFamily)});
     // The windows are laid out for the 9-point system font.
     font.setPointSize(9);
+    // Shaping gives Noto's digits after some signs glyphs of their own, which a printed PDF cannot map back to
+    // digits; Chinese and Latin text need none of it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     app.setFont(font);
 
+    static const QString name = QStringLiteral("qtbase_zh_CN");
+    if (app.findChild<QTranslator *>(name))
+        return true;
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    translator->setObjectName(name);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

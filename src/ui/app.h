@@ -4,9 +4,13 @@
 
 class QApplication;
 
-// Loads Qt's Chinese texts (standard buttons, file and print dialogs), sets the Chinese locale and
-// makes WenQuanYi Micro Hei the application font, so that Chinese shows on screen and in printouts.
-// Returns false when the translation file could not be loaded.
+// The family of the program's font, on screen and in printouts: it draws every Chinese character and sign the
+// windows show ("℃" included).
+inline constexpr const char *ProgramFontFamily = "Noto Sans CJK SC";
+
+// Sets the Chinese locale for Qt's own texts and dates whatever the system's, loads Qt's Chinese texts
+// (standard buttons, file and print dialogs) unless they are loaded already, and makes Noto Sans CJK SC the
+// application font. Returns false when the translation file could not be loaded.
 bool InstallChineseTranslation(QApplication &app);
 
 namespace Screen {

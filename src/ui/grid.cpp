@@ -317,14 +317,19 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
-void Grid::Print()
+QString Grid::JobName(const QString &docName) const
 {
-    Printing::Print([this](QPrinter *printer) { return PaintPages(printer); });
+    return docName.isEmpty() ? window()->windowTitle() : docName;
 }
 
-void Grid::PrintPreview()
+void Grid::Print(const QString &docName)
 {
-    Printing::Preview([this](QPrinter *printer) { return PaintPages(printer); });
+    Printing::Print([this](QPrinter *printer) { return PaintPages(printer); }, JobName(docName));
+}
+
+void Grid::PrintPreview(const QString &docName)
+{
+    Printing::Preview([this](QPrinter *printer) { return PaintPages(printer); }, JobName(docName));
 }
 
 bool Grid::PrintToPdf(const QString &path)

@@ -66,9 +66,10 @@ public:
     void InsertRows(int at, int count = 1);
 
     // The grid as laid out, painted as text: visible columns at their widths, fonts, merges, row heights;
-    // pages break between rows and repeat the heading rows.
-    void Print();
-    void PrintPreview();
+    // pages break between rows and repeat the heading rows. The job is named docName, or after the window's
+    // caption when none is given.
+    void Print(const QString &docName = QString());
+    void PrintPreview(const QString &docName = QString());
     bool PrintToPdf(const QString &path);
     bool PaintPages(QPrinter *printer) const;
 
@@ -88,6 +89,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString JobName(const QString &docName) const;
     void ApplyLayout();
     void ApplyColumnWidth(int col);
     void ApplyRowHeight(int row);

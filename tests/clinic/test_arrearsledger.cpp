@@ -502,6 +502,7 @@ void ArrearsLedgerTest::printedList()
         Click(w, "按钮1");
     });
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList({"欠款记录"}));
     const QString text = capture.LastText();
     for (const QString &piece : {QStringLiteral("欠费金额"), QStringLiteral("临床诊断"), QStringLiteral("张三"),
                                  QStringLiteral("30.00"), QStringLiteral("急性咽炎")})

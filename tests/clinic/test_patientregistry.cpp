@@ -256,6 +256,7 @@ void PatientRegistryTest::printsTheList()
     });
     QCOMPARE(capture.Previewed(), 1);
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList(2, TestInstitution + QStringLiteral("患者资料库查询及管理")));
     for (const QString &file : capture.Files()) {
         const QString text = PrintCapture::PdfText(file);
         QVERIFY2(text.contains(QStringLiteral("张三")) && text.contains(QStringLiteral("王五")), qPrintable(text));

@@ -2,6 +2,7 @@
 // of the lines handed over, and the printout.
 
 #include "clinic/prescriptionprintwindow.h"
+#include "support/cupsfixture.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "layoutcheck.h"
@@ -54,6 +55,7 @@ private slots:
     void patientLineFooterAndItems();
     void printedText_data();
     void printedText();
+    void printsThroughThePrintSystem();
 };
 
 void PrescriptionPrintTest::sheetLayout()
@@ -165,6 +167,7 @@ void PrescriptionPrintTest::printedText()
     Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
     QCOMPARE(capture.Printed(), 1);
     QCOMPARE(capture.Previewed(), 0);
+    QCOMPARE(capture.Names(), QStringList({"门诊处方笺 3"}));
     const QString text = capture.LastText();
     for (const QString &piece :
          {TestInstitution + QStringLiteral("门诊处方笺"), QStringLiteral("姓名： 王五"),
@@ -174,6 +177,35 @@ void PrescriptionPrintTest::printedText()
         QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
     QVERIFY(!text.contains(QStringLiteral("自备药")));
     QCOMPARE(PrintCapture::PdfPages(capture.Files().last()), 1);
+}
+
+// On prescription paper: the queue's default A5, the job named after the sheet; a queue that refuses the job
+// is reported and the sheet stays open.
+void PrescriptionPrintTest::printsThroughThePrintSystem()
+{
+    CupsFixture cups;
+    QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("rx"), QStringLiteral("A5")),
+             qPrintable(cups.Error()));
+    VisitFixture f;
+    f.Add(f.Visit(3, QStringLiteral("王五")));
+    f.answers.Answer(MessageResult::Ok);
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Click(w, "按钮1");
+        QCOMPARE(f.answers.Count(), 0);
+        QVERIFY(cups.WaitUntilDone(QStringLiteral("rx")));
+        QVERIFY(cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("rx")}));
+        Click(w, "按钮1");
+        QCOMPARE(f.answers.Texts(), QStringList({QStringLiteral("打印失败，请检查打印机。")}));
+        QVERIFY(w->isVisible());
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+    const QList<CupsFixture::Job> jobs = cups.Jobs(QStringLiteral("rx"));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].name, QStringLiteral("门诊处方笺 3"));
+    const QString pdf = cups.Output(QStringLiteral("rx"));
+    QCOMPARE(PrintCapture::PdfPageSize(pdf), QSizeF(420, 595));
+    QCOMPARE(PrintCapture::PdfPages(pdf), 1);
+    QVERIFY(PrintCapture::PdfText(pdf).contains(QStringLiteral("阿莫西林胶囊(0.25g*24)")));
 }
 
 QST_TEST_MAIN(PrescriptionPrintTest)

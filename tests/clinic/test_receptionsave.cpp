@@ -3,6 +3,7 @@
 
 #include "db/recordset.h"
 #include "receptionfixture.h"
+#include "support/cupsfixture.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 
@@ -43,6 +44,7 @@ private slots:
     void failedVisitInsertUndoesTheStock();
     void printingThePrescription_data();
     void printingThePrescription();
+    void prescriptionThroughThePrintSystem();
 };
 
 void ReceptionSaveTest::firstVisitEndToEnd()
@@ -454,6 +456,7 @@ void ReceptionSaveTest::printingThePrescription()
     });
     QCOMPARE(prints.Previewed(), 1);
     QCOMPARE(prints.Printed(), 2);
+    QCOMPARE(prints.Names(), QStringList({"门诊处方", "门诊处方 吴九", "门诊处方 吴九"}));
     for (const QString &file : prints.Files().mid(1)) {
         // pdftotext lays runs of blanks out its own way.
         const QString text = PrintCapture::PdfText(file).simplified();
@@ -467,6 +470,31 @@ void ReceptionSaveTest::printingThePrescription()
         QCOMPARE(text.contains(QStringLiteral("3.5")), leader);
         QCOMPARE(text.contains(QStringLiteral("2.5")), !leader);
     }
+}
+
+// The prescription on the queue's default paper, its job named after the patient; the preview's own print
+// button goes the same way.
+void ReceptionSaveTest::prescriptionThroughThePrintSystem()
+{
+    CupsFixture cups;
+    QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("rx"), QStringLiteral("A5")),
+             qPrintable(cups.Error()));
+    ReceptionFixture f;
+    f.AddStock(QStringLiteral("1"), QStringLiteral("复方甘草片"), QStringLiteral("50"));
+    f.Run([&](ReceptionWindow *w) {
+        FillPatient(w, QStringLiteral("吴九"));
+        AddLine(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+        Click(w, "超级按钮6");
+        QCOMPARE(f.answers.Count(), 0);
+    });
+    QVERIFY(cups.WaitUntilDone(QStringLiteral("rx")));
+    const QList<CupsFixture::Job> jobs = cups.Jobs(QStringLiteral("rx"));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].name, QStringLiteral("门诊处方 吴九"));
+    const QString pdf = cups.Output(QStringLiteral("rx"));
+    QCOMPARE(PrintCapture::PdfPageSize(pdf), QSizeF(420, 595));
+    const QString text = PrintCapture::PdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("吴九")) && text.contains(QStringLiteral("复方甘草片")), qPrintable(text));
 }
 
 QST_TEST_MAIN(ReceptionSaveTest)

@@ -343,6 +343,7 @@ void SchemeRosterTest::printsTheList()
     Window::Load<SchemeRosterWindow>();
     QCOMPARE(capture.Previewed(), 1);
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList(2, TestInstitution + QStringLiteral("参合信息查询")));
     const QString preview = PrintCapture::PdfText(capture.Files().first());
     QVERIFY2(preview.contains(QStringLiteral("安小明")) && preview.contains(QStringLiteral("参合证号")),
              qPrintable(preview));

@@ -7,7 +7,10 @@
 #include "layoutcheck.h"
 #include "visitfixture.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 
 namespace {
 
@@ -55,6 +58,38 @@ QString RepayState(QWidget *w)
     return QStringLiteral("mixed");
 }
 
+// The columns of an image that hold ink (dark pixels) within the rectangle: first and last, or (-1, -1).
+QPair<int, int> InkColumns(const QImage &image, const QRect &rect)
+{
+    QPair<int, int> span(-1, -1);
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (span.first < 0)
+                    span.first = x;
+                span.second = x;
+                break;
+            }
+        }
+    }
+    return span;
+}
+
+// How wide the ink of a text is, drawn whole in the font.
+int InkWidth(const QString &text, const QFont &font)
+{
+    QImage image(QFontMetrics(font).horizontalAdvance(text) + 40, QFontMetrics(font).height() + 20,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(20, 10 + QFontMetrics(font).ascent(), text);
+    painter.end();
+    const QPair<int, int> span = InkColumns(image, image.rect());
+    return span.second - span.first + 1;
+}
+
 } // namespace
 
 class VisitQueryTest : public QObject
@@ -70,6 +105,9 @@ private slots:
     void nameWidthAtTwentyOneVisits();
     void filtersAndModes();
     void detailPanel();
+    void detailCaptionsAreWhole_data();
+    void detailCaptionsAreWhole();
+    void temperatureSignIsDrawn();
     void leaderSeesReformFiguresOnly();
     void repayment();
     void repaymentOfTheWholeArrears();
@@ -263,8 +301,8 @@ void VisitQueryTest::detailPanel()
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("5"));
         Grid *detail = GridOf(w, "高级表格2");
         QCOMPARE(detail->RowCount(), 6);
-        QCOMPARE(detail->ColumnWidth(0), 80);
-        QCOMPARE(detail->ColumnWidth(1), 452);
+        QCOMPARE(detail->ColumnWidth(0), 88);
+        QCOMPARE(detail->ColumnWidth(1), 444);
         const QStringList labels = {"基本情况：", "门诊情况：", "生命体征：", "主  诉：", "简要病历：", "临床诊断："};
         const QStringList texts = {" 姓名： 赵六    女   8岁   住址： 西村3组  电话： 0371-1234",
                                    " 就诊时间 ：2001-02-03   门诊号： 5   农合证号： NH-77",
@@ -304,6 +342,63 @@ void VisitQueryTest::detailPanel()
         // Another visit replaces every line shown before.
         GridOf(w, "高级表格1")->SetCursor(1);
         QVERIFY(lines->CellText(1, 1).isEmpty());
+    });
+}
+
+void VisitQueryTest::detailCaptionsAreWhole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("doctor") << RoleDoctor;
+    QTest::newRow("administrator") << RoleAdministrator;
+    QTest::newRow("leader") << RoleLeader;
+}
+
+// Five 12-point characters and the cell's padding fit the caption column: every caption is drawn whole.
+void VisitQueryTest::detailCaptionsAreWhole()
+{
+    QFETCH(QString, role);
+    VisitFixture f(role);
+    AddThree(f);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QTableView *view = GridOf(w, "高级表格2")->BodyView();
+        const QImage shown = view->viewport()->grab().toImage();
+        const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (int r = 0; r < 6; ++r) {
+            const QModelIndex cell = view->model()->index(r, 0);
+            const QString caption = cell.data().toString();
+            const QFont font = cell.data(Qt::FontRole).value<QFont>();
+            QCOMPARE(font.pointSize(), 12);
+            const QRect rect = view->visualRect(cell);
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(caption) <= rect.width() - 2 * padding, qPrintable(caption));
+            // On the screen: as much ink as the caption drawn alone, none on the cell's left edge.
+            const QPair<int, int> ink = InkColumns(shown, rect.adjusted(0, 0, -1, -1));
+            QVERIFY2(ink.first > rect.left(), qPrintable(caption));
+            QCOMPARE(ink.second - ink.first + 1, InkWidth(caption, font));
+        }
+    });
+}
+
+// "℃" after the temperature shows on the screen: ink where the sign stands in its cell.
+void VisitQueryTest::temperatureSignIsDrawn()
+{
+    VisitFixture f;
+    VisitRow v = f.Visit(1, QStringLiteral("赵六"));
+    v.temperature = QStringLiteral("38.5");
+    f.Add(v);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QTableView *view = GridOf(w, "高级表格2")->BodyView();
+        const QModelIndex cell = view->model()->index(2, 1);
+        const QString text = cell.data().toString();
+        const qsizetype sign = text.indexOf(QStringLiteral("℃"));
+        QVERIFY2(sign > 0, qPrintable(text));
+        const QFontMetrics metrics(cell.data(Qt::FontRole).value<QFont>());
+        const int padding = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect rect = view->visualRect(cell);
+        const int left = rect.left() + padding + metrics.horizontalAdvance(text.left(sign));
+        const QRect signRect(left, rect.top(), metrics.horizontalAdvance(QStringLiteral("℃")), rect.height() - 1);
+        const QPair<int, int> ink = InkColumns(view->viewport()->grab().toImage(), signRect);
+        QVERIFY2(ink.first >= 0 && ink.second - ink.first >= signRect.width() / 2,
+                 qPrintable(QStringLiteral("%1..%2 in %3 wide").arg(ink.first).arg(ink.second).arg(signRect.width())));
     });
 }
 

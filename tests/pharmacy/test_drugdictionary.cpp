@@ -320,6 +320,7 @@ void TestDrugDictionary::printPreviewShowsTheList()
     Window::Load<DrugDictionaryWindow>();
     QCOMPARE(capture.Previewed(), 1);
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList(2, "药品字典"));
     const QString text = capture.LastText();
     QVERIFY2(text.contains(QStringLiteral("芬必得")) && text.contains(QStringLiteral("药品商品名")), qPrintable(text));
 }

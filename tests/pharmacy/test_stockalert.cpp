@@ -223,6 +223,7 @@ void TestStockAlert::printsTheList()
     runner.ThenAs<LowStockWindow>([&](LowStockWindow *w) { Press(w, QStringLiteral("超级按钮3")); });
     Window::Load<LowStockWindow>();
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList({"缺药登记"}));
     const QString text = capture.LastText();
     for (const QString &shown :
          {QStringLiteral("药品名称"), QStringLiteral("芬必得"), QStringLiteral("中美史克"), QStringLiteral("报警量")})

@@ -480,6 +480,7 @@ void TestStockIn::printOnlyWithLines()
     Window::Load<StockInWindow>();
     QCOMPARE(capture.Previewed(), 1);
     QCOMPARE(capture.Printed(), 1);
+    QCOMPARE(capture.Names(), QStringList(2, "药品入库单"));
     QVERIFY2(capture.LastText().contains(QStringLiteral("菌必治")), qPrintable(capture.LastText()));
 }
 

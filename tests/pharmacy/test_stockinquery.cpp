@@ -400,6 +400,7 @@ void TestStockInQuery::printsTheList()
     Window::Load<StockInQueryWindow>();
     QCOMPARE(capture.Printed(), 1);
     QCOMPARE(capture.Previewed(), 1);
+    QCOMPARE(capture.Names(), QStringList(2, QStringLiteral("药品入库记录查询")));
     for (const QString &file : capture.Files()) {
         const QString text = PrintCapture::PdfText(file);
         for (const char *expected : {"商品名", "生产厂家", "阿莫西林", "华北制药", "2016-01-31", "20.00"})

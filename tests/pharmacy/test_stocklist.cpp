@@ -406,6 +406,7 @@ void TestStockList::printsTheList()
 
     QCOMPARE(capture.Printed(), 1);
     QCOMPARE(capture.Previewed(), 0);
+    QCOMPARE(capture.Names(), QStringList({"库存管理"}));
     const QString text = capture.LastText();
     for (const QString &shown : {QStringLiteral("商品名"), QStringLiteral("芬必得"), QStringLiteral("中美史克"),
                                  QStringLiteral("最后修改时间"), QStringLiteral("医改价")})

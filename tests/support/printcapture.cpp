@@ -1,13 +1,62 @@
 #include "support/printcapture.h"
 
+#include "ui/app.h"
+
+#include <QFont>
+#include <QHash>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
 
 #include <memory>
 
+namespace {
+
+QString Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Qt names each glyph it embeds in a PDF after the lowest code point the font maps to it, and Noto Sans CJK
+// draws the CJK radicals and some characters of Extension A with the glyphs of common ideographs: 青 comes
+// back from the PDF as ⻘ (U+2ED8), 胶 as 㬵 (U+3B35). This maps each of them to the common ideograph that
+// shares its glyph, as the printed page shows it.
+QString SharedGlyphsAsIdeographs(QString text)
+{
+    static const QHash<QChar, QChar> ideographOf = [] {
+        QHash<QChar, QChar> map;
+        const QRawFont font = QRawFont::fromFont(QFont(QString::fromLatin1(ProgramFontFamily)));
+        if (!font.isValid())
+            return map;
+        QString ideographs;
+        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
+            ideographs += QChar(c);
+        const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
+        QHash<quint32, QChar> byGlyph;
+        for (qsizetype i = glyphs.size() - 1; i >= 0; --i)
+            byGlyph.insert(glyphs[i], ideographs[i]);
+        for (char16_t c = 0x2E80; c <= 0x4DBF; ++c) {
+            const QList<quint32> glyph = font.glyphIndexesForString(QString(QChar(c)));
+            if (!glyph.isEmpty() && glyph[0] != 0 && byGlyph.contains(glyph[0]))
+                map.insert(QChar(c), byGlyph.value(glyph[0]));
+        }
+        return map;
+    }();
+    for (QChar &c : text)
+        c = ideographOf.value(c, c);
+    return text;
+}
+
+} // namespace
+
 PrintCapture::PrintCapture()
 {
-    m_previousSource = Printing::SetPrinterSource([this]() -> std::unique_ptr<QPrinter> {
+    m_previousSource = Printing::SetPrinterSource([this](QString *) -> std::unique_ptr<QPrinter> {
         if (m_noPrinter)
             return nullptr;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -16,10 +65,11 @@ PrintCapture::PrintCapture()
         ++m_printed;
         return printer;
     });
-    m_previousRunner = Printing::SetPreviewRunner([this](const Printing::PagePainter &paint) {
+    m_previousRunner = Printing::SetPreviewRunner([this](const Printing::PagePainter &paint, const QString &docName) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(NextFile());
+        printer.setDocName(docName);
         ++m_previewed;
         paint(&printer);
     });
@@ -42,13 +92,18 @@ QString PrintCapture::LastText() const
     return m_files.isEmpty() ? QString() : PdfText(m_files.last());
 }
 
+QStringList PrintCapture::Names() const
+{
+    QStringList names;
+    for (const QString &file : m_files)
+        names << PdfInfo(file, QStringLiteral("Title"));
+    return names;
+}
+
 QString PrintCapture::PdfText(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return SharedGlyphsAsIdeographs(
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
 }
 
 int PrintCapture::PdfPages(const QString &path)
@@ -56,4 +111,22 @@ int PrintCapture::PdfPages(const QString &path)
     const QString text = PdfText(path);
     // pdftotext ends every page with a form feed.
     return int(text.count(QLatin1Char('\f')));
+}
+
+QString PrintCapture::PdfInfo(const QString &path, const QString &field)
+{
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(field) +
+                                      QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(info);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+QSizeF PrintCapture::PdfPageSize(const QString &path)
+{
+    // "420 x 595 pts (A5)"
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"))
+                                              .match(PdfInfo(path, QStringLiteral("Page size")));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }

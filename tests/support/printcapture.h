@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,10 +25,16 @@ public:
     QStringList Files() const { return m_files; }
     // The text of the last print or preview, pages split by form feeds.
     QString LastText() const;
+    // The job name of every print and preview, in order (their PDFs' titles).
+    QStringList Names() const;
 
     // pdftotext of a PDF file ("" when it cannot be read); pages are split by "\f".
     static QString PdfText(const QString &path);
     static int PdfPages(const QString &path);
+    // What pdfinfo says of a PDF file: one field ("Title", "Page size", ...), empty when missing.
+    static QString PdfInfo(const QString &path, const QString &field);
+    // The first page's size in points, empty when it cannot be read.
+    static QSizeF PdfPageSize(const QString &path);
 
 private:
     QString NextFile();

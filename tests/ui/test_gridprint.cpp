@@ -174,7 +174,7 @@ private slots:
 
     void printThatCannotStartTellsTheUser()
     {
-        Printing::PrinterSource previous = Printing::SetPrinterSource([] {
+        Printing::PrinterSource previous = Printing::SetPrinterSource([](QString *) {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
