@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <QElapsedTimer>
+
 #include <iterator>
 #include <memory>
 
@@ -84,9 +86,17 @@ PrinterState Ask(const QString &printer)
     PrinterState state;
     const char *server = cupsServer();
     state.serverName = QString::fromUtf8(server);
+    QElapsedTimer connecting;
+    connecting.start();
     Connection http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, TimeoutMs, nullptr));
-    if (!http)
+    if (!http) {
+        // Refused at once (no socket, nothing on the port): no print service is installed, so no printer is.
+        // A connection that waited out the limit is a server that does not answer. (libcups leaves no usable
+        // errno behind, so the time tells the two apart.)
+        if (connecting.elapsed() < TimeoutMs / 2)
+            state.server = PrinterState::Server::NoPrinter;
         return state;
+    }
     Waiting waiting;
     httpSetTimeout(http.get(), TimeoutMs / 1000.0, GiveUp, &waiting);
 

@@ -113,6 +113,22 @@ struct SilentServer
     bool listening = false;
 };
 
+// Points the program at another print server while in scope.
+struct ServerSwitch
+{
+    explicit ServerSwitch(const QByteArray &server) : previous(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server);
+        cupsSetServer(nullptr);
+    }
+    ~ServerSwitch()
+    {
+        qputenv("CUPS_SERVER", previous);
+        cupsSetServer(nullptr);
+    }
+    QByteArray previous;
+};
+
 } // namespace
 
 class TestCupsPrint : public QObject
@@ -129,6 +145,7 @@ private slots:
     void stoppedPrinterIsToldBeforePrinting();
     void noPrinterInstalled();
     void serverThatDoesNotAnswer();
+    void noPrintServiceAtAll();
     void printFromThePreview();
 };
 
@@ -277,22 +294,47 @@ void TestCupsPrint::serverThatDoesNotAnswer()
     SilentServer silent;
     QVERIFY(silent.listening);
     const QByteArray server = silent.path;
-    const QByteArray previous = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", server);
-    cupsSetServer(nullptr);
     MessageAnswerer answers;
     answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
-    PatientList list;
-    list.grid->Print();
-    list.grid->PrintPreview();
-    qputenv("CUPS_SERVER", previous);
-    cupsSetServer(nullptr);
+    {
+        ServerSwitch to(server);
+        PatientList list;
+        list.grid->Print();
+        list.grid->PrintPreview();
+    }
     QCOMPARE(answers.Count(), 2);
     for (const QString &text : answers.Texts()) {
         QVERIFY2(text.startsWith(QStringLiteral("打印服务（") + QString::fromLatin1(server) +
                                  QStringLiteral("）没有响应，无法打印。")),
                  qPrintable(text));
     }
+}
+
+// No print service on the machine (nothing listens where the program asks): no printer is installed, told at
+// once; the preview still shows the pages.
+void TestCupsPrint::noPrintServiceAtAll()
+{
+    QTemporaryDir dir;
+    MessageAnswerer answers;
+    answers.Answer(MessageResult::Ok);
+    ServerSwitch to(dir.filePath(QStringLiteral("no-such.sock")).toUtf8());
+    PatientList list;
+    list.grid->Print();
+    QCOMPARE(answers.Texts(), QStringList({QStringLiteral("没有安装打印机，无法打印。")}));
+
+    bool previewShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            preview->reject();
+        }
+    });
+    closer.start(50);
+    list.grid->PrintPreview();
+    closer.stop();
+    QVERIFY(previewShown);
+    QCOMPARE(answers.Count(), 1);
 }
 
 // The preview's own print button goes through Qt's print dialog; the job is named and checked as any other.
