@@ -2,7 +2,6 @@
 
 #include "session/session.h"
 #include "db/database.h"
-#include "db/keycache.h"
 
 #include <QFileInfo>
 
@@ -24,8 +23,7 @@ bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error)
 
 QByteArray DatabaseFileSettingsSql()
 {
-    return "PRAGMA cipher_page_size = " + QByteArray::number(DatabasePageSize) +
-           "; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
+    return "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
 }
 
 QByteArray DeliveredRows()
@@ -35,7 +33,8 @@ QByteArray DeliveredRows()
     return rows;
 }
 
-bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error)
+bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error,
+                            const DatabaseFileFormat &format)
 {
     if (QFileInfo::exists(path)) {
         if (error)
@@ -50,13 +49,14 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
         sqlite3_close(db);
         return false;
     }
-    const QByteArray pass = password.toUtf8();
-    sqlite3_key(db, pass.constData(), pass.size());
     // Page size before the first table; a rollback journal synced in full, so that the file alone holds
     // every committed write.
-    const bool ok = RunSqlScript(db, DatabaseFileSettingsSql(), error) && RunSqlScript(db, "BEGIN;", error) &&
-                    RunSqlScript(db, DeliveredSchemaSql, error) && RunSqlScript(db, DeliveredRows(), error) &&
-                    RunSqlScript(db, "COMMIT;", error);
+    QByteArray settings = DatabaseFileSettingsSql();
+    if (format.journalMode != "DELETE")
+        settings += " PRAGMA journal_mode = " + format.journalMode + ";";
+    const bool ok = KeyDatabase(db, password.toUtf8(), format.pageSize) && RunSqlScript(db, settings, error) &&
+                    RunSqlScript(db, "BEGIN;", error) && RunSqlScript(db, DeliveredSchemaSql, error) &&
+                    RunSqlScript(db, DeliveredRows(), error) && RunSqlScript(db, "COMMIT;", error);
     sqlite3_close(db);
     return ok;
 }

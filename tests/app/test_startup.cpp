@@ -231,11 +231,7 @@ private slots:
             if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
                 QSKIP("sqlcipher command-line tool not installed");
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
-            holder.start("sqlcipher", {path});
-            holder.write(("PRAGMA key = '" + DatabasePassword() +
-                          "';\nPRAGMA cipher_page_size = 4096;\nbegin exclusive;\nselect 'holding';\n")
-                             .toUtf8());
-            QVERIFY(holder.waitForReadyRead(10000));
+            QVERIFY(HoldWithSqlcipherTool(holder, path));
         }
         Database::CloseIdleConnections();
         ResetSession();

@@ -6,7 +6,6 @@
 #include "text/text.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -239,18 +238,11 @@ private slots:
         if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
             QSKIP("sqlcipher command-line tool not installed");
         DatabaseFixture fx;
-        auto run = [&](const QString &script) {
-            QProcess p;
-            p.start("sqlcipher", {fx.Path()});
-            p.write(script.toUtf8());
-            p.closeWriteChannel();
-            p.waitForFinished();
-            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        };
-        QCOMPARE(run("PRAGMA key = '" + DatabasePassword() +
-                     "';\nPRAGMA cipher_page_size = 4096;\nselect count(*) from admin;\n"),
-                 QString("3"));
-        QVERIFY(run("select count(*) from admin;\n") != "3");
+        QCOMPARE(
+            RunSqlcipherTool(fx.Path(), SqlcipherToolKeyScript(DatabasePassword()) + "select count(*) from admin;\n"),
+            QString("3"));
+        QVERIFY(RunSqlcipherTool(fx.Path(), "select count(*) from admin;\n") != "3");
+        QVERIFY(RunSqlcipherTool(fx.Path(), SqlcipherToolKeyScript("wrong") + "select count(*) from admin;\n") != "3");
     }
 };
 
