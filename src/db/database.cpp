@@ -475,6 +475,12 @@ bool CheckDatabaseIntact(Database &db, QString *reason)
     return true;
 }
 
+bool IsSameFile(const QString &a, const QString &b)
+{
+    const FileIdentity first = IdentityOf(a);
+    return first != FileIdentity() && first == IdentityOf(b);
+}
+
 Transaction::Transaction(Database &db) : m_db(db)
 {
     m_active = m_db.Execute(QStringLiteral("begin immediate"));

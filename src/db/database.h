@@ -127,3 +127,7 @@ public:
 // The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, and every
 // table of the schema can be read. False, with the reason, when the file is damaged or truncated.
 bool CheckDatabaseIntact(Database &db, QString *reason);
+
+// True when the two paths name one file: the same device and inode, so also through a hard link or a bind
+// mount.
+bool IsSameFile(const QString &a, const QString &b);
