@@ -2,7 +2,9 @@
 
 #include "session/session.h"
 #include "db/database.h"
+#include "db/newfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
@@ -41,8 +43,16 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
             *error = QStringLiteral("文件已存在：") + path;
         return false;
     }
+    // Written under a temporary name and named when whole: a build stopped half-way leaves no file that the
+    // next build would keep as the clinic's.
+    NewFile file(QFileInfo(path).absolutePath());
+    if (!file.IsCreated()) {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (sqlite3_open_v2(QFile::encodeName(file.TemporaryPath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         if (error)
             *error = QStringLiteral("无法创建文件：") + path;
@@ -58,5 +68,17 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
                     RunSqlScript(db, "BEGIN;", error) && RunSqlScript(db, DeliveredSchemaSql, error) &&
                     RunSqlScript(db, DeliveredRows(), error) && RunSqlScript(db, "COMMIT;", error);
     sqlite3_close(db);
-    return ok;
+    if (!ok)
+        return false;
+    switch (file.PublishAs(path, error)) {
+    case NewFile::Publish::Done:
+        return true;
+    case NewFile::Publish::Taken:
+        if (error)
+            *error = QStringLiteral("文件已存在：") + path;
+        return false;
+    case NewFile::Publish::Failed:
+        break;
+    }
+    return false;
 }

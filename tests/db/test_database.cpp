@@ -5,6 +5,7 @@
 #include "support/dbfixture.h"
 #include "text/text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
@@ -29,6 +30,13 @@ private slots:
         QVERIFY(fx.Count("剂量单位") >= 2);
         for (const char *table : {"患者资料库", "病历资料库", "库存表", "药品入库", "药品字典", "供货商", "参合"})
             QCOMPARE(fx.Count(table), 0);
+        // Written under another name and named when whole; never over a file that exists.
+        QCOMPARE(QDir(fx.Directory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{DatabaseFileName});
+        QString error;
+        QVERIFY(!WriteDeliveredDatabase(fx.Path(), DatabasePassword(), &error));
+        QVERIFY2(error.contains(fx.Path()), qPrintable(error));
+        QCOMPARE(fx.Count("admin"), 3);
     }
 
     void emptyReads()
