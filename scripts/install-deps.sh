@@ -7,6 +7,8 @@ packages=(
   libsqlcipher-dev sqlcipher libicu-dev libssl-dev libsodium-dev
   fonts-wqy-microhei poppler-utils
 )
+# npm fetches the SQLCipher 4 amalgamation (scripts/test.sh --sqlcipher4); Debian's when there is none.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
