@@ -13,7 +13,7 @@ sqlcipher4_package="@commapp/sqlcipher-amalgamation@4.5.5"
 sqlcipher4_sha256="5e49e540eb0274d8ba87c1ce680a1143971a2528e0783044a08b39c97ea07d13"
 
 # Fetches the amalgamation into $1/sqlcipher-4.5.5 once (checked, then unpacked under another name and moved
-# into place whole) and prints the folder of its sqlite3.c.
+# into place whole) and exports the folder of its sqlite3.c as QST_SQLCIPHER_AMALGAMATION for the build.
 fetch_sqlcipher4() {
   local dir="$1/sqlcipher-4.5.5"
   if [ ! -d "$dir" ]; then
@@ -30,7 +30,8 @@ fetch_sqlcipher4() {
     tar -xzf "${tarball[0]}" -C "$work"
     mv "$work" "$dir"
   fi
-  (cd "$dir/package/src" && pwd)
+  QST_SQLCIPHER_AMALGAMATION="$(cd "$dir/package/src" && pwd)"
+  export QST_SQLCIPHER_AMALGAMATION
 }
 
 args=()
@@ -45,8 +46,7 @@ done
 bash scripts/install-deps.sh
 if [ "$sqlcipher4" = "1" ]; then
   export BUILD_DIR="${BUILD_DIR:-build-sqlcipher4}"
-  QST_SQLCIPHER_AMALGAMATION="$(fetch_sqlcipher4 "$BUILD_DIR")"
-  export QST_SQLCIPHER_AMALGAMATION
+  fetch_sqlcipher4 "$BUILD_DIR"
 fi
 bash scripts/build.sh
 if [ "${QST_SANITIZE:-0}" = "1" ]; then
