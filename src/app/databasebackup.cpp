@@ -27,6 +27,15 @@ QString BackupName(const QString &folder, const QString &date, int n)
     return QDir(folder).filePath(QStringLiteral("门诊_%1_%2_备份.mdb").arg(date).arg(n));
 }
 
+// The backup folder, made when it is missing.
+bool MakeBackupFolder(QString *error)
+{
+    if (QDir().mkpath(BackupFolder()))
+        return true;
+    SetError(error, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(BackupFolder()));
+    return false;
+}
+
 } // namespace
 
 QString BackupFolder()
@@ -37,10 +46,8 @@ QString BackupFolder()
 bool BackUpDatabase(Database &live, QString *file, QString *error)
 {
     const QString folder = BackupFolder();
-    if (!QDir().mkpath(folder)) {
-        SetError(error, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(folder));
+    if (!MakeBackupFolder(error))
         return false;
-    }
     // What a backup killed on the way left is no backup: it goes, and never counts.
     RemoveTemporaryLeftovers(folder);
     // n counts what the folder holds, whatever its names; a name already taken moves on to the next n.
@@ -101,10 +108,8 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     std::optional<NewFile> work;
     Database *copyFrom = &from;
     if (PageSizeOf(from) != pageSize) {
-        if (!QDir().mkpath(BackupFolder())) {
-            SetError(error, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(BackupFolder()));
+        if (!MakeBackupFolder(error))
             return false;
-        }
         work.emplace(BackupFolder());
         if (!work->IsCreated()) {
             SetError(error, work->Error());

@@ -37,16 +37,18 @@ bool SyncFolder(const QString &folder)
 NewFile::NewFile(const QString &folder)
 {
     const QDir dir(folder);
+    int openError = 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_path = dir.filePath(TemporaryPrefix + QString::number(QRandomGenerator::global()->generate64(), 36) +
                               QStringLiteral(".tmp"));
         m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+        openError = m_fd < 0 ? errno : 0;
+        if (openError != 0 && openError != EEXIST)
             break;
     }
     if (m_fd < 0) {
         m_error = QStringLiteral("无法在文件夹中创建文件：") + QDir::toNativeSeparators(folder) + QStringLiteral("（") +
-                  SystemError(errno) + QStringLiteral("）");
+                  SystemError(openError) + QStringLiteral("）");
         m_path.clear();
         return;
     }
@@ -84,7 +86,8 @@ NewFile::Publish NewFile::PublishAs(const QString &path, QString *error)
         return Publish::Taken;
     } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         // A file system without hard links renames without replacing, or cannot do either safely.
-        return errno == EEXIST ? Publish::Taken : fail(QStringLiteral("无法命名文件："), errno);
+        const int renameError = errno;
+        return renameError == EEXIST ? Publish::Taken : fail(QStringLiteral("无法命名文件："), renameError);
     }
     m_published = true;
     const QString folder = QFileInfo(path).absolutePath();

@@ -25,8 +25,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -57,18 +55,6 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// Runs statements on a file as a program of its own would, leaving its journal mode as it is.
-void RunOnFile(const QString &path, int pageSize, const QByteArray &sql)
-{
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    QVERIFY(KeyDatabase(db, DatabasePassword().toUtf8(), pageSize));
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    const QByteArray message = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, message.constData());
 }
 
 // The entries of the backup folder, hidden ones too.
@@ -354,10 +340,14 @@ private slots:
         QTemporaryDir files;
         const QString chosen = files.filePath("chosen.mdb");
         QVERIFY(WriteDeliveredDatabase(chosen, DatabasePassword(), nullptr, {chosenPages, chosenJournal}));
-        RunOnFile(chosen, chosenPages,
-                  "update 机构名称 set 机构名称 = '备份中的名称';"
-                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
-                  "insert into 参合 (姓名, 家庭住址) select '成员' || i, printf('%.300c', 'x') from n;");
+        QString error;
+        QVERIFY2(
+            RunOnDatabaseFile(chosen, DatabasePassword(), chosenPages,
+                              "update 机构名称 set 机构名称 = '备份中的名称';"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                              "insert into 参合 (姓名, 家庭住址) select '成员' || i, printf('%.300c', 'x') from n;",
+                              &error),
+            qPrintable(error));
 
         MessageAnswerer answers;
         answers.Answer(MessageResult::Ok);
@@ -370,7 +360,6 @@ private slots:
         QCOMPARE(live.Value("select 机构名称 from 机构名称"), QStringLiteral("备份中的名称"));
         QCOMPARE(live.Count("参合"), 500);
         QCOMPARE(live.Value("PRAGMA page_size"), QString::number(livePages));
-        QString error;
         QVERIFY2(QuickCheckDatabase(live.Db(), &error), qPrintable(error));
         Database reopened;
         QVERIFY2(reopened.Connect(live.Path(), DatabasePassword()), qPrintable(reopened.LastError()));

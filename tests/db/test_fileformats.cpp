@@ -69,17 +69,8 @@ int WriteFixtures(const QString &folder)
     for (const Written &file : files) {
         const QString path = QDir(folder).filePath(file.name);
         QString error;
-        if (!WriteDeliveredDatabase(path, FixturePassword, &error, file.format)) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
-            return 1;
-        }
-        // Through a connection of its own, which leaves the journal mode as it was written.
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        const bool ok =
-            KeyDatabase(db, FixturePassword.toUtf8(), file.format.pageSize) && RunSqlScript(db, SampleRows, &error);
-        sqlite3_close(db);
-        if (!ok) {
+        if (!WriteDeliveredDatabase(path, FixturePassword, &error, file.format) ||
+            !RunOnDatabaseFile(path, FixturePassword, file.format.pageSize, SampleRows, &error)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
             return 1;
         }

@@ -1,11 +1,15 @@
 #include "support/dbfixture.h"
 
 #include "session/session.h"
+#include "db/keycache.h"
 #include "db/recordset.h"
 #include "deliver.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <sqlcipher/sqlite3.h>
 
 DatabaseFixture::DatabaseFixture(const DatabaseFileFormat &format)
 {
@@ -43,6 +47,18 @@ QString DatabaseFixture::Value(const QString &sql)
 int DatabaseFixture::Count(const QString &table)
 {
     return Value(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+bool RunOnDatabaseFile(const QString &path, const QString &password, int pageSize, const QByteArray &sql,
+                       QString *error)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              KeyDatabase(db, password.toUtf8(), pageSize) && RunSqlScript(db, sql, error);
+    if (!ok && error && error->isEmpty())
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
 }
 
 QString SqlcipherToolKeyScript(const QString &password, int pageSize)

@@ -42,6 +42,12 @@ inline DatabaseFileFormat EarlierBuildFormat(const QByteArray &journalMode)
     return {LegacyDatabasePageSize, journalMode};
 }
 
+// Runs statements on a file through a connection of its own, keyed as the program keys its files, leaving the
+// journal mode as the file has it (a connection of the layer would set its own). False, with the reason, when
+// they do not run.
+bool RunOnDatabaseFile(const QString &path, const QString &password, int pageSize, const QByteArray &sql,
+                       QString *error);
+
 // The sqlcipher command-line tool on the program's file. Version 4 of the tool answers the key with "ok", and
 // opens the file only with these pragmas in this order; version 3 ignores the compatibility.
 QString SqlcipherToolKeyScript(const QString &password, int pageSize = DatabasePageSize);
