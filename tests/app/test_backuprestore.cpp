@@ -384,7 +384,16 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(), {"--backup-child", fx.Path()});
             QVERIFY(child.waitForReadyRead(10000));
             QVERIFY2(child.readAllStandardOutput().contains("backing up"), child.readAllStandardError().constData());
-            QTest::qWait(60 + 70 * round);
+            // Killed at another moment each round, once this child has made a backup of its own.
+            const int before = int(backups.size());
+            const auto made = [&] {
+                int n = 0;
+                for (const QString &name : FolderEntries())
+                    n += backupName.match(name).hasMatch() ? 1 : 0;
+                return n;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(made() > before, 30000);
+            QTest::qWait(15 * round);
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
 
@@ -409,7 +418,6 @@ private slots:
         }
         // Some kill came while a copy was being written.
         QVERIFY(leftovers > 0);
-        QVERIFY(!backups.isEmpty());
 
         // The next backup clears what was left and counts the backups alone.
         QString file, error;
