@@ -205,10 +205,9 @@ bool GenerateClinicData(const QString &path, const QString &password, const Clin
     }
     // A fixed salt with the key the password gives for it: the file opens with the password.
     const QByteArray salt = QByteArray("QST10YEARDATA").leftJustified(16, 'Z');
-    const QByteArray pragma = "PRAGMA key = \"x'" + DeriveRawKey(password, salt).toHex() + salt.toHex() + "'\";";
     auto exec = [&](const QByteArray &sql) { return RunSqlScript(db, sql, error); };
-    bool ok = exec(pragma) && exec(DatabaseFileSettingsSql()) && exec("BEGIN;") && exec(DeliveredSchemaSql) &&
-              exec(DeliveredRows());
+    bool ok = KeyDatabase(db, RawKeyText(DeriveRawKey(password, salt), salt)) && exec(DatabaseFileSettingsSql()) &&
+              exec("BEGIN;") && exec(DeliveredSchemaSql) && exec(DeliveredRows());
     if (!ok) {
         sqlite3_close(db);
         return false;

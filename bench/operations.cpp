@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "clinic/receptionwindow.h"
 #include "db/database.h"
+#include "db/keycache.h"
 #include "db/recordset.h"
 #include "session/session.h"
 #include "text/text.h"
@@ -385,9 +386,7 @@ int StartupRawChild(int argc, char **argv)
     sqlite3 *db = nullptr;
     const QString path = QDir(QString::fromLocal8Bit(argv[2])).filePath(DatabaseFileName);
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pass = DatabasePassword().toUtf8();
-    sqlite3_key(db, pass.constData(), pass.size());
-    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
+    KeyDatabase(db, DatabasePassword().toUtf8());
     QString texts;
     for (const char *sql : {"select * from 机构名称", "select * from 联系电话"}) {
         sqlite3_stmt *stmt = nullptr;

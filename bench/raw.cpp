@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-const char *const CipherPageSizeSql = "PRAGMA cipher_page_size = 4096;";
-
 RawConnection::RawConnection(const QString &path, const QString &password)
 {
     sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
@@ -60,9 +58,7 @@ void RawOpenWithPassword(const QString &path, const QString &password, const QSt
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pass = password.toUtf8();
-    sqlite3_key(db, pass.constData(), pass.size());
-    sqlite3_exec(db, CipherPageSizeSql, nullptr, nullptr, nullptr);
+    KeyDatabase(db, password.toUtf8());
     StepAll(db, sql.toUtf8());
     sqlite3_close(db);
 }

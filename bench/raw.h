@@ -25,9 +25,6 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// The page size of the program's files, for a connection keyed with the password.
-extern const char *const CipherPageSizeSql;
-
 // Opens with the password as the engine's own key derivation would (no cached key), runs the query.
 void RawOpenWithPassword(const QString &path, const QString &password, const QString &sql);
 

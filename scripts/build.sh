@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (the program and its database file in build/bin).
 # BUILD_DIR names another build folder. QST_SANITIZE=1 builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer (into build-sanitize unless BUILD_DIR says otherwise).
+# UndefinedBehaviorSanitizer (into build-sanitize unless BUILD_DIR says otherwise). QST_SQLCIPHER_AMALGAMATION
+# names the folder of an SQLCipher amalgamation to build against in place of the system's library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitize="${QST_SANITIZE:-0}"
@@ -19,6 +20,10 @@ flags=()
 if [ "$sanitize" = "1" ]; then
   san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san")
+fi
+if [ -n "${QST_SQLCIPHER_AMALGAMATION:-}" ]; then
+  flags+=(-DQST_SQLCIPHER_AMALGAMATION="$QST_SQLCIPHER_AMALGAMATION")
+  command -v ccache >/dev/null && flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQST_WERROR=$werror "${launcher[@]}" "${flags[@]}" >/dev/null
 cmake --build "$build" --parallel

@@ -8,6 +8,8 @@ packages=(
   fonts-noto-cjk poppler-utils
   libcups2-dev cups printer-driver-cups-pdf
 )
+# npm fetches the SQLCipher 4 amalgamation (scripts/test.sh --sqlcipher4); Debian's when there is none.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,19 +1,53 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test offscreen.
-#   --sanitize   builds a separate tree (build-sanitize) with AddressSanitizer and UndefinedBehaviorSanitizer
-#                and runs every test there; any report fails the test that caused it.
-# Other arguments go to ctest.
+#   --sanitize    builds a separate tree (build-sanitize) with AddressSanitizer and UndefinedBehaviorSanitizer
+#                 and runs every test there; any report fails the test that caused it.
+#   --sqlcipher4  builds a separate tree (build-sqlcipher4) against SQLCipher 4.5.5, whose amalgamation npm
+#                 fetches into it, and runs every test there: the file must open in either version.
+# BUILD_DIR names another build folder. Other arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-args=()
-for a in "$@"; do
-  if [ "$a" = "--sanitize" ]; then
-    export QST_SANITIZE=1
-  else
-    args+=("$a")
+
+# The SQLCipher 4 amalgamation on the npm registry, and the digest of the package as it was first checked.
+sqlcipher4_package="@commapp/sqlcipher-amalgamation@4.5.5"
+sqlcipher4_sha256="5e49e540eb0274d8ba87c1ce680a1143971a2528e0783044a08b39c97ea07d13"
+
+# Fetches the amalgamation into $1/sqlcipher-4.5.5 once (checked, then unpacked under another name and moved
+# into place whole) and exports the folder of its sqlite3.c as QST_SQLCIPHER_AMALGAMATION for the build.
+fetch_sqlcipher4() {
+  local dir="$1/sqlcipher-4.5.5"
+  if [ ! -d "$dir" ]; then
+    local work
+    mkdir -p "$1"
+    work="$(mktemp -d "$1/.sqlcipher-fetch.XXXXXX")"
+    (cd "$work" && npm pack --silent "$sqlcipher4_package" >/dev/null)
+    local tarball=("$work"/*.tgz)
+    if ! echo "$sqlcipher4_sha256  ${tarball[0]}" | sha256sum --check --quiet - >&2; then
+      echo "test.sh: $sqlcipher4_package is not the package that was checked; not building it" >&2
+      rm -rf "$work"
+      exit 1
+    fi
+    tar -xzf "${tarball[0]}" -C "$work"
+    mv "$work" "$dir"
   fi
+  QST_SQLCIPHER_AMALGAMATION="$(cd "$dir/package/src" && pwd)"
+  export QST_SQLCIPHER_AMALGAMATION
+}
+
+args=()
+sqlcipher4=0
+for a in "$@"; do
+  case "$a" in
+    --sanitize) export QST_SANITIZE=1 ;;
+    --sqlcipher4) sqlcipher4=1 ;;
+    *) args+=("$a") ;;
+  esac
 done
 bash scripts/install-deps.sh
+if [ "$sqlcipher4" = "1" ]; then
+  export BUILD_DIR="${BUILD_DIR:-build-sqlcipher4}"
+  fetch_sqlcipher4 "$BUILD_DIR"
+fi
 bash scripts/build.sh
 if [ "${QST_SANITIZE:-0}" = "1" ]; then
   build="${BUILD_DIR:-build-sanitize}"

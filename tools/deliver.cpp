@@ -2,8 +2,9 @@
 
 #include "session/session.h"
 #include "db/database.h"
-#include "db/keycache.h"
+#include "db/newfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
@@ -24,8 +25,7 @@ bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error)
 
 QByteArray DatabaseFileSettingsSql()
 {
-    return "PRAGMA cipher_page_size = " + QByteArray::number(DatabasePageSize) +
-           "; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
+    return "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;";
 }
 
 QByteArray DeliveredRows()
@@ -35,28 +35,50 @@ QByteArray DeliveredRows()
     return rows;
 }
 
-bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error)
+bool WriteDeliveredDatabase(const QString &path, const QString &password, QString *error,
+                            const DatabaseFileFormat &format)
 {
     if (QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("文件已存在：") + path;
         return false;
     }
+    // Written under a temporary name and named when whole: a build stopped half-way leaves no file that the
+    // next build would keep as the clinic's.
+    NewFile file(QFileInfo(path).absolutePath());
+    if (!file.IsCreated()) {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (sqlite3_open_v2(QFile::encodeName(file.TemporaryPath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         if (error)
             *error = QStringLiteral("无法创建文件：") + path;
         sqlite3_close(db);
         return false;
     }
-    const QByteArray pass = password.toUtf8();
-    sqlite3_key(db, pass.constData(), pass.size());
     // Page size before the first table; a rollback journal synced in full, so that the file alone holds
     // every committed write.
-    const bool ok = RunSqlScript(db, DatabaseFileSettingsSql(), error) && RunSqlScript(db, "BEGIN;", error) &&
-                    RunSqlScript(db, DeliveredSchemaSql, error) && RunSqlScript(db, DeliveredRows(), error) &&
-                    RunSqlScript(db, "COMMIT;", error);
+    QByteArray settings = DatabaseFileSettingsSql();
+    if (format.journalMode != "DELETE")
+        settings += " PRAGMA journal_mode = " + format.journalMode + ";";
+    const bool ok = KeyDatabase(db, password.toUtf8(), format.pageSize) && RunSqlScript(db, settings, error) &&
+                    RunSqlScript(db, "BEGIN;", error) && RunSqlScript(db, DeliveredSchemaSql, error) &&
+                    RunSqlScript(db, DeliveredRows(), error) && RunSqlScript(db, "COMMIT;", error);
     sqlite3_close(db);
-    return ok;
+    if (!ok)
+        return false;
+    switch (file.PublishAs(path, error)) {
+    case NewFile::Publish::Done:
+        return true;
+    case NewFile::Publish::Taken:
+        if (error)
+            *error = QStringLiteral("文件已存在：") + path;
+        return false;
+    case NewFile::Publish::Failed:
+        break;
+    }
+    return false;
 }

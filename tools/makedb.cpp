@@ -1,10 +1,12 @@
 // Writes the database file delivered with the program: makedb <path>.
 #include "deliver.h"
 
+#include "db/newfile.h"
 #include "session/session.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -21,6 +23,8 @@ int main(int argc, char **argv)
         std::printf("makedb: kept the existing %s\n", argv[1]);
         return 0;
     }
+    // What a stopped build left half-written goes.
+    RemoveTemporaryLeftovers(QFileInfo(path).absolutePath());
     QString error;
     if (!WriteDeliveredDatabase(path, DatabasePassword(), &error)) {
         std::fprintf(stderr, "makedb: %s\n", error.toLocal8Bit().constData());

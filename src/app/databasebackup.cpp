@@ -2,11 +2,14 @@
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/newfile.h"
 #include "session/session.h"
 #include "text/text.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -16,9 +19,21 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
+// Names tried past the count before a backup gives up: the folder is full of names taken.
+constexpr int MaxNameAttempts = 10000;
+
 QString BackupName(const QString &folder, const QString &date, int n)
 {
     return QDir(folder).filePath(QStringLiteral("门诊_%1_%2_备份.mdb").arg(date).arg(n));
+}
+
+// The backup folder, made when it is missing.
+bool MakeBackupFolder(QString *error)
+{
+    if (QDir().mkpath(BackupFolder()))
+        return true;
+    SetError(error, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(BackupFolder()));
+    return false;
 }
 
 } // namespace
@@ -31,21 +46,20 @@ QString BackupFolder()
 bool BackUpDatabase(Database &live, QString *file, QString *error)
 {
     const QString folder = BackupFolder();
-    if (!QDir().mkpath(folder)) {
-        SetError(error, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(folder));
+    if (!MakeBackupFolder(error))
         return false;
-    }
+    // What a backup killed on the way left is no backup: it goes, and never counts.
+    RemoveTemporaryLeftovers(folder);
     // n counts what the folder holds, whatever its names; a name already taken moves on to the next n.
-    int n = int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
+    int n = 0;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        n += IsTemporaryFileName(name) ? 0 : 1;
     const QString date = FormatDate(Clock::Now());
-    QString path = BackupName(folder, date, n);
-    while (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        path = BackupName(folder, date, ++n);
-    if (!BackupToNewFile(live, path, Session().databasePassword, error))
-        return false;
-    if (file)
-        *file = path;
-    return true;
+    const auto nameAt = [&](int attempt) {
+        return attempt < MaxNameAttempts ? BackupName(folder, date, n + attempt) : QString();
+    };
+    return BackupToNewFile(live, folder, nameAt, Session().databasePassword, file, error);
 }
 
 bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
@@ -60,7 +74,7 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
         return false;
     }
     const QString livePath = DatabasePath();
-    if (chosen.canonicalFilePath() == QFileInfo(livePath).canonicalFilePath()) {
+    if (IsSameFile(source, livePath)) {
         SetError(error, QStringLiteral("所选文件就是正在使用的数据库文件"));
         return false;
     }
@@ -85,6 +99,31 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     if (!QuickCheckDatabase(from, error))
         return false;
 
+    // The engine copies pages between files of one page size only: a file of the other size (backups of
+    // earlier builds have 1,024-byte pages) is first written out with the live file's.
+    const int pageSize = PageSizeOf(live);
+    Database converted;
+    // Declared after its connection: the file goes first, and a connection to a file that is gone is closed,
+    // not kept for reuse.
+    std::optional<NewFile> work;
+    Database *copyFrom = &from;
+    if (PageSizeOf(from) != pageSize) {
+        if (!MakeBackupFolder(error))
+            return false;
+        work.emplace(BackupFolder());
+        if (!work->IsCreated()) {
+            SetError(error, work->Error());
+            return false;
+        }
+        if (!ExportDatabase(from, work->TemporaryPath(), password, pageSize, error))
+            return false;
+        if (!converted.Connect(work->TemporaryPath(), password)) {
+            SetError(error, converted.LastError());
+            return false;
+        }
+        copyFrom = &converted;
+    }
+
     // A wrong choice can be undone: the data of the moment go to the backup folder first.
     QString copy;
     QString reason;
@@ -94,5 +133,5 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     }
     if (safetyCopy)
         *safetyCopy = copy;
-    return CopyDatabaseInto(from, live, error);
+    return CopyDatabaseInto(*copyFrom, live, error);
 }

@@ -28,12 +28,12 @@ int RunProgram(int argc, char **argv)
 // and what to do, or an empty text when all is well.
 QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &password)
 {
-    QString detail;
     OpenProblem problem = OpenProblem::None;
+    QString reason;
     if (!db.Connect(path, password)) {
         problem = db.Problem();
-        detail = db.LastError();
-    } else if (!CheckDatabaseIntact(db, &detail)) {
+        reason = db.LastError();
+    } else if (!CheckDatabaseIntact(db, &reason)) {
         problem = OpenProblem::Damaged;
     } else {
         // Reading alone is not enough: every save would fail later, after the typing.
@@ -67,11 +67,12 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
         text = QStringLiteral("数据库文件正被其他程序使用：%1\n请关闭使用它的程序后再启动门诊管理系统。");
         break;
     case OpenProblem::Other:
-        text = QStringLiteral("无法打开数据库文件：%1");
-        break;
+        // The layer's own sentence names the file and the cause.
+        return reason;
     }
+    // The cause is said above; the engine's own words follow for support only.
     text = text.arg(path);
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n（") + detail + QStringLiteral("）");
+    if (!db.LastEngineText().isEmpty())
+        text += QStringLiteral("\n（") + db.LastEngineText() + QStringLiteral("）");
     return text;
 }

@@ -1,9 +1,13 @@
 #include "db/backup.h"
 
 #include "db/database.h"
+#include "db/keycache.h"
+#include "db/newfile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <sqlcipher/sqlite3.h>
@@ -129,40 +133,93 @@ QByteArray Quoted(const QString &name)
 
 } // namespace
 
-bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error)
+bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
+                     const QString &password, QString *path, QString *error)
 {
     if (!from.IsOpen()) {
         SetError(error, from.LastError().isEmpty() ? QStringLiteral("数据库未连接") : from.LastError());
         return false;
     }
-    // Created here, exclusively: a file that exists (even one made a moment ago by someone else) is kept.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        SetError(error, QFile::exists(path) ? QStringLiteral("文件已存在：") + path
-                                            : QStringLiteral("无法创建文件：") + path + QStringLiteral("（") +
-                                                  file.errorString() + QStringLiteral("）"));
+    NewFile file(folder);
+    if (!file.IsCreated()) {
+        SetError(error, file.Error());
         return false;
     }
-    file.close();
-
     sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file.TemporaryPath()).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
     if (!ok) {
-        SetError(error, QStringLiteral("无法创建文件：") + path);
+        SetError(error, QStringLiteral("无法创建文件：") + file.TemporaryPath());
     } else {
-        const QByteArray pass = password.toUtf8();
-        sqlite3_key(db, pass.constData(), pass.size());
-        // An encrypted destination cannot change its page size during the copy: give it the source's now.
-        const int pageSize = PageSize(from.Handle());
-        if (pageSize > 0) {
-            const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-            sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
-        }
-        ok = RunBackup(from.Handle(), db, error);
+        // An encrypted destination cannot change its page size during the copy: it has the source's from the
+        // start. No journal: the file is thrown away unless it is whole.
+        ok = KeyDatabase(db, password.toUtf8(), PageSize(from.Handle())) &&
+             sqlite3_exec(db, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            SetError(error, CopyFailure(db, sqlite3_errcode(db)));
+        else
+            ok = RunBackup(from.Handle(), db, error);
     }
     sqlite3_close_v2(db);
     if (!ok)
-        QFile::remove(path);
+        return false;
+    QString taken;
+    for (int attempt = 0;; ++attempt) {
+        const QString name = nameAt(attempt);
+        if (name.isEmpty()) {
+            SetError(error, QStringLiteral("文件已存在：") + QDir::toNativeSeparators(taken));
+            return false;
+        }
+        taken = name;
+        switch (file.PublishAs(name, error)) {
+        case NewFile::Publish::Done:
+            if (path)
+                *path = name;
+            return true;
+        case NewFile::Publish::Taken:
+            continue;
+        case NewFile::Publish::Failed:
+            return false;
+        }
+    }
+}
+
+bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error)
+{
+    return BackupToNewFile(
+        from, QFileInfo(path).absolutePath(), [&](int attempt) { return attempt == 0 ? path : QString(); }, password,
+        nullptr, error);
+}
+
+bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error)
+{
+    if (!from.IsOpen()) {
+        SetError(error, QStringLiteral("数据库未连接"));
+        return false;
+    }
+    sqlite3 *db = from.Handle();
+    sqlite3_stmt *attach = nullptr;
+    int rc = sqlite3_prepare_v2(db, "ATTACH ?1 AS qst_export", -1, &attach, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(attach) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_OK) {
+        SetError(error, CopyFailure(db, rc));
+        return false;
+    }
+    // Nothing is read from the empty file before it has its own key and settings.
+    bool ok = KeyDatabase(db, password.toUtf8(), pageSize, "qst_export");
+    if (ok) {
+        rc = sqlite3_exec(db, "PRAGMA qst_export.journal_mode = OFF; SELECT sqlcipher_export('qst_export');", nullptr,
+                          nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+    }
+    if (!ok)
+        SetError(error, CopyFailure(db, sqlite3_errcode(db)));
+    sqlite3_exec(db, "DETACH qst_export", nullptr, nullptr, nullptr);
     return ok;
 }
 
@@ -172,7 +229,20 @@ bool CopyDatabaseInto(Database &from, Database &to, QString *error)
         SetError(error, QStringLiteral("数据库未连接"));
         return false;
     }
+    const int fromPages = PageSize(from.Handle());
+    const int toPages = PageSize(to.Handle());
+    if (fromPages != toPages) {
+        SetError(error, QStringLiteral("两个数据库文件的页大小不同（%1 字节与 %2 字节），不能逐页复制")
+                            .arg(fromPages)
+                            .arg(toPages));
+        return false;
+    }
     return RunBackup(from.Handle(), to.Handle(), error);
+}
+
+int PageSizeOf(Database &db)
+{
+    return db.IsOpen() ? PageSize(db.Handle()) : 0;
 }
 
 bool QuickCheckDatabase(Database &db, QString *error)

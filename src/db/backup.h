@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Database;
 
 // Copies made through the engine's online backup: every committed row at the moment of the copy, read
@@ -9,14 +11,27 @@ class Database;
 // runs. Never a byte copy of an open file (a byte copy can catch a write half-done and, on POSIX, closing it
 // drops the process's locks).
 
-// Writes the database of `from` into the new file `path`, encrypted with `password`, with the same page
-// size. The file is created here and must not exist: an existing file is never replaced. On failure the
-// half-written file is removed again.
+// Writes the database of `from` into a new file of `folder`, encrypted with `password`, with the same page
+// size: under a temporary name, synced, then named nameAt(0), or nameAt(1), ... the first name no file holds
+// (an existing file is never replaced), until nameAt gives an empty name. *path names the copy made. On
+// failure no file is left behind.
+bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
+                     const QString &password, QString *path, QString *error);
+// The same under the one name `path`, which must not exist.
 bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
+
+// Writes the database of `from` (its tables, rows, indexes and triggers) into the empty file `path`,
+// encrypted with `password`, with `pageSize`-byte pages.
+bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error);
 
 // Replaces the whole database of `to` by that of `from`, in one write transaction on `to`: when it fails,
 // `to` keeps every page it had. Other connections to `to`'s file see the new contents at their next read.
+// The engine copies between two encrypted files of one page size only: files of two sizes are refused (give
+// `from` the page size of `to` through ExportDatabase first).
 bool CopyDatabaseInto(Database &from, Database &to, QString *error);
+
+// The page size of the connection's file; 0 when it cannot be read.
+int PageSizeOf(Database &db);
 
 // The engine's quick check of the connection's file (structure of every page and index): true when it
 // reports "ok"; otherwise the first problem it names goes into error.

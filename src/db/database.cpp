@@ -248,6 +248,7 @@ void Database::Disconnect()
 void Database::TakeEngineError(int code, const QString &engineText)
 {
     m_lastCode = code;
+    m_lastEngineText = engineText;
     m_lastError = EngineFailureReason(code, engineText);
 }
 
@@ -255,6 +256,7 @@ void Database::TakeEngineError(const QString &context)
 {
     if (!m_db) {
         m_lastCode = 0;
+        m_lastEngineText.clear();
         m_lastError = QStringLiteral("数据库未连接");
     } else {
         TakeEngineError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -267,6 +269,7 @@ bool Database::Connect(const QString &path, const QString &password)
 {
     Disconnect();
     m_lastError.clear();
+    m_lastEngineText.clear();
     m_lastCode = 0;
     m_problem = OpenProblem::None;
     BusyWaitScope busy;
@@ -313,6 +316,7 @@ bool Database::OpenFresh(const QString &path, const QString &password)
         m_problem = problem;
         const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         m_lastCode = code;
+        m_lastEngineText = code != 0 ? engine : QString();
         m_lastError = what + QStringLiteral("：") + path;
         if (code != 0)
             m_lastError += QStringLiteral("\n") + EngineFailureReason(code, engine);
@@ -349,8 +353,14 @@ bool Database::OpenFresh(const QString &path, const QString &password)
         sqlite3_close_v2(db);
         db = nullptr;
     }
-    if (!db)
+    if (!db) {
+        // No key opens a file that is not whole pages, or shorter than a page of the program's files: it was
+        // cut short, whatever the password.
+        const qint64 size = QFileInfo(path).size();
+        if (size < DatabasePageSize || size % LegacyDatabasePageSize != 0)
+            return fail(nullptr, OpenProblem::Damaged, 0, QStringLiteral("数据库文件不完整（已被截断）"));
         return fail(nullptr, OpenProblem::WrongPassword, 0, QStringLiteral("数据库密码错误或不是本系统的数据库文件"));
+    }
     if (rc != SQLITE_OK) {
         const OpenProblem problem = ProblemOf(rc);
         const QString what = problem == OpenProblem::InUse ? QStringLiteral("数据库文件正被其他程序使用")
@@ -433,7 +443,9 @@ bool CheckDatabaseIntact(Database &db, QString *reason)
         rc = QueryText(h, "PRAGMA page_size", &pageSize);
     const char *file = sqlite3_db_filename(h, "main");
     struct stat st;
-    if (rc == SQLITE_OK && file && ::stat(file, &st) == 0 && st.st_size < pages.toLongLong() * pageSize.toLongLong()) {
+    const qint64 pageBytes = pageSize.toLongLong();
+    if (rc == SQLITE_OK && file && ::stat(file, &st) == 0 && pageBytes > 0 &&
+        (st.st_size < pages.toLongLong() * pageBytes || st.st_size % pageBytes != 0)) {
         *reason = QStringLiteral("数据库文件不完整（已被截断）");
         return false;
     }
@@ -461,6 +473,12 @@ bool CheckDatabaseIntact(Database &db, QString *reason)
         return false;
     }
     return true;
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    const FileIdentity first = IdentityOf(a);
+    return first != FileIdentity() && first == IdentityOf(b);
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -52,6 +52,8 @@ public:
 
     QString LastError() const { return m_lastError; }
     void SetLastError(const QString &error) { m_lastError = error; }
+    // The engine's own words on the last failure, for support (empty when the failure was not the engine's).
+    QString LastEngineText() const { return m_lastEngineText; }
     // The engine's code of the last failure on this connection (0 when the last failure was not the engine's).
     int LastErrorCode() const { return m_lastCode; }
     OpenProblem Problem() const { return m_problem; }
@@ -79,6 +81,7 @@ private:
     QString m_path;
     QString m_password;
     QString m_lastError;
+    QString m_lastEngineText;
     int m_lastCode = 0;
     OpenProblem m_problem = OpenProblem::None;
     QHash<QString, TableColumns> m_columns;
@@ -121,6 +124,10 @@ public:
     BusyWaitScope &operator=(const BusyWaitScope &) = delete;
 };
 
-// The cheap check at start-up, on an open connection: the file is as long as its pages say and every table
-// of the schema can be read. False, with the reason, when the file is damaged or truncated.
+// The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, and every
+// table of the schema can be read. False, with the reason, when the file is damaged or truncated.
 bool CheckDatabaseIntact(Database &db, QString *reason);
+
+// True when the two paths name one file: the same device and inode, so also through a hard link or a bind
+// mount.
+bool IsSameFile(const QString &a, const QString &b);

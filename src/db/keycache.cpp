@@ -9,7 +9,7 @@
 namespace {
 constexpr int SaltLength = 16;
 constexpr int KeyLength = 32;
-constexpr int KdfIterations = 64000; // the engine's default for files it writes
+constexpr int KdfIterations = 64000; // version 3's, with PBKDF2-HMAC-SHA1
 } // namespace
 
 QByteArray SaltOf(sqlite3 *db)
@@ -59,9 +59,26 @@ QByteArray DeriveRawKey(const QString &password, const QByteArray &salt)
     return key;
 }
 
+bool KeyDatabase(sqlite3 *db, const QByteArray &key, int pageSize, const char *schema)
+{
+    if (sqlite3_key_v2(db, schema, key.constData(), int(key.size())) != SQLITE_OK)
+        return false;
+    // The compatibility first: it resets the others (the page size among them) to version 3's.
+    const QByteArray on = "PRAGMA \"" + QByteArray(schema) + "\".";
+    const QByteArray settings = on + "cipher_compatibility = 3; " + on +
+                                "cipher_page_size = " + QByteArray::number(pageSize) + "; " + on +
+                                "kdf_iter = " + QByteArray::number(KdfIterations) + "; " + on +
+                                "cipher_use_hmac = ON; " + on + "cipher_hmac_algorithm = HMAC_SHA1; " + on +
+                                "cipher_kdf_algorithm = PBKDF2_HMAC_SHA1; " + on + "cipher_plaintext_header_size = 0;";
+    return sqlite3_exec(db, settings.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QByteArray RawKeyText(const QByteArray &key, const QByteArray &salt)
+{
+    return "x'" + key.toHex() + salt.toHex() + "'";
+}
+
 bool ApplyRawKey(sqlite3 *db, const QByteArray &key, int pageSize)
 {
-    const QByteArray pragma =
-        "PRAGMA key = \"x'" + key.toHex() + "'\"; PRAGMA cipher_page_size = " + QByteArray::number(pageSize) + ";";
-    return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return KeyDatabase(db, RawKeyText(key), pageSize);
 }

@@ -21,5 +21,13 @@ QByteArray RawKeyFor(sqlite3 *db, const QString &password);
 QByteArray RawKeyFor(const QString &path, const QString &password);
 // The engine's derivation of a file's 32-byte key from the password and the file's 16-byte salt.
 QByteArray DeriveRawKey(const QString &password, const QByteArray &salt);
+// Keys the database `schema` of a connection ("main", or one attached since) and states every cipher setting
+// of the program's files before anything is read or written: SQLCipher 3's settings (4.x defaults to others,
+// and 3.x ignores the settings it does not know) with `pageSize`-byte pages. `key` is the password, or a raw
+// key as RawKeyText gives it. Every connection to a database file of the program is keyed here.
+bool KeyDatabase(sqlite3 *db, const QByteArray &key, int pageSize = DatabasePageSize, const char *schema = "main");
+// A raw 32-byte key (followed by the file's 16-byte salt, for a new file that is to have it) as the key text
+// of KeyDatabase.
+QByteArray RawKeyText(const QByteArray &key, const QByteArray &salt = {});
 // Gives a freshly opened connection its raw key and page size. Nothing is read yet.
 bool ApplyRawKey(sqlite3 *db, const QByteArray &key, int pageSize = DatabasePageSize);

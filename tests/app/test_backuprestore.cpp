@@ -2,22 +2,33 @@
 #include "app/institutionnamewindow.h"
 #include "app/restorewindow.h"
 #include "app/userlistwindow.h"
+#include "db/backup.h"
+#include "db/keycache.h"
+#include "db/newfile.h"
 #include "db/recordset.h"
 #include "deliver.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
-#include "support/testmain.h"
 #include "support/typing.h"
 #include "text/text.h"
+#include "ui/app.h"
 #include "ui/filedialog.h"
 #include "ui/grid.h"
 
 #include "appfixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +55,32 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The entries of the backup folder, hidden ones too.
+QStringList FolderEntries()
+{
+    return QDir(BackupFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A child of this test backing the file up again and again until it is killed: "--backup-child <file>".
+int BackupChild(const QString &path)
+{
+    Session().databasePassword = DatabasePassword();
+    Database live;
+    if (!live.Connect(path, DatabasePassword())) {
+        std::fprintf(stderr, "child: %s\n", qPrintable(live.LastError()));
+        return 1;
+    }
+    std::printf("backing up\n");
+    std::fflush(stdout);
+    for (;;) {
+        QString error;
+        if (!BackUpDatabase(live, nullptr, &error)) {
+            std::fprintf(stderr, "child: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
 }
 
 void LogInAsAdministrator(StartedMainWindow &started)
@@ -204,6 +241,7 @@ private slots:
         QTest::newRow("damaged page") << "damaged";
         QTest::newRow("other tables") << "tables";
         QTest::newRow("the live file itself") << "live";
+        QTest::newRow("the live file through a hard link") << "hard link";
     }
     void aFileThatIsNotAGoodDatabaseIsRefusedAndNothingChanges()
     {
@@ -221,6 +259,8 @@ private slots:
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword() + "2"));
         else if (kind == "live")
             path = started.db.Path();
+        else if (kind == "hard link")
+            QCOMPARE(::link(QFile::encodeName(started.db.Path()).constData(), QFile::encodeName(path).constData()), 0);
         else if (kind == "truncated" || kind == "tables" || kind == "damaged") {
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             qint64 page = 0;
@@ -266,6 +306,125 @@ private slots:
         QCOMPARE(answers.Last().title, QStringLiteral("提示！"));
         QCOMPARE(started.db.Value("select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
         QVERIFY(!QFileInfo::exists(BackupFile(0))); // nothing to undo
+        if (kind == "live" || kind == "hard link")
+            QVERIFY2(answers.Last().text.contains("所选文件就是正在使用的数据库文件"), qPrintable(answers.Last().text));
+    }
+
+    void eitherPageSizeRestoresIntoEither_data()
+    {
+        QTest::addColumn<int>("livePages");
+        QTest::addColumn<QByteArray>("liveJournal");
+        QTest::addColumn<int>("chosenPages");
+        QTest::addColumn<QByteArray>("chosenJournal");
+        // Files of earlier builds have 1,024-byte pages and were kept with a write-ahead log or a rollback journal.
+        QTest::newRow("this program's into this program's")
+            << DatabasePageSize << QByteArray("DELETE") << DatabasePageSize << QByteArray("DELETE");
+        QTest::newRow("earlier build's (log) into this program's")
+            << DatabasePageSize << QByteArray("DELETE") << LegacyDatabasePageSize << QByteArray("WAL");
+        QTest::newRow("earlier build's (journal) into this program's")
+            << DatabasePageSize << QByteArray("DELETE") << LegacyDatabasePageSize << QByteArray("DELETE");
+        QTest::newRow("this program's into an earlier build's")
+            << LegacyDatabasePageSize << QByteArray("WAL") << DatabasePageSize << QByteArray("DELETE");
+        QTest::newRow("earlier build's into an earlier build's")
+            << LegacyDatabasePageSize << QByteArray("WAL") << LegacyDatabasePageSize << QByteArray("WAL");
+    }
+    void eitherPageSizeRestoresIntoEither()
+    {
+        QFETCH(int, livePages);
+        QFETCH(QByteArray, liveJournal);
+        QFETCH(int, chosenPages);
+        QFETCH(QByteArray, chosenJournal);
+        DatabaseFixture live({livePages, liveJournal});
+        QVERIFY(live.IsValid());
+        live.Exec("update 机构名称 set 机构名称 = '恢复前'");
+        QTemporaryDir files;
+        const QString chosen = files.filePath("chosen.mdb");
+        QVERIFY(WriteDeliveredDatabase(chosen, DatabasePassword(), nullptr, {chosenPages, chosenJournal}));
+        QString error;
+        QVERIFY2(
+            RunOnDatabaseFile(chosen, DatabasePassword(), chosenPages,
+                              "update 机构名称 set 机构名称 = '备份中的名称';"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                              "insert into 参合 (姓名, 家庭住址) select '成员' || i, printf('%.300c', 'x') from n;",
+                              &error),
+            qPrintable(error));
+
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        RestoreWindow window;
+        bool closed = false;
+        Restore(chosen, &closed)(&window);
+        QCOMPARE(answers.Texts(), QStringList{"数据库文件恢复成功！"});
+
+        // The connection held throughout reads the chosen data, in a whole file of the live file's page size.
+        QCOMPARE(live.Value("select 机构名称 from 机构名称"), QStringLiteral("备份中的名称"));
+        QCOMPARE(live.Count("参合"), 500);
+        QCOMPARE(live.Value("PRAGMA page_size"), QString::number(livePages));
+        QVERIFY2(QuickCheckDatabase(live.Db(), &error), qPrintable(error));
+        Database reopened;
+        QVERIFY2(reopened.Connect(live.Path(), DatabasePassword()), qPrintable(reopened.LastError()));
+        QVERIFY2(CheckDatabaseIntact(reopened, &error), qPrintable(error));
+        // The former data went to the backup folder, and nothing else is left there.
+        QCOMPARE(FolderEntries(), QStringList{QFileInfo(BackupFile(0)).fileName()});
+        QCOMPARE(ValueIn(BackupFile(0), "select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
+    }
+
+    void aBackupKilledOnTheWayLeavesNoFileThatLooksLikeABackup()
+    {
+        DatabaseFixture fx;
+        // Rows enough that writing a copy takes a while.
+        fx.Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                "insert into 供货商 (供货商全称) select hex(randomblob(500)) from n");
+        const QRegularExpression backupName(
+            QStringLiteral("^门诊_%1_(\\d+)_备份\\.mdb$").arg(QRegularExpression::escape(FormatDate(Clock::Now()))));
+        int leftovers = 0;
+        QStringList backups;
+        for (int round = 0; round < 6; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--backup-child", fx.Path()});
+            QVERIFY(child.waitForReadyRead(10000));
+            QVERIFY2(child.readAllStandardOutput().contains("backing up"), child.readAllStandardError().constData());
+            // Killed at another moment each round, once this child has made a backup of its own.
+            const int before = int(backups.size());
+            const auto made = [&] {
+                int n = 0;
+                for (const QString &name : FolderEntries())
+                    n += backupName.match(name).hasMatch() ? 1 : 0;
+                return n;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(made() > before, 30000);
+            QTest::qWait(15 * round);
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished());
+
+            // Every name of a backup is a whole backup, numbered on from those before; anything else is a
+            // temporary name.
+            backups.clear();
+            for (const QString &name : FolderEntries()) {
+                if (IsTemporaryFileName(name)) {
+                    ++leftovers;
+                    continue;
+                }
+                const QRegularExpressionMatch match = backupName.match(name);
+                QVERIFY2(match.hasMatch(), qPrintable(name));
+                backups << match.captured(1);
+                const QString path = QDir(BackupFolder()).filePath(name);
+                QCOMPARE(ValueIn(path, "select count(*) from 供货商"), QStringLiteral("2000"));
+            }
+            std::sort(backups.begin(), backups.end(),
+                      [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+            for (int i = 0; i < backups.size(); ++i)
+                QCOMPARE(backups[i], QString::number(i));
+        }
+        // Some kill came while a copy was being written.
+        QVERIFY(leftovers > 0);
+
+        // The next backup clears what was left and counts the backups alone.
+        QString file, error;
+        QVERIFY2(BackUpDatabase(fx.Db(), &file, &error), qPrintable(error));
+        QCOMPARE(file, BackupFile(int(backups.size())));
+        for (const QString &name : FolderEntries())
+            QVERIFY2(!IsTemporaryFileName(name), qPrintable(name));
     }
 
     void aRestoreShowsItsDataInTheNextWindowAndKeepsTheFormerData()
@@ -315,5 +474,15 @@ private slots:
     }
 };
 
-QST_TEST_MAIN(TestBackupRestore)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--backup-child") {
+        QCoreApplication app(argc, argv);
+        return BackupChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    InstallChineseTranslation(app);
+    TestBackupRestore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_backuprestore.moc"

@@ -192,6 +192,13 @@ private slots:
                                       << "数据库文件已损坏或不完整";
         QTest::newRow("empty file") << "empty"
                                     << "数据库文件已损坏或不完整";
+        // Cut inside the first page: no key opens it, and it is not for the password's sake.
+        QTest::newRow("shorter than one page") << "short"
+                                               << "数据库文件已损坏或不完整";
+        QTest::newRow("shorter than a page of an earlier build's file") << "short earlier"
+                                                                        << "数据库文件已损坏或不完整";
+        QTest::newRow("not a whole number of pages") << "part page"
+                                                     << "数据库文件已损坏或不完整";
         QTest::newRow("in use") << "locked"
                                 << "数据库文件正被其他程序使用";
     }
@@ -221,6 +228,16 @@ private slots:
         } else if (problem == "truncated") {
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        } else if (problem == "short" || problem == "short earlier") {
+            const bool earlier = problem == "short earlier";
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword(), nullptr,
+                                           earlier ? EarlierBuildFormat("DELETE") : DatabaseFileFormat()));
+            QVERIFY(QFile::resize(path, earlier ? 1000 : 3000));
+        } else if (problem == "part page") {
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(100, '\0'));
         } else if (problem == "damaged") {
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             QFile file(path);
@@ -231,11 +248,7 @@ private slots:
             if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
                 QSKIP("sqlcipher command-line tool not installed");
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
-            holder.start("sqlcipher", {path});
-            holder.write(("PRAGMA key = '" + DatabasePassword() +
-                          "';\nPRAGMA cipher_page_size = 4096;\nbegin exclusive;\nselect 'holding';\n")
-                             .toUtf8());
-            QVERIFY(holder.waitForReadyRead(10000));
+            QVERIFY(HoldWithSqlcipherTool(holder, path));
         }
         Database::CloseIdleConnections();
         ResetSession();
@@ -255,8 +268,9 @@ private slots:
         Database::SetBusyTimeout(5000);
 
         QCOMPARE(answers.Count(), 1);
-        QVERIFY2(answers.Last().text.contains(path), qPrintable(answers.Last().text));
-        QVERIFY2(answers.Last().text.contains(cause), qPrintable(answers.Last().text));
+        // The file and the cause, each said once.
+        QVERIFY2(answers.Last().text.count(path) == 1, qPrintable(answers.Last().text));
+        QVERIFY2(answers.Last().text.count(cause) == 1, qPrintable(answers.Last().text));
         QCOMPARE(answers.Last().flags, 48);
         QCOMPARE(exits.codes.size(), 1);
         QVERIFY(exits.codes.first() != 0);

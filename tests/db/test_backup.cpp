@@ -1,9 +1,11 @@
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/newfile.h"
 #include "db/recordset.h"
 #include "session/session.h"
 #include "support/dbfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -54,9 +56,16 @@ class TestBackup : public QObject
     Q_OBJECT
 
 private slots:
+    void aBackupIsANewEncryptedCopyOfEveryCommittedRow_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("this program's file") << DatabasePageSize;
+        QTest::newRow("an earlier build's file") << LegacyDatabasePageSize;
+    }
     void aBackupIsANewEncryptedCopyOfEveryCommittedRow()
     {
-        DatabaseFixture db;
+        QFETCH(int, pageSize);
+        DatabaseFixture db({pageSize, "DELETE"});
         db.Exec("insert into 供货商 (供货商全称) values ('备份前的供货商')");
         // A write still open on another connection is not part of the copy.
         Database writer;
@@ -73,8 +82,11 @@ private slots:
         QVERIFY2(copied.Connect(copy, DatabasePassword()), qPrintable(copied.LastError()));
         QCOMPARE(Value(copied, "select count(*) from 供货商 where 供货商全称 = '备份前的供货商'"), QStringLiteral("1"));
         QCOMPARE(Value(copied, "select count(*) from 供货商 where 供货商全称 = '未提交'"), QStringLiteral("0"));
-        QCOMPARE(PageSize(copied), PageSize(db.Db()));
+        QCOMPARE(PageSize(copied), pageSize);
         QVERIFY(QuickCheckDatabase(copied, &error));
+        // Written under another name first: nothing else is left in the folder.
+        QCOMPARE(QDir(db.Directory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"copy.mdb", DatabaseFileName}));
         // Encrypted: the wrong password does not open it.
         Database wrong;
         QVERIFY(!wrong.Connect(copy, DatabasePassword() + "x"));
@@ -148,6 +160,84 @@ private slots:
         QCOMPARE(Value(reopened, "select count(*) from 供货商"), QStringLiteral("0"));
         QCOMPARE(Value(reopened, "select count(*) from admin"), QStringLiteral("3"));
         QVERIFY2(QuickCheckDatabase(reopened, &error), qPrintable(error));
+    }
+
+    void filesOfTwoPageSizesAreNotCopiedPageByPage_data()
+    {
+        QTest::addColumn<int>("fromPages");
+        QTest::addColumn<int>("toPages");
+        QTest::newRow("earlier build's into this program's") << LegacyDatabasePageSize << DatabasePageSize;
+        QTest::newRow("this program's into an earlier build's") << DatabasePageSize << LegacyDatabasePageSize;
+    }
+    void filesOfTwoPageSizesAreNotCopiedPageByPage()
+    {
+        QFETCH(int, fromPages);
+        QFETCH(int, toPages);
+        DatabaseFixture from({fromPages, "DELETE"});
+        DatabaseFixture to({toPages, "DELETE"});
+        from.Exec("insert into 供货商 (供货商全称) values ('来源')");
+        // A number given out once is never given again: the numbering is part of the data.
+        from.Exec("insert into 供货商 (供货商全称) values ('删去')");
+        from.Exec("delete from 供货商 where 供货商全称 = '删去'");
+        to.Exec("insert into 供货商 (供货商全称) values ('原有')");
+        QString error;
+        QVERIFY(!CopyDatabaseInto(from.Db(), to.Db(), &error));
+        QVERIFY2(error.contains(QString::number(fromPages)) && error.contains(QString::number(toPages)),
+                 qPrintable(error));
+        QCOMPARE(to.Value("select 供货商全称 from 供货商"), QStringLiteral("原有"));
+
+        // Written out with the other page size first, it copies.
+        const QString converted = from.Directory() + "/converted.mdb";
+        QVERIFY(QFile(converted).open(QIODevice::WriteOnly));
+        QVERIFY2(ExportDatabase(from.Db(), converted, DatabasePassword(), toPages, &error), qPrintable(error));
+        Database again;
+        QVERIFY2(again.Connect(converted, DatabasePassword()), qPrintable(again.LastError()));
+        QCOMPARE(PageSize(again), toPages);
+        QVERIFY2(CopyDatabaseInto(again, to.Db(), &error), qPrintable(error));
+        QCOMPARE(to.Value("select 供货商全称 from 供货商"), QStringLiteral("来源"));
+        QVERIFY2(QuickCheckDatabase(to.Db(), &error), qPrintable(error));
+        // Tables, indexes and triggers, all of them.
+        const QString schema = "select group_concat(type || ' ' || name, ', ') from (select * from sqlite_master "
+                               "order by name)";
+        QCOMPARE(to.Value(schema), from.Value(schema));
+        to.Exec("insert into 供货商 (供货商全称) values ('下一个')");
+        QCOMPARE(to.Value("select ID from 供货商 where 供货商全称 = '下一个'"), QStringLiteral("3"));
+    }
+
+    void aNewFileGetsItsNameOnlyWholeAndNeverOverAnother()
+    {
+        QTemporaryDir dir;
+        const QString taken = dir.filePath("taken");
+        QFile other(taken);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("keep me");
+        other.close();
+        QString error;
+        {
+            NewFile file(dir.path());
+            QVERIFY2(file.IsCreated(), qPrintable(file.Error()));
+            QVERIFY(IsTemporaryFileName(QFileInfo(file.TemporaryPath()).fileName()));
+            QFile written(file.TemporaryPath());
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write("new");
+            written.close();
+            QCOMPARE(file.PublishAs(taken, &error), NewFile::Publish::Taken);
+            // A file being written is not a leftover.
+            RemoveTemporaryLeftovers(dir.path());
+            QVERIFY(QFile::exists(file.TemporaryPath()));
+            QCOMPARE(file.PublishAs(dir.filePath("free"), &error), NewFile::Publish::Done);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"free", "taken"}));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("keep me"));
+        // Given up on: the temporary name goes.
+        {
+            NewFile abandoned(dir.path());
+            QVERIFY(abandoned.IsCreated());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"free", "taken"}));
     }
 
     void theTablesOfThisProgramAreChecked()

@@ -5,8 +5,8 @@
 #include "support/dbfixture.h"
 #include "text/text.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,6 +30,13 @@ private slots:
         QVERIFY(fx.Count("剂量单位") >= 2);
         for (const char *table : {"患者资料库", "病历资料库", "库存表", "药品入库", "药品字典", "供货商", "参合"})
             QCOMPARE(fx.Count(table), 0);
+        // Written under another name and named when whole; never over a file that exists.
+        QCOMPARE(QDir(fx.Directory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{DatabaseFileName});
+        QString error;
+        QVERIFY(!WriteDeliveredDatabase(fx.Path(), DatabasePassword(), &error));
+        QVERIFY2(error.contains(fx.Path()), qPrintable(error));
+        QCOMPARE(fx.Count("admin"), 3);
     }
 
     void emptyReads()
@@ -239,18 +246,11 @@ private slots:
         if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
             QSKIP("sqlcipher command-line tool not installed");
         DatabaseFixture fx;
-        auto run = [&](const QString &script) {
-            QProcess p;
-            p.start("sqlcipher", {fx.Path()});
-            p.write(script.toUtf8());
-            p.closeWriteChannel();
-            p.waitForFinished();
-            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        };
-        QCOMPARE(run("PRAGMA key = '" + DatabasePassword() +
-                     "';\nPRAGMA cipher_page_size = 4096;\nselect count(*) from admin;\n"),
-                 QString("3"));
-        QVERIFY(run("select count(*) from admin;\n") != "3");
+        QCOMPARE(
+            RunSqlcipherTool(fx.Path(), SqlcipherToolKeyScript(DatabasePassword()) + "select count(*) from admin;\n"),
+            QString("3"));
+        QVERIFY(RunSqlcipherTool(fx.Path(), "select count(*) from admin;\n") != "3");
+        QVERIFY(RunSqlcipherTool(fx.Path(), SqlcipherToolKeyScript("wrong") + "select count(*) from admin;\n") != "3");
     }
 };
 

@@ -102,12 +102,7 @@ private:
 
 QString Engine(const QString &path, const QString &script)
 {
-    QProcess p;
-    p.start("sqlcipher", {path});
-    p.write(("PRAGMA key = '" + DatabasePassword() + "';\nPRAGMA cipher_page_size = 4096;\n" + script).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return RunSqlcipherTool(path, SqlcipherToolKeyScript(DatabasePassword()) + script);
 }
 
 QString FirstValue(Database &db, const QString &sql)
@@ -309,25 +304,28 @@ private slots:
         QCOMPARE(FirstValue(window, "select count(*) from 供货商"), QString("0"));
     }
 
+    void fileOfAnEarlierBuildOpensAndKeepsItsWritesInItself_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("write-ahead log") << QByteArray("WAL");
+        QTest::newRow("rollback journal") << QByteArray("DELETE");
+    }
     void fileOfAnEarlierBuildOpensAndKeepsItsWritesInItself()
     {
-        // 1,024-byte pages and a write-ahead log, as earlier builds wrote the file.
+        QFETCH(QByteArray, journal);
         QTemporaryDir dir;
         const QString path = dir.filePath(DatabaseFileName);
-        sqlite3 *raw = nullptr;
-        QVERIFY(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                nullptr) == SQLITE_OK);
-        const QByteArray pass = DatabasePassword().toUtf8();
-        sqlite3_key(raw, pass.constData(), pass.size());
         QString error;
-        QVERIFY(RunSqlScript(raw, "PRAGMA journal_mode = WAL; create table 病历资料库 (门诊号 integer);", &error));
-        sqlite3_close(raw);
+        QVERIFY2(WriteDeliveredDatabase(path, DatabasePassword(), &error, EarlierBuildFormat(journal)),
+                 qPrintable(error));
 
         Database db;
         QVERIFY2(db.Connect(path, DatabasePassword()), qPrintable(db.LastError()));
+        QCOMPARE(FirstValue(db, "PRAGMA page_size"), QString::number(LegacyDatabasePageSize));
         QCOMPARE(FirstValue(db, "PRAGMA journal_mode").toLower(), QString("delete"));
-        QVERIFY(db.Execute("insert into 病历资料库 values (7)"));
+        QVERIFY(db.Execute("insert into 病历资料库 (门诊号) values (7)"));
         QVERIFY(!QFile::exists(path + "-wal"));
+        QVERIFY2(CheckDatabaseIntact(db, &error), qPrintable(error));
     }
 
     void damagedPageIsReportedAsDamage()

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "db/database.h"
+#include "deliver.h"
 
 #include <QString>
 #include <QTemporaryDir>
+
+class QProcess;
 
 // A fresh copy of the delivered database in a temporary directory, made by the code that makes the
 // delivered file. The program's directory points at it while the fixture lives, and the session
@@ -11,7 +14,8 @@
 class DatabaseFixture
 {
 public:
-    DatabaseFixture();
+    // `format`: the file as this program writes it, or as earlier builds wrote theirs.
+    explicit DatabaseFixture(const DatabaseFileFormat &format = {});
     ~DatabaseFixture();
 
     bool IsValid() const { return m_valid; }
@@ -31,3 +35,23 @@ private:
     bool m_valid = false;
     Database m_db;
 };
+
+// A file as earlier builds wrote it: 1,024-byte pages, with a write-ahead log ("WAL") or a rollback journal.
+inline DatabaseFileFormat EarlierBuildFormat(const QByteArray &journalMode)
+{
+    return {LegacyDatabasePageSize, journalMode};
+}
+
+// Runs statements on a file through a connection of its own, keyed as the program keys its files, leaving the
+// journal mode as the file has it (a connection of the layer would set its own). False, with the reason, when
+// they do not run.
+bool RunOnDatabaseFile(const QString &path, const QString &password, int pageSize, const QByteArray &sql,
+                       QString *error);
+
+// The sqlcipher command-line tool on the program's file. Version 4 of the tool answers the key with "ok", and
+// opens the file only with these pragmas in this order; version 3 ignores the compatibility.
+QString SqlcipherToolKeyScript(const QString &password, int pageSize = DatabasePageSize);
+// Runs the script through the tool; the last line it printed.
+QString RunSqlcipherTool(const QString &path, const QString &script);
+// Starts the tool on the file holding its exclusive lock; true once it says it holds it.
+bool HoldWithSqlcipherTool(QProcess &tool, const QString &path);

@@ -34,11 +34,7 @@ private slots:
         });
 
         QProcess holder;
-        holder.start("sqlcipher", {fx.Path()});
-        holder.write(("PRAGMA key = '" + DatabasePassword() +
-                      "';\nPRAGMA cipher_page_size = 4096;\nbegin exclusive;\nselect 'holding';\n")
-                         .toUtf8());
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(HoldWithSqlcipherTool(holder, fx.Path()));
         Database::SetBusyTimeout(200);
         RecordSet rs(fx.Db());
         rs.Open("select * from admin");
