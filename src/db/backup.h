@@ -12,16 +12,16 @@ class Database;
 // Writes the database of `from` into the new file `path`, encrypted with `password`, with the same page
 // size. The file is created here and must not exist: an existing file is never replaced. On failure the
 // half-written file is removed again.
-bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
+[[nodiscard]] bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
 
 // Replaces the whole database of `to` by that of `from`, in one write transaction on `to`: when it fails,
 // `to` keeps every page it had. Other connections to `to`'s file see the new contents at their next read.
-bool CopyDatabaseInto(Database &from, Database &to, QString *error);
+[[nodiscard]] bool CopyDatabaseInto(Database &from, Database &to, QString *error);
 
 // The engine's quick check of the connection's file (structure of every page and index): true when it
 // reports "ok"; otherwise the first problem it names goes into error.
-bool QuickCheckDatabase(Database &db, QString *error);
+[[nodiscard]] bool QuickCheckDatabase(Database &db, QString *error);
 
 // True when the database of `candidate` has every table of `reference` with at least the same fields; the
 // first missing table or field goes into error.
-bool HoldsTablesOf(Database &candidate, Database &reference, QString *error);
+[[nodiscard]] bool HoldsTablesOf(Database &candidate, Database &reference, QString *error);

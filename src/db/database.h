@@ -48,7 +48,7 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3 *Handle() const { return m_db; }
     // Runs a statement that returns no rows, as written by the windows (Jet forms accepted).
-    bool Execute(const QString &sql);
+    [[nodiscard]] bool Execute(const QString &sql);
 
     QString LastError() const { return m_lastError; }
     void SetLastError(const QString &error) { m_lastError = error; }
@@ -73,7 +73,7 @@ private:
     void Disconnect();
     void Bind(RecordSet *rs);
     void Unbind(RecordSet *rs);
-    bool OpenFresh(const QString &path, const QString &password);
+    [[nodiscard]] bool OpenFresh(const QString &path, const QString &password);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -95,7 +95,7 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     bool IsActive() const { return m_active; }
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Rollback();
 
 private:
@@ -123,4 +123,4 @@ public:
 
 // The cheap check at start-up, on an open connection: the file is as long as its pages say and every table
 // of the schema can be read. False, with the reason, when the file is damaged or truncated.
-bool CheckDatabaseIntact(Database &db, QString *reason);
+[[nodiscard]] bool CheckDatabaseIntact(Database &db, QString *reason);

@@ -68,8 +68,8 @@ public:
     // pages break between rows and repeat the heading rows.
     void Print();
     void PrintPreview();
-    bool PrintToPdf(const QString &path);
-    bool PaintPages(QPrinter *printer) const;
+    [[nodiscard]] bool PrintToPdf(const QString &path);
+    [[nodiscard]] bool PaintPages(QPrinter *printer) const;
 
     GridModel *Model() const { return m_model; }
     QTableView *HeadingView() const;
@@ -104,4 +104,4 @@ private:
 };
 
 // Draws the grid's pages on a printer; false when painting could not start.
-bool PaintGrid(const GridModel &model, QPrinter *printer);
+[[nodiscard]] bool PaintGrid(const GridModel &model, QPrinter *printer);
