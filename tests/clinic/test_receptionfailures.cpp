@@ -17,6 +17,19 @@ void FillPatient(ReceptionWindow *w, const QString &name)
     BoxOf(w, "编辑框初步诊断")->SetText(QStringLiteral("上呼吸道感染"));
 }
 
+// Overwrites part of the table's first page in the file, so that reading the table fails as damaged while
+// the file still opens.
+void DamageTable(ReceptionFixture &f, const QString &table)
+{
+    const qint64 page =
+        f.db.Value(QStringLiteral("select rootpage from sqlite_master where name =") + SqlQuote(table)).toLongLong();
+    Database::CloseIdleConnections();
+    QFile file(f.db.Path());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((page - 1) * DatabasePageSize + 1000));
+    file.write(QByteArray(100, 'z'));
+}
+
 } // namespace
 
 class ReceptionFailuresTest : public QObject
@@ -95,19 +108,96 @@ private slots:
         QCOMPARE(f.db.Value(QStringLiteral("select 最新库存 from 库存表")), QStringLiteral("6"));
     }
 
+    // The visit register cannot be read: the window says so and shows no made-up visit number, no empty
+    // history and no sum of arrears; the save refuses until the number can be read, then numbers the visit.
+    void unreadableVisitRegisterIsNeverShownAsEmpty()
+    {
+        ReceptionFixture f;
+        const QString id = f.AddPatient(QStringLiteral("钱二"));
+        f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("10"));
+        f.AddVisit(7, id, QStringLiteral("钱二"), QStringLiteral("2014-01-01"), QStringLiteral("旧病"),
+                   QStringLiteral("5"));
+        for (int i = 0; i < 4; ++i)
+            f.answers.Answer(MessageResult::Ok);
+        f.Run([&](ReceptionWindow *w) {
+            QCOMPARE(LabelOf(w, "透明标签门诊号1")->text(), QStringLiteral("8"));
+            // The next visit starts (as after a save) while the register cannot be read.
+            f.db.Exec(QStringLiteral("alter table 病历资料库 rename to 病历资料库旧"));
+            w->StartNewVisit();
+            QCOMPARE(f.answers.Count(), 1);
+            QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("门诊号读取失败：")),
+                     qPrintable(f.answers.Last().text));
+            QCOMPARE(f.answers.Last().flags, 48);
+            QCOMPARE(LabelOf(w, "透明标签门诊号1")->text(), QString());
+
+            FillPatient(w, QStringLiteral("钱二"));
+            QCOMPARE(LabelOf(w, "id")->text(), id);
+            QCOMPARE(f.answers.Count(), 2);
+            QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("既往就诊记录读取失败：")),
+                     qPrintable(f.answers.Last().text));
+            QCOMPARE(GridOf(w, "高级表格1")->RowCount(), 1);
+            QCOMPARE(LabelOf(w, "透明标签32")->text(), QStringLiteral("此患者历史累计欠费未能读取"));
+
+            AddLine(w, QStringLiteral("1"), QStringLiteral("4"));
+            BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("10"));
+            Click(w, "按钮1");
+            QCOMPARE(f.answers.Count(), 3);
+            QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("病历未能保存，库存和病历均未改动。")),
+                     qPrintable(f.answers.Last().text));
+            QCOMPARE(f.db.Value(QStringLiteral("select 最新库存 from 库存表")), QStringLiteral("10"));
+
+            f.db.Exec(QStringLiteral("alter table 病历资料库旧 rename to 病历资料库"));
+            Click(w, "按钮1");
+            QCOMPARE(f.answers.Last().text, QStringLiteral("保存成功!"));
+            QCOMPARE(LabelOf(w, "透明标签门诊号1")->text(), QStringLiteral("9"));
+        });
+        QCOMPARE(f.answers.Count(), 4);
+        QCOMPARE(f.db.Value(QStringLiteral("select 患者ID from 病历资料库 where 门诊号 =8")), id);
+        QCOMPARE(f.db.Value(QStringLiteral("select 最新库存 from 库存表")), QStringLiteral("6"));
+    }
+
+    // A look-up of the name or of a pick list that fails is told; the patient of the name before does not
+    // stay, and the namesake question is not skipped in silence.
+    void unreadablePatientsAndPickListsAreTold()
+    {
+        ReceptionFixture f;
+        f.AddPatient(QStringLiteral("钱二"));
+        f.AddPatient(QStringLiteral("孙三"));
+        DamageTable(f, QStringLiteral("用法"));
+        for (int i = 0; i < 3; ++i)
+            f.answers.Answer(MessageResult::Ok);
+        f.Run([&](ReceptionWindow *w) {
+            QCOMPARE(f.answers.Texts().size(), 1);
+            QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("用法读取失败：")),
+                     qPrintable(f.answers.Last().text));
+            QVERIFY(ComboOf(w, "组合框剂量")->count() > 0);
+
+            FillPatient(w, QStringLiteral("钱二"));
+            QVERIFY(!LabelOf(w, "id")->text().isEmpty());
+            f.db.Exec(QStringLiteral("alter table 患者资料库 rename to 患者资料库旧"));
+            FillPatient(w, QStringLiteral("孙三"));
+            QCOMPARE(f.answers.Count(), 2);
+            QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("患者资料读取失败：")),
+                     qPrintable(f.answers.Last().text));
+            QCOMPARE(LabelOf(w, "id")->text(), QString());
+            QCOMPARE(BoxOf(w, "编辑框住址")->Text(), QString());
+
+            // Registering cannot look for a double entry: nothing is added.
+            BoxOf(w, "编辑框年龄")->SetText(QStringLiteral("30"));
+            ComboOf(w, "组合框性别")->SetText(QStringLiteral("男"));
+            Click(w, "按钮添加信息");
+            QCOMPARE(f.answers.Count(), 3);
+            QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("患者资料读取失败：")));
+        });
+        f.db.Exec(QStringLiteral("alter table 患者资料库旧 rename to 患者资料库"));
+        QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
+    }
+
     void unreadableStockIsNotTakenForNoStock()
     {
         ReceptionFixture f;
         f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("10"));
-        const qint64 page =
-            f.db.Value(QStringLiteral("select rootpage from sqlite_master where name ='库存表'")).toLongLong();
-        Database::CloseIdleConnections();
-        {
-            QFile file(f.db.Path());
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek((page - 1) * DatabasePageSize + 1000));
-            file.write(QByteArray(100, 'z'));
-        }
+        DamageTable(f, QStringLiteral("库存表"));
         f.answers.Answer(MessageResult::Ok);
         f.Run([&](ReceptionWindow *w) {
             Prepare(w, QStringLiteral("1"));

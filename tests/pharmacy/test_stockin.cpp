@@ -61,6 +61,7 @@ private slots:
     void pickerEnterPicksTheFirstDrugAndLoadsIt();
     void pickerDoubleClickAndNothingToPick();
     void loadingANeverStockedDrug();
+    void unreadableDrugIsNotLoadedHalfway();
     void liveFigures();
     void addRefusals();
     void addWritesTheLine();
@@ -288,6 +289,38 @@ void TestStockIn::loadingANeverStockedDrug()
         QCOMPARE(Box(w, QStringLiteral("编辑框库存")), QString());
         QCOMPARE(Box(w, QStringLiteral("编辑框处方价")), QString());
         QCOMPARE(Box(w, QStringLiteral("编辑框最新库存")), QStringLiteral("3"));
+    });
+    Window::Load<StockInWindow>();
+}
+
+void TestStockIn::unreadableDrugIsNotLoadedHalfway()
+{
+    DatabaseFixture db;
+    Arrange(db, &m_fenbid, &m_junbizhi, &m_xianfeng);
+    AddStockRow(db, m_fenbid, QStringLiteral("芬必得"), QStringLiteral("4"), QStringLiteral("4"));
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
+        ChooseSupplier(w, QStringLiteral("国药控股"));
+        w->selectedDrugId()->SetText(m_junbizhi);
+        QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("菌必治"));
+        // The stock-in lines cannot be read: the drug is not taken with its names and no stock.
+        db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
+        AddLine(w, m_fenbid, {QStringLiteral("5")});
+        QCOMPARE(answerer.Count(), 2);
+        QVERIFY2(answerer.Messages()[0].text.startsWith(QStringLiteral("药品资料读取失败：")),
+                 qPrintable(answerer.Messages()[0].text));
+        QCOMPARE(answerer.Messages()[1].text, QStringLiteral("入库信息不完善，请检查"));
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
+        for (const char *box : {"编辑框ID", "编辑框商品名", "编辑框规格", "编辑框库存"})
+            QCOMPARE(Box(w, QString::fromUtf8(box)), QString());
+        QCOMPARE(Box(w, QStringLiteral("编辑框批号")), QStringLiteral("B001")); // what was typed stays
+        // Readable again: choosing the drug loads it.
+        db.Exec(QStringLiteral("alter table 药品入库旧 rename to 药品入库"));
+        w->selectedDrugId()->SetText(m_fenbid);
+        QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("芬必得"));
+        QCOMPARE(Box(w, QStringLiteral("编辑框库存")), QStringLiteral("4"));
     });
     Window::Load<StockInWindow>();
 }
