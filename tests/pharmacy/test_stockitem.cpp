@@ -59,6 +59,7 @@ private slots:
     void refusesWhatIsNotANumber_data();
     void refusesWhatIsNotANumber();
     void fullWidthDigitsAndEmptyBoxes();
+    void zeroPricesAndAStockBelowZeroAreKept();
     void failingSaveKeepsTheWindowAndTheRow();
     void rowGoneBeforeTheSave();
     void unreadableRowOpensNoEditor();
@@ -157,6 +158,16 @@ void TestStockItem::refusesWhatIsNotANumber_data()
     QTest::newRow("huge price") << "编辑框医改价"
                                 << "1000000000000000"
                                 << "医改价的数值太大";
+    // A price or an alert level below zero cannot be right.
+    QTest::newRow("negative prescription price") << "编辑框处方价"
+                                                 << "-5"
+                                                 << "处方价不能为负数";
+    QTest::newRow("negative reform price") << "编辑框医改价"
+                                           << "-0.01"
+                                           << "医改价不能为负数";
+    QTest::newRow("negative alert level") << "编辑框报警量"
+                                          << "－５"
+                                          << "库存报警量不能为负数";
 }
 
 void TestStockItem::refusesWhatIsNotANumber()
@@ -207,6 +218,24 @@ void TestStockItem::fullWidthDigitsAndEmptyBoxes()
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
     // An empty alert level stores no value.
     QCOMPARE(db.Value(StoredRow), QStringLiteral("30/70/盒/3.20//-/2014-02-01 08:00:00"));
+}
+
+void TestStockItem::zeroPricesAndAStockBelowZeroAreKept()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"7", "芬必得", "100", "5", "60", "10", "2014-02-01 08:00:00"});
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    EditFromList(QStringLiteral("7"), [&](StockItemWindow *e) {
+        // More was dispensed than was booked in: the count may stand below zero.
+        Box(e, "编辑框现有库存")->SetText(QStringLiteral("-3"));
+        Box(e, "编辑框处方价")->SetText(QStringLiteral("0"));
+        Box(e, "编辑框医改价")->SetText(QStringLiteral("0.00"));
+        Box(e, "编辑框报警量")->SetText(QStringLiteral("0"));
+        Press(e, QStringLiteral("按钮保存修改"));
+    });
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(db.Value(StoredRow), QStringLiteral("-3/103/盒/0/0.00/0/2014-02-01 08:00:00"));
 }
 
 void TestStockItem::failingSaveKeepsTheWindowAndTheRow()
