@@ -6,7 +6,10 @@
 #include "receptionfixture.h"
 #include "support/testmain.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QToolTip>
 
 namespace {
 
@@ -191,6 +194,61 @@ private slots:
         });
         f.db.Exec(QStringLiteral("alter table 患者资料库旧 rename to 患者资料库"));
         QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 2);
+    }
+
+    // A paste longer than a box of one line holds is refused whole and said, never cut; what fits is stored
+    // as the box shows it. The box of several lines takes it all.
+    void pastingMoreThanABoxHoldsIsRefusedNotCut()
+    {
+        ReceptionFixture f;
+        const QString id = f.AddPatient(QStringLiteral("钱二"));
+        f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("10"));
+        f.answers.Answer(MessageResult::Ok);
+        const QString tooLong = QString(MaxBoxTextLength, QChar(u'咳')) + QStringLiteral("尾");
+        const QString findings = QString(MaxBoxTextLength * 2, QChar(u'热')) + QStringLiteral("尾");
+        f.Run([&](ReceptionWindow *w) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            FillPatient(w, QStringLiteral("钱二"));
+            AddLine(w, QStringLiteral("1"), QStringLiteral("4"));
+            BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("10"));
+
+            EditBox *complaint = BoxOf(w, "编辑框主诉");
+            complaint->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(complaint, QStringLiteral("ab"));
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QGuiApplication::clipboard()->setText(tooLong);
+            QTest::keySequence(complaint, QKeySequence::Paste);
+            QCOMPARE(complaint->Text(), QStringLiteral("ab"));
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), QStringLiteral("此框最多只能容纳32767个字，这次输入的文字太长，没有接收"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), tooLong); // still there to paste elsewhere
+
+            // What fits is taken whole.
+            QGuiApplication::clipboard()->setText(tooLong.left(MaxBoxTextLength - 2));
+            QTest::keySequence(complaint, QKeySequence::Paste);
+            QCOMPARE(complaint->Text().size(), MaxBoxTextLength);
+            // Full now: one more key is refused too, said the same way.
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QTest::keyClicks(complaint, QStringLiteral("c"));
+            QCOMPARE(complaint->Text().size(), MaxBoxTextLength);
+            QVERIFY(QToolTip::isVisible());
+
+            MemoBox *symptoms = MemoOf(w, "编辑框症状及体征");
+            symptoms->setFocus(Qt::MouseFocusReason);
+            QGuiApplication::clipboard()->setText(findings);
+            QTest::keySequence(symptoms, QKeySequence::Paste);
+            QCOMPARE(symptoms->Text(), findings);
+
+            Click(w, "按钮1");
+            QCOMPARE(f.answers.Last().text, QStringLiteral("保存成功!"));
+        });
+        const QString where = QStringLiteral(" from 病历资料库 where 患者ID =") + SqlQuote(id);
+        QCOMPARE(f.db.Value(QStringLiteral("select 主诉") + where),
+                 QStringLiteral("ab") + tooLong.left(MaxBoxTextLength - 2));
+        QCOMPARE(f.db.Value(QStringLiteral("select 症状及体征") + where), findings);
     }
 
     void unreadableStockIsNotTakenForNoStock()
