@@ -251,6 +251,28 @@ private slots:
         QCOMPARE(f.db.Value(QStringLiteral("select 症状及体征") + where), findings);
     }
 
+    void aDrugThatCannotBeReadKeepsNoDataOfTheDrugBefore()
+    {
+        ReceptionFixture f;
+        f.AddStock(QStringLiteral("1"), QStringLiteral("甲药"), QStringLiteral("10"));
+        f.AddStock(QStringLiteral("2"), QStringLiteral("乙药"), QStringLiteral("10"));
+        f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+        f.Run([&](ReceptionWindow *w) {
+            Prepare(w, QStringLiteral("1"));
+            QCOMPARE(BoxOf(w, "编辑框药品名称")->Text(), QStringLiteral("甲药"));
+            f.db.Exec(QStringLiteral("alter table 库存表 rename to 库存表旧"));
+            AddLine(w, QStringLiteral("2"), QStringLiteral("4"));
+            // Told the read failed; the quantity then finds no stock, and the line is not added.
+            QCOMPARE(f.answers.Count(), 3);
+            QVERIFY(f.answers.Messages()[0].text.startsWith(QStringLiteral("无法读取药品库存")));
+            QCOMPARE(f.answers.Last().text, QStringLiteral("用药资料不完整，请完善!"));
+            QCOMPARE(w->PrescriptionGrid()->RowCount(), 2);
+            for (const char *box : {"编辑框药品名称", "编辑框处方价", "编辑框库存"})
+                QCOMPARE(BoxOf(w, box)->Text(), QString());
+            f.db.Exec(QStringLiteral("alter table 库存表旧 rename to 库存表"));
+        });
+    }
+
     void unreadableStockIsNotTakenForNoStock()
     {
         ReceptionFixture f;
