@@ -43,6 +43,13 @@ template <class T> T *Control(QWidget *window, const char *name)
     return window->findChild<T *>(QString::fromUtf8(name));
 }
 
+// A statement that did not run would be timed as an empty result: the bench stops with the reason.
+void OpenOrStop(RecordSet &rs, const QString &sql)
+{
+    if (!rs.Open(sql, RecordSet::Kind::Sql))
+        qFatal("bench: %s -- %s", qPrintable(sql), qPrintable(rs.LastError()));
+}
+
 // The heap this process holds, in MB (what malloc has handed out and not taken back).
 double HeapInUseMb()
 {
@@ -56,7 +63,7 @@ QStringList DrugsInStock(const QString &path, int count)
     Database db;
     db.Connect(path, DatabasePassword());
     RecordSet rs(db);
-    rs.Open(QStringLiteral("select 药品ID from 库存表 where 最新库存 >100 order by 药品ID"), RecordSet::Kind::Sql);
+    OpenOrStop(rs, QStringLiteral("select 药品ID from 库存表 where 最新库存 >100 order by 药品ID"));
     QStringList ids;
     for (int i = 0, n = rs.RecordCount(); i < n && ids.size() < count; ++i, rs.MoveNext())
         ids << rs.ReadText(QStringLiteral("药品ID"));
@@ -88,7 +95,7 @@ void TimeConnect(const QString &path, const QString &benchProgram)
             Database db;
             db.Connect(path, DatabasePassword());
             RecordSet rs(db);
-            rs.Open(AdminQuery, RecordSet::Kind::Sql);
+            OpenOrStop(rs, AdminQuery);
             rs.RecordCount();
         },
         25);
@@ -250,7 +257,7 @@ void TimePrint(const QString &path)
         Database db;
         db.Connect(path, DatabasePassword());
         RecordSet rs(db);
-        rs.Open(sql, RecordSet::Kind::Sql);
+        OpenOrStop(rs, sql);
         const int n = rs.RecordCount();
         grid.SetRowCount(n + 1);
         rows.push_back({QStringLiteral("门诊号"), QStringLiteral("就诊日期"), QStringLiteral("姓名"),
@@ -271,7 +278,12 @@ void TimePrint(const QString &path)
     QTemporaryDir dir;
     const QString ourFile = dir.filePath(QStringLiteral("grid.pdf")),
                   bareFile = dir.filePath(QStringLiteral("bare.pdf"));
-    const double ours = MedianMs([&] { grid.PrintToPdf(ourFile); }, 5, 1);
+    const double ours = MedianMs(
+        [&] {
+            if (!grid.PrintToPdf(ourFile))
+                qFatal("bench: the grid could not print to %s", qPrintable(ourFile));
+        },
+        5, 1);
     const double bare = MedianMs(
         [&] {
             QPrinter printer(QPrinter::HighResolution);
@@ -365,7 +377,7 @@ int ConnectChild(const QString &path, bool bare)
         Database db;
         db.Connect(path, DatabasePassword());
         RecordSet rs(db);
-        rs.Open(AdminQuery, RecordSet::Kind::Sql);
+        OpenOrStop(rs, AdminQuery);
         rs.RecordCount();
     }
     std::printf("%.3f\n", t.nsecsElapsed() / 1e6);

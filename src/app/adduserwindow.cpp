@@ -31,8 +31,12 @@ void AddUserWindow::OnCreated()
 {
     ConnectWindowDatabase(m_db);
     QString error;
-    if (!ReadLastUserNumber(m_db, &Session().lastUserNumber, &error))
+    if (!ReadLastUserNumber(m_db, &Session().lastUserNumber, &error)) {
+        // The new account's number follows the last one's: without it the form does not open.
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        Destroy();
+        return;
+    }
 }
 
 void AddUserWindow::OnOkClicked()

@@ -11,9 +11,9 @@ QString BackupFolder();
 // Backs the database of `live` up into the backup folder (made when missing) as
 // 门诊_<date>_<n>_备份.mdb, n the number of entries the folder already holds, or the next free n: an
 // existing file is never replaced. *file names the copy made.
-bool BackUpDatabase(Database &live, QString *file, QString *error);
+[[nodiscard]] bool BackUpDatabase(Database &live, QString *file, QString *error);
 
 // Replaces the clinic's data by those of the file `source`, which must open with the database password,
 // hold every table of this program and pass the engine's quick check. The current data are backed up first
 // (*safetyCopy names that copy). The live file keeps its connections; it is replaced whole or not at all.
-bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error);
+[[nodiscard]] bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error);

@@ -52,8 +52,12 @@ void EditUserWindow::OnCreated()
     UserAccountRecord account;
     bool found = false;
     QString error;
-    if (!FindUserAccount(m_db, userNumber(), &account, &found, &error))
+    if (!FindUserAccount(m_db, userNumber(), &account, &found, &error)) {
+        // An empty stored password would be compared with the old one typed: the form does not open.
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        Destroy();
+        return;
+    }
     m_name->SetText(account.用户名);
     Session().editedUserStoredPassword = account.密码;
     m_hint->setVisible(PasswordMatches(InitialPassword(), account.密码));
@@ -78,9 +82,7 @@ void EditUserWindow::OnOkClicked()
     QString error;
     if (stored.isEmpty())
         error = QStringLiteral("无法生成密码摘要");
-    else
-        RenameUserAccount(m_db, userNumber(), m_name->Text(), stored, &error);
-    if (!error.isEmpty()) {
+    if (stored.isEmpty() || !RenameUserAccount(m_db, userNumber(), m_name->Text(), stored, &error)) {
         MessageBox(QStringLiteral("修改失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -84,7 +84,13 @@ void LoginWindow::OnCreated()
     m_connection.Connect(RunDirectory() + QStringLiteral("/") + DatabaseFileName, Session().databasePassword);
 
     QList<AccountRecord> accounts;
-    ListAccounts(m_connection, &accounts);
+    QString error;
+    if (!ListAccounts(m_connection, &accounts, &error)) {
+        // Without the user names nobody can log in here.
+        ReportReadFailure(QStringLiteral("用户列表"), error);
+        Destroy();
+        return;
+    }
     for (int i = 0; i < accounts.size(); ++i)
         m_names->AddItem(accounts[i].用户名, i + 1);
 
@@ -119,7 +125,12 @@ void LoginWindow::OnLoginClicked()
     const QString name = m_names->Text();
     const QString typed = m_password->Text();
     QList<AccountRecord> accounts;
-    FindAccountsByName(m_connection, name, &accounts);
+    QString error;
+    if (!FindAccountsByName(m_connection, name, &accounts, &error)) {
+        // Not a wrong password: nothing was compared, and whoever is logged in stays so.
+        ReportReadFailure(QStringLiteral("用户资料"), error);
+        return;
+    }
     for (const AccountRecord &account : accounts) {
         if (PasswordMatches(typed, account.密码)) {
             SessionState &session = Session();

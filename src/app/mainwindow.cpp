@@ -277,8 +277,9 @@ void MainWindow::OnCreated()
 void MainWindow::ApplySavedSkin()
 {
     qint64 number = 0;
-    // A skin that cannot be read is no reason to stop: the windows keep the system's look.
-    ReadSavedSkinNumber(m_connection, &number);
+    // A skin that cannot be read is no reason to stop or to trouble the user: the windows keep the system's
+    // look, as with no skin chosen.
+    (void)ReadSavedSkinNumber(m_connection, &number, nullptr);
     Session().savedSkinNumber = int(number);
     if (number > 0)
         ApplySkin(int(number));
@@ -287,8 +288,12 @@ void MainWindow::ApplySavedSkin()
 void MainWindow::LoadInstitutionInfo()
 {
     SessionState &session = Session();
-    ReadInstitutionName(m_connection, &session.institutionName);
-    ReadContactPhone(m_connection, &session.contactPhone);
+    QString error;
+    // The program goes on without them (they are only shown), but the user learns why they are missing.
+    if (!ReadInstitutionName(m_connection, &session.institutionName, &error))
+        ReportReadFailure(QStringLiteral("机构名称"), error);
+    if (!ReadContactPhone(m_connection, &session.contactPhone, &error))
+        ReportReadFailure(QStringLiteral("联系电话"), error);
 
     m_nameLabel->setText(session.institutionName + QStringLiteral("业务管理系统"));
     FitName(m_nameLabel);

@@ -28,7 +28,7 @@ protected:
     SettingFormWindow(QWidget *parent, const SettingTexts &texts, SaveFunction save);
 
     // Refuses an empty box and stores its text; false, with the message shown, where nothing was stored.
-    bool StoreText(QString *text);
+    [[nodiscard]] bool StoreText(QString *text);
     void ShowStored();
 
     EditBox *m_box = nullptr;    // 编辑框1

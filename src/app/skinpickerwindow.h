@@ -26,7 +26,7 @@ public:
     QString pendingSkinNumber() const;
 
 private:
-    bool Save(const QString &number);
+    [[nodiscard]] bool Save(const QString &number);
 
     EditBox *m_pending = nullptr;     // 编辑框1
     QPushButton *m_reject = nullptr;  // 按钮不要

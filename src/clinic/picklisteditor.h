@@ -38,7 +38,7 @@ public:
     explicit PickListEditor(const PickListTraits &traits, QWidget *parent = nullptr);
 
     void OnCreated() override;
-    bool LoadList();
+    [[nodiscard]] bool LoadList();
     void OnItemSelected(int index);
     void OnItemTextChanged(const QString &text);
     void OnItemEditFocused();

@@ -120,6 +120,13 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
     visit.临床诊断 = m_diagnosisBox->Text();
     visit.行数 = Convert::ToText(g->RowCount());
     visit.门诊号 = m_visitNumberLabel->text();
+    if (visit.门诊号.isEmpty()) {
+        // The number could not be read when the visit started: it is read now, or nothing is saved.
+        qint64 next = 0;
+        if (!NextVisitNumber(m_db, &next, error))
+            return false;
+        visit.门诊号 = Convert::ToText(next);
+    }
     visit.患者ID = m_idLabel->text();
     visit.就诊日期 = m_dateLabel->text();
     visit.总金额 = m_prescriptionTotalBox->Text();
@@ -146,8 +153,8 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
         visit.门诊号 = Convert::ToText(next);
         if (!AppendVisit(m_db, visit, error))
             return false;
-        m_visitNumberLabel->setText(visit.门诊号);
     }
+    m_visitNumberLabel->setText(visit.门诊号);
     if (!transaction.Commit()) {
         *error = m_db.LastError();
         return false;

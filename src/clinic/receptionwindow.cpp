@@ -170,7 +170,11 @@ void ReceptionWindow::SetupPastVisitGridHeader()
 void ReceptionWindow::LoadDoseUnits()
 {
     QStringList units;
-    ListDoseUnits(m_db, &units);
+    QString error;
+    if (!ListDoseUnits(m_db, &units, &error)) {
+        ReportReadFailure(QStringLiteral("剂量单位"), error);
+        return;
+    }
     for (int i = 0; i < units.size(); ++i)
         m_doseUnitBox->AddItem(units[i], i);
 }
@@ -179,7 +183,11 @@ void ReceptionWindow::LoadUsages()
 {
     m_usageBox->Clear();
     QStringList usages;
-    ListUsages(m_db, &usages);
+    QString error;
+    if (!ListUsages(m_db, &usages, &error)) {
+        ReportReadFailure(QStringLiteral("用法"), error);
+        return;
+    }
     for (int i = 0; i < usages.size(); ++i)
         m_usageBox->AddItem(usages[i], i);
 }
@@ -187,8 +195,14 @@ void ReceptionWindow::LoadUsages()
 void ReceptionWindow::StartNewVisit()
 {
     qint64 next = 0;
-    NextVisitNumber(m_db, &next);
-    m_visitNumberLabel->setText(Convert::ToText(next));
+    QString error;
+    if (NextVisitNumber(m_db, &next, &error)) {
+        m_visitNumberLabel->setText(Convert::ToText(next));
+    } else {
+        // No made-up number: the label stays empty and the save numbers the visit itself.
+        m_visitNumberLabel->setText(QString());
+        ReportReadFailure(QStringLiteral("门诊号"), error);
+    }
     m_dateLabel->setText(FormatDate(Clock::Now()));
 }
 
@@ -204,6 +218,7 @@ void ReceptionWindow::OnNameChanged()
 
     const QString name = m_nameBox->Text();
     m_initialsBox->SetText(PinyinInitials(name).toUpper());
+    m_namesakeCount = 0;
 
     auto clearPatient = [this] {
         m_patientIdBox->SetText(QString());
@@ -219,7 +234,15 @@ void ReceptionWindow::OnNameChanged()
     }
 
     QList<PatientRecord> patients;
-    FindPatientsByName(m_db, name, &patients);
+    QString error;
+    if (!FindPatientsByName(m_db, name, &patients, &error)) {
+        // The boxes held the patient of the name before: they go, and the user learns that the look-up failed,
+        // not that there is no such patient.
+        clearPatient();
+        ReportReadFailure(QStringLiteral("患者资料"), error);
+        return;
+    }
+    m_namesakeCount = int(patients.size());
     if (patients.isEmpty()) {
         clearPatient();
     } else if (patients.size() == 1) {
@@ -235,10 +258,9 @@ void ReceptionWindow::OnNameChanged()
 
 void ReceptionWindow::OnNameLostFocus()
 {
+    // The write runs OnNameChanged, whose look-up of the name counts the namesakes (or reports its failure).
     m_nameBox->SetText(Text::RemoveAllSpaces(m_nameBox->Text()));
-    QList<PatientRecord> patients;
-    FindPatientsByName(m_db, m_nameBox->Text(), &patients);
-    const int count = int(patients.size());
+    const int count = m_namesakeCount;
     if (count > 1) {
         MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
                        QStringLiteral(" 位同名患者资料，请选择"),
@@ -287,7 +309,12 @@ void ReceptionWindow::OnRegisterPatientClicked()
 
     // Only patients of this name can match all three; the name index finds them in table order.
     QList<PatientRecord> namesakes;
-    FindPatientsByName(m_db, name, &namesakes);
+    QString error;
+    if (!FindPatientsByName(m_db, name, &namesakes, &error)) {
+        // Without the namesakes the question about a double entry cannot be asked: nothing is added.
+        ReportReadFailure(QStringLiteral("患者资料"), error);
+        return;
+    }
     for (const PatientRecord &namesake : namesakes) {
         if (namesake.姓名 == name && namesake.性别 == sex && namesake.年龄 == age) {
             if (MessageBox(QStringLiteral("患者信息库中已存在相同姓名、性别、年龄的患者，您确定要继续添加吗？"),
@@ -304,9 +331,8 @@ void ReceptionWindow::OnRegisterPatientClicked()
     patient.家庭住址 = m_addressBox->Text();
     patient.拼音简码 = m_initialsBox->Text();
     patient.电话 = m_phoneBox->Text();
-    QString reason;
-    if (!AppendPatient(m_db, patient, &reason)) {
-        MessageBox(QStringLiteral("患者资料未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
+    if (!AppendPatient(m_db, patient, &error)) {
+        MessageBox(QStringLiteral("患者资料未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
         return;
     }
     MessageBox(QStringLiteral("患者") + name + QStringLiteral("的资料添加成功!"), Mb::Ok | Mb::Exclamation,
@@ -314,7 +340,11 @@ void ReceptionWindow::OnRegisterPatientClicked()
 
     // The number the database gave the new patient is the largest one.
     QString id;
-    LargestPatientId(m_db, &id);
+    if (!LargestPatientId(m_db, &id, &error)) {
+        // The patient is stored; without its number the visit cannot be saved until the name finds it again.
+        ReportReadFailure(QStringLiteral("新患者的编号"), error);
+        return;
+    }
     m_idLabel->setText(id);
     m_patientIdBox->SetText(id);
 }
@@ -328,7 +358,14 @@ void ReceptionWindow::OnPatientIdChanged()
         return;
     }
     QList<VisitRecord> visits;
-    ListPatientVisits(m_db, id, &visits);
+    QString error;
+    if (!ListPatientVisits(m_db, id, &visits, &error)) {
+        // Neither "no past visits" nor "owes nothing": the list and the sum stay blank.
+        m_pastGrid->SetRowCount(1);
+        m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费未能读取"));
+        ReportReadFailure(QStringLiteral("既往就诊记录"), error);
+        return;
+    }
     const int count = int(visits.size());
     m_pastGrid->SetRowCount(count + 1);
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);

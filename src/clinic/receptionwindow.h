@@ -127,10 +127,12 @@ private:
     // The same for an amount of money: empty, or whole cents (at most two decimals).
     bool CheckMoneyBox(EditBox *box, const QString &caption);
     // `takenNumber` receives the visit number another writer took meanwhile, when the visit went under the next.
-    bool StoreVisit(QString *error, QString *takenNumber = nullptr);
+    [[nodiscard]] bool StoreVisit(QString *error, QString *takenNumber = nullptr);
     void OpenPatientPicker();
 
     Database m_db; // 数据库连接1
+    // The patients of the typed name that the last look-up found (0 when it failed).
+    int m_namesakeCount = 0;
 
     // Top bar and the hidden state boxes.
     QGroupBox *m_topBar = nullptr;

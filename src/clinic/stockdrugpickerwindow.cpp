@@ -7,6 +7,7 @@
 #include "text/text.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
+#include "ui/messagebox.h"
 
 #include <iterator>
 
@@ -64,7 +65,11 @@ void StockDrugPickerWindow::SearchDrugsInStock()
     if (Session().stockDrugPickerCaller != StockDrugPickerCallerReception)
         return;
     QList<StockRecord> drugs;
-    FindStockInHandByWords(m_db, m_searchWords, &drugs);
+    QString error;
+    if (!FindStockInHandByWords(m_db, m_searchWords, &drugs, &error)) {
+        ReportReadFailure(QStringLiteral("药品库存"), error);
+        return;
+    }
     const int count = int(drugs.size());
     m_list->SetRowCount(count + 1);
     if (count > 0) {

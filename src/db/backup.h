@@ -15,28 +15,28 @@ class Database;
 // size: under a temporary name, synced, then named nameAt(0), or nameAt(1), ... the first name no file holds
 // (an existing file is never replaced), until nameAt gives an empty name. *path names the copy made. On
 // failure no file is left behind.
-bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
+[[nodiscard]] bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
                      const QString &password, QString *path, QString *error);
 // The same under the one name `path`, which must not exist.
-bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
+[[nodiscard]] bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
 
 // Writes the database of `from` (its tables, rows, indexes and triggers) into the empty file `path`,
 // encrypted with `password`, with `pageSize`-byte pages.
-bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error);
+[[nodiscard]] bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error);
 
 // Replaces the whole database of `to` by that of `from`, in one write transaction on `to`: when it fails,
 // `to` keeps every page it had. Other connections to `to`'s file see the new contents at their next read.
 // The engine copies between two encrypted files of one page size only: files of two sizes are refused (give
 // `from` the page size of `to` through ExportDatabase first).
-bool CopyDatabaseInto(Database &from, Database &to, QString *error);
+[[nodiscard]] bool CopyDatabaseInto(Database &from, Database &to, QString *error);
 
 // The page size of the connection's file; 0 when it cannot be read.
 int PageSizeOf(Database &db);
 
 // The engine's quick check of the connection's file (structure of every page and index): true when it
 // reports "ok"; otherwise the first problem it names goes into error.
-bool QuickCheckDatabase(Database &db, QString *error);
+[[nodiscard]] bool QuickCheckDatabase(Database &db, QString *error);
 
 // True when the database of `candidate` has every table of `reference` with at least the same fields; the
 // first missing table or field goes into error.
-bool HoldsTablesOf(Database &candidate, Database &reference, QString *error);
+[[nodiscard]] bool HoldsTablesOf(Database &candidate, Database &reference, QString *error);

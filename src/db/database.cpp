@@ -516,6 +516,8 @@ void Transaction::Rollback()
     if (m_db.Handle() != m_handle)
         return;
     const QString keep = m_db.LastError();
-    m_db.Execute(QStringLiteral("rollback"));
+    // The failure that led here is the one to report; a rollback that fails stores nothing either, since the
+    // engine undoes an open transaction when the connection goes.
+    (void)m_db.Execute(QStringLiteral("rollback"));
     m_db.SetLastError(keep);
 }

@@ -48,7 +48,7 @@ public:
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3 *Handle() const { return m_db; }
     // Runs a statement that returns no rows, as written by the windows (Jet forms accepted).
-    bool Execute(const QString &sql);
+    [[nodiscard]] bool Execute(const QString &sql);
 
     QString LastError() const { return m_lastError; }
     void SetLastError(const QString &error) { m_lastError = error; }
@@ -75,7 +75,7 @@ private:
     void Disconnect();
     void Bind(RecordSet *rs);
     void Unbind(RecordSet *rs);
-    bool OpenFresh(const QString &path, const QString &password);
+    [[nodiscard]] bool OpenFresh(const QString &path, const QString &password);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -98,7 +98,7 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     bool IsActive() const { return m_active; }
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Rollback();
 
 private:
@@ -126,8 +126,8 @@ public:
 
 // The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, and every
 // table of the schema can be read. False, with the reason, when the file is damaged or truncated.
-bool CheckDatabaseIntact(Database &db, QString *reason);
+[[nodiscard]] bool CheckDatabaseIntact(Database &db, QString *reason);
 
 // True when the two paths name one file: the same device and inode, so also through a hard link or a bind
 // mount.
-bool IsSameFile(const QString &a, const QString &b);
+[[nodiscard]] bool IsSameFile(const QString &a, const QString &b);

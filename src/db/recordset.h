@@ -31,7 +31,7 @@ public:
     void Attach(Database &db);
     // Kind 1: an SQL statement (select; delete and update run at once and yield no rows).
     // Kind 2: a table name; the set holds all its rows in table order.
-    bool Open(const QString &text, Kind kind = Kind::Sql);
+    [[nodiscard]] bool Open(const QString &text, Kind kind = Kind::Sql);
     void Close();
 
     int RecordCount();
@@ -48,15 +48,15 @@ public:
     qint64 ReadInteger(const QString &field);
     double ReadDouble(const QString &field);
 
-    bool AddNew();
+    [[nodiscard]] bool AddNew();
     bool WriteText(const QString &field, const QString &text);
     // Writes the table field of result column p (see ReadText(int)).
     bool WriteText(int position, const QString &text);
     bool WriteInteger(const QString &field, qint64 value);
     bool WriteDateTime(const QString &field, const QDateTime &value);
     // Stores the current record: the new one after AddNew, or the writes into a selected one.
-    bool Update();
-    bool DeleteAll();
+    [[nodiscard]] bool Update();
+    [[nodiscard]] bool DeleteAll();
 
     // The reason of the last failure of this set: an open, a read (RecordCount and the reads after it
     // give no rows then; a failed read is never an empty result) or a write. Empty after a success.

@@ -9,6 +9,7 @@
 #include "ui/grid.h"
 #include "ui/layout.h"
 #include "ui/listwindow.h"
+#include "ui/messagebox.h"
 
 namespace {
 
@@ -58,7 +59,11 @@ void DictionaryDrugPickerWindow::OpenDatabase()
 void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
 {
     QList<DrugRecord> drugs;
-    ::SearchDictionaryDrugs(m_db, m_words, &drugs);
+    QString error;
+    if (!::SearchDictionaryDrugs(m_db, m_words, &drugs, &error)) {
+        ReportReadFailure(QStringLiteral("药品字典"), error);
+        return;
+    }
     const int count = int(drugs.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);

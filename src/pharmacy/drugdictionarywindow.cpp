@@ -97,9 +97,12 @@ void DrugDictionaryWindow::RefreshDrugList()
     OpenDatabase();
     QList<DrugRecord> drugs;
     QString error;
-    if (!ListDictionaryDrugs(m_db, m_search->Text(), &drugs, &error))
+    if (!ListDictionaryDrugs(m_db, m_search->Text(), &drugs, &error)) {
+        // Not "0 drugs found": the list and its count stay as they were.
         MessageBox(QStringLiteral("无法读取药品字典。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
+        return;
+    }
     const int count = int(drugs.size());
     m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
     m_grid->SetRowCount(count + 1);

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <tuple>
-
 namespace {
 
 // Shown in the two sale-price boxes of a stored line, which cannot be changed here.
@@ -183,9 +181,36 @@ void StockInLineWindow::OnSaveChangesClicked()
         SaveStoredRecord();
 }
 
-// Written as typed; the receipt checks its lines when it is posted.
+bool StockInLineWindow::CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes)
+{
+    for (const auto &[box, name] : boxes) {
+        const QString text = NormalizedNumberText(box->Text());
+        QString why;
+        if (!IsNumberText(text))
+            why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。");
+        else if (!NumberFitsColumn(text, ExactNumberDigits))
+            why = QStringLiteral("的数值太大，请改正后再保存。");
+        else if (box == m_quantity && Convert::ToNumber(text) <= 0)
+            why = QStringLiteral("必须大于零，请改正后再保存。");
+        else if (box != m_quantity && !IsNonNegativeNumberText(text))
+            why = QStringLiteral("不能为负数，请改正后再保存。");
+        if (!why.isEmpty()) {
+            MessageBox(name + why, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+            SetFocus(box);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Written as typed, once price, quantity and both sale prices can be right.
 void StockInLineWindow::SaveReceiptLine()
 {
+    if (!CheckNumberBoxes({{m_unitPrice, QStringLiteral("单价")},
+                           {m_quantity, QStringLiteral("数量")},
+                           {m_reformPrice, QStringLiteral("医改价")},
+                           {m_prescriptionPrice, QStringLiteral("处方价")}}))
+        return;
     ReceiptLine line = m_line;
     line[ReceiptLine::UnitPrice] = m_unitPrice->Text();
     line[ReceiptLine::Unit] = m_unit->Text();
@@ -201,25 +226,12 @@ void StockInLineWindow::SaveReceiptLine()
 
 void StockInLineWindow::SaveStoredRecord()
 {
-    // A stored price or quantity that is no number, or a quantity that cannot be right, would spoil the
-    // totals and the next stock count.
+    // A stored price or quantity that is no number, or one that cannot be right, would spoil the totals and
+    // the next stock count.
+    if (!CheckNumberBoxes({{m_unitPrice, QStringLiteral("单价")}, {m_quantity, QStringLiteral("数量")}}))
+        return;
     const QString price = NormalizedNumberText(m_unitPrice->Text());
     const QString quantity = NormalizedNumberText(m_quantity->Text());
-    for (auto [box, name, text] : {std::tuple{m_unitPrice, QStringLiteral("单价"), price},
-                                   std::tuple{m_quantity, QStringLiteral("数量"), quantity}}) {
-        QString why;
-        if (!IsNumberText(text))
-            why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。");
-        else if (!NumberFitsColumn(text, ExactNumberDigits))
-            why = QStringLiteral("的数值太大，请改正后再保存。");
-        else if (box == m_quantity && Convert::ToNumber(text) <= 0)
-            why = QStringLiteral("必须大于零，请改正后再保存。");
-        if (!why.isEmpty()) {
-            MessageBox(name + why, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
-            SetFocus(box);
-            return;
-        }
-    }
 
     ConnectWindowDatabase(m_db);
     const StockInCorrection correction{

@@ -4,6 +4,10 @@
 #include "pharmacy/receiptline.h"
 #include "ui/window.h"
 
+#include <QList>
+
+#include <utility>
+
 class EditBox;
 class QPushButton;
 
@@ -42,6 +46,9 @@ private:
     void SaveReceiptLine();
     void SaveStoredRecord();
     void WriteLineTotal();
+    // False, after telling the user which box and why, when a box holds no number, one too long to keep, a
+    // quantity not above zero or a price below zero.
+    bool CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes);
 
     int m_caller = 0;
     ReceiptLine m_line;

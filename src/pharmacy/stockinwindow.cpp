@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -219,8 +220,20 @@ void StockInWindow::OnSelectedDrugChanged()
 {
     const QString id = m_id->Text();
 
+    // All three reads come first: a drug only half loaded would go into the receipt without its names or
+    // with a stock of nothing.
     DrugRecord drug;
-    FindDictionaryDrug(m_db, id, &drug);
+    StockInRecord last;
+    bool hasLast = false;
+    StockRecord stock;
+    QString error;
+    if (!FindDictionaryDrug(m_db, id, &drug, nullptr, &error) || !FindLastStockIn(m_db, id, &last, &hasLast, &error) ||
+        !FindStock(m_db, id, &stock, nullptr, &error)) {
+        ForgetDrug();
+        ReportReadFailure(QStringLiteral("药品资料"), error);
+        return;
+    }
+
     m_tradeName->SetText(drug.商品名);
     m_genericName->SetText(drug.通用名);
     m_tradeInitials->SetText(drug.商品名简码);
@@ -233,21 +246,29 @@ void StockInWindow::OnSelectedDrugChanged()
                         m_maker->Text());
 
     // The drug's last stock-in line proposes quantity, price and unit; without one the boxes keep their text.
-    StockInRecord last;
-    bool hasLast = false;
-    FindLastStockIn(m_db, id, &last, &hasLast);
     if (hasLast) {
         m_quantity->SetText(last.采购数量);
         m_unitPrice->SetText(last.采购单价);
         m_unit->SetText(last.单位);
     }
 
-    StockRecord stock;
-    FindStock(m_db, id, &stock);
     m_stock->SetText(stock.最新库存);
     m_prescriptionPrice->SetText(stock.处方价);
 
     m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
+}
+
+void StockInWindow::ForgetDrug()
+{
+    {
+        // Emptied without loading again: "添加到票据" then asks for a drug, and choosing it again reloads it.
+        const QSignalBlocker quiet(m_id);
+        m_id->SetText(QString());
+    }
+    for (EditBox *box : {m_tradeName, m_genericName, m_tradeInitials, m_genericInitials, m_approvalNumber,
+                         m_specification, m_maker, m_dosageForm, m_stock, m_prescriptionPrice, m_stockAfter})
+        box->SetText(QString());
+    m_drugInfo->clear();
 }
 
 void StockInWindow::OnUnitPriceChanged()

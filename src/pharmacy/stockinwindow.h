@@ -111,8 +111,10 @@ private:
     void SetupKeyboard();
     void Tint(EditBox *box, bool focused);
     ReceiptLine LineFromBoxes() const;
+    // After a drug could not be read: its id and the boxes filled from it are emptied.
+    void ForgetDrug();
     // Stores every line and its stock change in one transaction; false with the reason when nothing was stored.
-    bool PostReceipt(QString *error);
+    [[nodiscard]] bool PostReceipt(QString *error);
 
     Database m_db;
     int m_callerUnit = 0;

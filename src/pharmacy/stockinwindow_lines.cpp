@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <utility>
+
 void StockInWindow::SetupReceiptListHeader()
 {
     // Run again while lines stand in the grid: only the heading row is rewritten.
@@ -66,12 +68,20 @@ void StockInWindow::OnAddToReceiptClicked()
         }
     }
 
-    QString reason;
-    if (!IsQuantityText(m_quantity->Text(), &reason)) {
-        MessageBox(QStringLiteral("数量") + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
-                   QStringLiteral("提示！"));
-        SetFocus(m_quantity);
-        return;
+    // The numbers the line stores: a quantity above zero, prices not below zero.
+    for (const auto &[box, caption] :
+         {std::pair{m_quantity, QStringLiteral("数量")}, std::pair{m_unitPrice, QStringLiteral("单价")},
+          std::pair{m_prescriptionPrice, QStringLiteral("处方价")},
+          std::pair{m_reformPrice, QStringLiteral("医改价")}}) {
+        QString reason;
+        const bool fits =
+            box == m_quantity ? IsQuantityText(box->Text(), &reason) : IsNonNegativeNumberText(box->Text(), &reason);
+        if (!fits) {
+            MessageBox(caption + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
+                       QStringLiteral("提示！"));
+            SetFocus(box);
+            return;
+        }
     }
     const int row = m_grid->RowCount();
     m_grid->SetRowCount(row + 1);

@@ -168,16 +168,18 @@ void StockItemWindow::OnCurrentStockChanged()
         Convert::ToText(Convert::ToNumber(m_totalIn->Text()) - Convert::ToNumber(m_currentStock->Text())));
 }
 
-bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
+bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption, bool mayBeNegative)
 {
     // A locked box goes back as it was loaded: the user could not correct it.
     if (box->isReadOnly())
         return true;
     const QString text = box->Text();
-    if (text.trimmed().isEmpty() || NumberFitsColumn(text, ExactNumberDigits))
+    if (text.trimmed().isEmpty() ||
+        (NumberFitsColumn(text, ExactNumberDigits) && (mayBeNegative || IsNonNegativeNumberText(text))))
         return true;
-    const QString why = IsNumberText(text) ? QStringLiteral("的数值太大，请更正后再保存。")
-                                           : QStringLiteral("必须填写数字，请更正后再保存。");
+    const QString why = !IsNumberText(text) ? QStringLiteral("必须填写数字，请更正后再保存。")
+                        : !NumberFitsColumn(text, ExactNumberDigits) ? QStringLiteral("的数值太大，请更正后再保存。")
+                                                                     : QStringLiteral("不能为负数，请更正后再保存。");
     MessageBox(caption + why, Mb::Ok | Mb::Exclamation, MessageTitle);
     SetFocus(box);
     return false;
@@ -185,10 +187,11 @@ bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption)
 
 void StockItemWindow::OnSaveChangesClicked()
 {
-    if (!CheckNumberBox(m_currentStock, QStringLiteral("现有库存")) ||
-        !CheckNumberBox(m_prescriptionPrice, QStringLiteral("处方价")) ||
-        !CheckNumberBox(m_reformPrice, QStringLiteral("医改价")) ||
-        !CheckNumberBox(m_alertLevel, QStringLiteral("库存报警量")))
+    // The stock may stand below zero (more was dispensed than was booked in); a price or an alert level not.
+    if (!CheckNumberBox(m_currentStock, QStringLiteral("现有库存"), true) ||
+        !CheckNumberBox(m_prescriptionPrice, QStringLiteral("处方价"), false) ||
+        !CheckNumberBox(m_reformPrice, QStringLiteral("医改价"), false) ||
+        !CheckNumberBox(m_alertLevel, QStringLiteral("库存报警量"), false))
         return;
 
     StockRecord row;

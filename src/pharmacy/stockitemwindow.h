@@ -42,8 +42,9 @@ private:
     EditBox *AddBox(const QString &name, const QString &caption, int labelX, int labelWidth, int y, int boxWidth,
                     bool editable);
     void LockBox(EditBox *box);
-    // False (after telling the user) when the box holds a text that is not a number.
-    bool CheckNumberBox(EditBox *box, const QString &caption);
+    // False (after telling the user) when the box holds a text that is not a number, or a negative one
+    // where that cannot be right.
+    bool CheckNumberBox(EditBox *box, const QString &caption, bool mayBeNegative);
 
     QString m_openerDrugId;
     Database m_db;

@@ -94,9 +94,12 @@ void SupplierWindow::RefreshSupplierList()
 {
     QList<SupplierRecord> suppliers;
     QString error;
-    if (!ListSuppliers(m_db, &suppliers, &error))
+    if (!ListSuppliers(m_db, &suppliers, &error)) {
+        // Not an empty list: the rows shown stay as they were.
         MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
+        return;
+    }
     const int count = int(suppliers.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);

@@ -29,9 +29,10 @@ struct AccountRecord
 };
 
 // Every account, in table order ("select * from admin").
-bool ListAccounts(Database &db, QList<AccountRecord> *accounts, QString *error = nullptr);
+[[nodiscard]] bool ListAccounts(Database &db, QList<AccountRecord> *accounts, QString *error);
 // The accounts of a user name, compared byte for byte.
-bool FindAccountsByName(Database &db, const QString &name, QList<AccountRecord> *accounts, QString *error = nullptr);
+[[nodiscard]] bool FindAccountsByName(Database &db, const QString &name, QList<AccountRecord> *accounts,
+                                      QString *error);
 
 // The user accounts: the list, the add, the edit and the delete of the accounts window.
 #include <QList>
@@ -42,18 +43,18 @@ class Database;
 using UserAccountRecord = AccountRecord;
 
 // Every account, in table order ("select * from admin ").
-bool ListUserAccounts(Database &db, QList<UserAccountRecord> *accounts, QString *error = nullptr);
+[[nodiscard]] bool ListUserAccounts(Database &db, QList<UserAccountRecord> *accounts, QString *error);
 // The 编号 of the last account in table order ("select * from admin"); *number is left as it is when
 // the table holds no account.
-bool ReadLastUserNumber(Database &db, QString *number, QString *error = nullptr);
+[[nodiscard]] bool ReadLastUserNumber(Database &db, QString *number, QString *error);
 // The first account numbered `number` ("select * from admin where 编号 =" + number); *found is false, and
 // the record empty, when the number is empty or no account has it.
-bool FindUserAccount(Database &db, const QString &number, UserAccountRecord *account, bool *found,
-                     QString *error = nullptr);
+[[nodiscard]] bool FindUserAccount(Database &db, const QString &number, UserAccountRecord *account, bool *found,
+                                   QString *error);
 // Adds the account as a new row.
-bool AddUserAccount(Database &db, const UserAccountRecord &account, QString *error = nullptr);
+[[nodiscard]] bool AddUserAccount(Database &db, const UserAccountRecord &account, QString *error);
 // Writes a new name and stored password into the account `number`; fails when no account has it.
-bool RenameUserAccount(Database &db, const QString &number, const QString &name, const QString &storedPassword,
-                       QString *error = nullptr);
+[[nodiscard]] bool RenameUserAccount(Database &db, const QString &number, const QString &name,
+                                     const QString &storedPassword, QString *error);
 // "delete * from admin where 编号 =" + number.
-bool DeleteUserAccount(Database &db, const QString &number, QString *error = nullptr);
+[[nodiscard]] bool DeleteUserAccount(Database &db, const QString &number, QString *error);

@@ -41,14 +41,14 @@ struct DrugRecord
 };
 
 // The drugs whose names or initials hold the words, sorted by trade name in pinyin order (the dictionary).
-bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error = nullptr);
+[[nodiscard]] bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error);
 // The same drugs in table order (the stock-in's picker).
-bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error = nullptr);
+[[nodiscard]] bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error);
 // The drug of this ID. *found tells whether there is one; an ID that is not a number fails.
-bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found = nullptr,
-                        QString *error = nullptr);
+[[nodiscard]] bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found,
+                                      QString *error);
 // Adds a drug, or rewrites the one of `drugId`: names, specification, unit, form, maker, approval number
 // and both initials are stored (the ID stays the database's).
-bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error = nullptr);
-bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord &drug, QString *error = nullptr);
-bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error = nullptr);
+[[nodiscard]] bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error);
+[[nodiscard]] bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord &drug, QString *error);
+[[nodiscard]] bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error);

@@ -28,17 +28,17 @@ inline const QString 联系电话_ = QStringLiteral("联系电话");
 class Database;
 
 // The text of the one row of 机构名称 / 联系电话 (empty when the table has no row).
-bool ReadInstitutionName(Database &db, QString *name, QString *error = nullptr);
-bool ReadContactPhone(Database &db, QString *phone, QString *error = nullptr);
+[[nodiscard]] bool ReadInstitutionName(Database &db, QString *name, QString *error);
+[[nodiscard]] bool ReadContactPhone(Database &db, QString *phone, QString *error);
 
 // The saved skin, and the institution name and phone as their settings windows write them.
 class Database;
 
 // 皮肤 of the first row of the table 皮肤 (opened by table name) as an integer; 0 when the table has no row.
-bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error = nullptr);
+[[nodiscard]] bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error);
 // Writes the skin number text into the row "select * from 皮肤 where 序号 = 1"; fails when there is none.
-bool SaveSkinNumber(Database &db, const QString &number, QString *error = nullptr);
+[[nodiscard]] bool SaveSkinNumber(Database &db, const QString &number, QString *error);
 // Writes the name into the first row of 机构名称 ("select * from 机构名称"); fails when there is none.
-bool SaveInstitutionName(Database &db, const QString &name, QString *error = nullptr);
+[[nodiscard]] bool SaveInstitutionName(Database &db, const QString &name, QString *error);
 // Writes the phone into the first row of 联系电话 ("select * from 联系电话"); fails when there is none.
-bool SaveContactPhone(Database &db, const QString &phone, QString *error = nullptr);
+[[nodiscard]] bool SaveContactPhone(Database &db, const QString &phone, QString *error);

@@ -41,11 +41,12 @@ struct PatientRecord
 };
 
 // The patients of exactly this name, in table order (through the name index).
-bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients, QString *error = nullptr);
+[[nodiscard]] bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients,
+                                      QString *error);
 // Adds a patient: 姓名, 年龄, 参合证号, 性别, 家庭住址, 拼音简码 and 电话 are stored; the database gives the ID.
-bool AppendPatient(Database &db, const PatientRecord &patient, QString *error = nullptr);
+[[nodiscard]] bool AppendPatient(Database &db, const PatientRecord &patient, QString *error);
 // The largest patient number, as text (empty when there is no patient).
-bool LargestPatientId(Database &db, QString *id, QString *error = nullptr);
+[[nodiscard]] bool LargestPatientId(Database &db, QString *id, QString *error);
 
 // The patient picker, the patient registry and the patient forms.
 
@@ -57,19 +58,19 @@ enum class PatientValueBlank { None, One };
 
 // "select * from 患者资料库 where 姓名&拼音简码 like" + pattern: the patients whose name and initials, joined,
 // contain the words of the text (an empty text finds every patient), in table order.
-bool SearchPatientsByNameOrInitials(Database &db, const QString &text, PatientValueBlank blank,
-                                    QList<PatientRecord> *rows, QString *error);
+[[nodiscard]] bool SearchPatientsByNameOrInitials(Database &db, const QString &text, PatientValueBlank blank,
+                                                  QList<PatientRecord> *rows, QString *error);
 // Every patient, in table order.
-bool ListAllPatients(Database &db, QList<PatientRecord> *rows, QString *error);
+[[nodiscard]] bool ListAllPatients(Database &db, QList<PatientRecord> *rows, QString *error);
 // The registry's search: name or initials, sex and scheme number must all match their patterns.
-bool SearchPatientRegistry(Database &db, const QString &nameOrInitials, const QString &sex, const QString &schemeNumber,
-                           QList<PatientRecord> *rows, QString *error);
+[[nodiscard]] bool SearchPatientRegistry(Database &db, const QString &nameOrInitials, const QString &sex,
+                                         const QString &schemeNumber, QList<PatientRecord> *rows, QString *error);
 // The patient of the ID; *found is false when there is none (or the ID is not a number).
-bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
+[[nodiscard]] bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
 // Deletes the patient's row only; the patient's visits stay.
-bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error);
+[[nodiscard]] bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error);
 // Adds a patient (empty id) or rewrites the patient of the ID: each (field, text) pair is written as text, in
 // the order given, then the record is stored. Fields not given keep what they hold. Fails when the patient
 // to rewrite is not there.
-bool WritePatient(Database &db, const QString &id, PatientValueBlank blank,
-                  const QList<std::pair<QString, QString>> &fields, QString *error);
+[[nodiscard]] bool WritePatient(Database &db, const QString &id, PatientValueBlank blank,
+                                const QList<std::pair<QString, QString>> &fields, QString *error);

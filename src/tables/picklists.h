@@ -23,9 +23,9 @@ inline const QString 用法_ = QStringLiteral("用法");
 class Database;
 
 // The items of the list in table order.
-bool ListUsages(Database &db, QStringList *items, QString *error = nullptr);
-bool ListDoseUnits(Database &db, QStringList *items, QString *error = nullptr);
+[[nodiscard]] bool ListUsages(Database &db, QStringList *items, QString *error);
+[[nodiscard]] bool ListDoseUnits(Database &db, QStringList *items, QString *error);
 // Replaces the table by the items in this order, in one transaction: all of them are stored, or on
 // failure the old rows stay as they were.
-bool RewriteUsages(Database &db, const QStringList &items, QString *error = nullptr);
-bool RewriteDoseUnits(Database &db, const QStringList &items, QString *error = nullptr);
+[[nodiscard]] bool RewriteUsages(Database &db, const QStringList &items, QString *error);
+[[nodiscard]] bool RewriteDoseUnits(Database &db, const QStringList &items, QString *error);

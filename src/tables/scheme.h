@@ -40,17 +40,18 @@ struct SchemeMemberRecord
 
 // The members whose name, search code and card number joined contain the search text (every blank of it
 // standing for any run of characters), sorted by name. An empty search lists every member.
-bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members,
-                       QString *error = nullptr);
+[[nodiscard]] bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members,
+                                     QString *error);
 // Deletes the member with this ID; deleting one that is no longer there succeeds and deletes nothing.
-bool DeleteSchemeMember(Database &db, const QString &id, QString *error = nullptr);
+[[nodiscard]] bool DeleteSchemeMember(Database &db, const QString &id, QString *error);
 // The number the next member is likely to get: the last member's ID in table order + 1, 1 for an empty
 // roster. The database assigns the real one.
-bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error = nullptr);
+[[nodiscard]] bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error);
 // The member with this ID; *found is false (and the record empty) when there is none.
-bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *member, bool *found,
-                      QString *error = nullptr);
+[[nodiscard]] bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *member, bool *found,
+                                    QString *error);
 // Adds a member with every field of the record but ID, which the database assigns.
-bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error = nullptr);
+[[nodiscard]] bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error);
 // Rewrites the member's fields but ID and 添加时间. Fails when there is no member with this ID.
-bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecord &member, QString *error = nullptr);
+[[nodiscard]] bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecord &member,
+                                      QString *error);

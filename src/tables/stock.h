@@ -52,12 +52,12 @@ struct StockRecord
 
 // The stock row of a drug (the key is compared as text). *found tells whether there is one; without one
 // *row is empty.
-bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found = nullptr, QString *error = nullptr);
+[[nodiscard]] bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error);
 // The drugs with stock above zero whose names or initials hold the words, in table order.
-bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error = nullptr);
+[[nodiscard]] bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error);
 // Lowers the drug's stock by `quantity`, adds it to what was issued and stamps the time. Run it inside the
 // caller's transaction when several drugs are issued together.
-bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error = nullptr);
+[[nodiscard]] bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error);
 
 // The stock list, the stock item editor and the low-stock alert.
 
@@ -74,13 +74,14 @@ constexpr int ByLastUse = 3;
 
 // The stock rows whose four joined names match the search (blanks as wildcards), newest, most stocked in
 // or most issued first by the sort order. False, with the reason, when the rows could not be read.
-bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows, QString *error);
+[[nodiscard]] bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows,
+                             QString *error);
 // The stock row of the drug; *found is false (and the row empty) when there is none.
-bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error);
+[[nodiscard]] bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error);
 // Stores the edited fields of the drug's row: 最新库存, 累计出库, 处方单位, 处方价, 医改价, 报警量, as texts
 // (an empty text leaves a numeric field without a value). A missing row is a failure.
-bool SaveStockItem(Database &db, const StockRecord &row, QString *error);
+[[nodiscard]] bool SaveStockItem(Database &db, const StockRecord &row, QString *error);
 // Deletes the drug's stock row (the dictionary and the stock-in records stay).
-bool DeleteStockRow(Database &db, const QString &drugId, QString *error);
+[[nodiscard]] bool DeleteStockRow(Database &db, const QString &drugId, QString *error);
 // The drugs whose stock is below their alert level, in table order.
-bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error);
+[[nodiscard]] bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error);

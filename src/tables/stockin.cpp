@@ -146,7 +146,9 @@ bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error
     if (!records.Open(QStringLiteral("select * from 药品入库 ")))
         return Tables::Fail(error, Tables::ReasonOf(records, db));
     for (const StockInRecord &line : lines) {
-        records.AddNew();
+        if (!records.AddNew())
+            return Tables::Fail(error, Tables::ReasonOf(records, db));
+        // A write that fails makes the Update fail with its reason.
         for (const StoredField &f : StockInFields)
             records.WriteText(f.field, line.*f.member);
         if (!records.Update())

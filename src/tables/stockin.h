@@ -69,13 +69,13 @@ struct StockInRecord
 };
 
 // The drug's newest stock-in line. *found tells whether there is one; an ID that is not a number fails.
-bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found = nullptr,
-                     QString *error = nullptr);
+[[nodiscard]] bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found,
+                                   QString *error);
 // Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
 // each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
 // recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
 // row from the line. On failure nothing is stored and *error says why.
-bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error = nullptr);
+[[nodiscard]] bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error);
 
 // The stock-in query and the stock-in line editor.
 
@@ -106,11 +106,13 @@ struct StockInListTotals
 };
 
 // Every stock-in line, newest first.
-bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error);
+[[nodiscard]] bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error);
 // The lines the search finds, newest first.
-bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records, QString *error);
+[[nodiscard]] bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records,
+                                      QString *error);
 // The line with this ID; *found is false when there is none (which is no failure).
-bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found, QString *error);
+[[nodiscard]] bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found,
+                                     QString *error);
 
 // The figures of a stored line that the line editor corrects, written as typed.
 struct StockInCorrection
@@ -124,6 +126,7 @@ struct StockInCorrection
 };
 
 // Rewrites the line's corrected figures; fails when the line is no longer there. The stock is not touched.
-bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction, QString *error);
+[[nodiscard]] bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction,
+                                        QString *error);
 // Deletes the one line; the stock is not touched.
-bool DeleteStockInRecord(Database &db, const QString &id, QString *error);
+[[nodiscard]] bool DeleteStockInRecord(Database &db, const QString &id, QString *error);

@@ -24,11 +24,11 @@ struct SupplierRecord
 };
 
 // Every supplier, in table order.
-bool ListSuppliers(Database &db, QList<SupplierRecord> *suppliers, QString *error = nullptr);
+[[nodiscard]] bool ListSuppliers(Database &db, QList<SupplierRecord> *suppliers, QString *error);
 // Adds a supplier of this full name (the caller has checked that it is not there yet).
-bool AddSupplier(Database &db, const QString &name, QString *error = nullptr);
+[[nodiscard]] bool AddSupplier(Database &db, const QString &name, QString *error);
 // Deletes the supplier of this ID; an ID that is not a number deletes nothing and fails.
-bool DeleteSupplier(Database &db, const QString &id, QString *error = nullptr);
+[[nodiscard]] bool DeleteSupplier(Database &db, const QString &id, QString *error);
 
 // The supplier combo of the stock-in query.
 
@@ -37,4 +37,4 @@ bool DeleteSupplier(Database &db, const QString &id, QString *error = nullptr);
 #include <QStringList>
 
 // Every 供货商全称 in table order.
-bool ListSupplierNames(Database &db, QStringList *names, QString *error);
+[[nodiscard]] bool ListSupplierNames(Database &db, QStringList *names, QString *error);

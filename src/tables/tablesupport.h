@@ -11,23 +11,24 @@ class Database;
 namespace Tables {
 
 // The reason into *error (when asked for), and false.
-bool Fail(QString *error, const QString &reason);
+[[nodiscard]] bool Fail(QString *error, const QString &reason);
 
 // The reason of the record set's last failure, or of its connection's, or a generic one.
 QString ReasonOf(const RecordSet &rs, const Database &db);
 
 // Opens `text` on `rs` and reads its rows. False, with the reason, when the statement did not run or the
 // rows could not be read (a failing read is never an empty result).
-bool OpenAndRead(RecordSet &rs, Database &db, const QString &text, QString *error,
-                 RecordSet::Kind kind = RecordSet::Kind::Sql);
+[[nodiscard]] bool OpenAndRead(RecordSet &rs, Database &db, const QString &text, QString *error,
+                               RecordSet::Kind kind = RecordSet::Kind::Sql);
 // The same on a record set a window holds, whose connection is not at hand: the reason is the set's own.
-bool OpenAndRead(RecordSet &rs, const QString &text, QString *error, RecordSet::Kind kind = RecordSet::Kind::Sql);
+[[nodiscard]] bool OpenAndRead(RecordSet &rs, const QString &text, QString *error,
+                               RecordSet::Kind kind = RecordSet::Kind::Sql);
 
 // Runs the select and reads every row through `read` (the table's record reader) into *rows, which is emptied
 // first.
 template <class List, class Read>
-bool ReadRecords(Database &db, const QString &text, Read read, List *rows, QString *error,
-                 RecordSet::Kind kind = RecordSet::Kind::Sql)
+[[nodiscard]] bool ReadRecords(Database &db, const QString &text, Read read, List *rows, QString *error,
+                               RecordSet::Kind kind = RecordSet::Kind::Sql)
 {
     rows->clear();
     RecordSet rs(db);
@@ -41,7 +42,8 @@ bool ReadRecords(Database &db, const QString &text, Read read, List *rows, QStri
 // The first row the select gives, through `read`; an empty record, and *found (when asked for) false, when
 // it gives none.
 template <class Record, class Read>
-bool ReadFirstRecord(Database &db, const QString &text, Read read, Record *row, bool *found, QString *error)
+[[nodiscard]] bool ReadFirstRecord(Database &db, const QString &text, Read read, Record *row, bool *found,
+                                   QString *error)
 {
     *row = Record();
     if (found)

@@ -170,13 +170,13 @@ bool OpenVisitList(RecordSet &rs, const QString &statement, int *count, QString 
         rs.RecordCount();
         read = rs.LastError().isEmpty();
     }
-    if (!read)
-        Tables::Fail(error, rs.LastError().isEmpty() ? QStringLiteral("数据库未能读写") : rs.LastError());
     if (count)
         *count = read ? rs.RecordCount() : 0;
-    if (!read)
-        rs.Close();
-    return read;
+    if (read)
+        return true;
+    const QString reason = rs.LastError().isEmpty() ? QStringLiteral("数据库未能读写") : rs.LastError();
+    rs.Close();
+    return Tables::Fail(error, reason);
 }
 
 } // namespace

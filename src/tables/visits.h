@@ -81,13 +81,14 @@ struct VisitRecord
 };
 
 // The number the next visit takes: one above the largest stored (1 in an empty register).
-bool NextVisitNumber(Database &db, qint64 *next, QString *error = nullptr);
+[[nodiscard]] bool NextVisitNumber(Database &db, qint64 *next, QString *error);
 // A patient's visits, newest first, with 门诊号, 姓名, 就诊日期, 临床诊断 and 欠费 read.
-bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits, QString *error = nullptr);
+[[nodiscard]] bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits,
+                                     QString *error);
 // Adds a visit as the reception saves it: its patient, clinical entries, money and the cells of its lines.
 // 呼吸, 还款金额 and 还款时间 are not written (a new visit has none); a text in a numeric field that is not a
 // number fails the whole insert with a reason naming the field.
-bool AppendVisit(Database &db, const VisitRecord &visit, QString *error = nullptr);
+[[nodiscard]] bool AppendVisit(Database &db, const VisitRecord &visit, QString *error);
 
 // The visit query and the arrears ledger.
 
@@ -130,8 +131,10 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
 
 // Opens the list on the record set (bound to the window's connection) and reads it; *count is its number of
 // visits. Walk it with ReadVisitListRow and RecordSet::MoveNext. False, with the reason, when it cannot be read.
-bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count, QString *error);
-bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error);
+[[nodiscard]] bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count,
+                                      QString *error);
+[[nodiscard]] bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count,
+                                         QString *error);
 VisitListRow ReadVisitListRow(RecordSet &rs);
 
 // The count and the money sums of the visit query's list, to the cent: every listed visit's 总金额,
@@ -152,7 +155,7 @@ struct ArrearsLedgerTotals
 };
 
 // The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
-bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
+[[nodiscard]] bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
 
 enum class RepaymentOutcome {
     Stored,
@@ -169,4 +172,4 @@ enum class RepaymentOutcome {
                               RepaymentOutcome *outcome, QString *error);
 
 // Deletes the visit (its stock is not given back, its patient stays).
-bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);
+[[nodiscard]] bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);

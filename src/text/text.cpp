@@ -138,20 +138,53 @@ bool NumberFitsColumn(const QString &text, int maxDigits)
     return digits <= maxDigits;
 }
 
+namespace {
+
+// The plain form of a number text that fits in `maxDigits` digits before its point; empty, with the reason,
+// otherwise.
+QString FittingNumberText(const QString &text, int maxDigits, QString *reason)
+{
+    const QString t = NormalizedNumberText(text);
+    if (t.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("必须是数字");
+        return QString();
+    }
+    if (!NumberFitsColumn(t, maxDigits)) {
+        if (reason)
+            *reason = QStringLiteral("数值太大，最多%1位数字").arg(maxDigits);
+        return QString();
+    }
+    return t;
+}
+
+bool Refuse(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+} // namespace
+
 bool IsQuantityText(const QString &text, QString *reason)
 {
-    auto refuse = [&](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
-    const QString t = NormalizedNumberText(text);
+    const QString t = FittingNumberText(text, MaxNumberDigits, reason);
     if (t.isEmpty())
-        return refuse(QStringLiteral("必须是数字"));
-    if (!NumberFitsColumn(t))
-        return refuse(QStringLiteral("数值太大，最多%1位数字").arg(MaxNumberDigits));
+        return false;
     if (!RealAbove(t.toDouble()))
-        return refuse(QStringLiteral("必须大于零"));
+        return Refuse(reason, QStringLiteral("必须大于零"));
+    return true;
+}
+
+bool IsNonNegativeNumberText(const QString &text, QString *reason, int maxDigits)
+{
+    const QString t = FittingNumberText(text, maxDigits, reason);
+    if (t.isEmpty())
+        return false;
+    // "-0" too: a minus sign in a price is a slip of the hand, never meant.
+    if (t.startsWith(QLatin1Char('-')))
+        return Refuse(reason, QStringLiteral("不能为负数"));
     return true;
 }
 

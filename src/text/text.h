@@ -65,6 +65,9 @@ constexpr int ExactNumberDigits = 15;
 bool NumberFitsColumn(const QString &text, int maxDigits = MaxNumberDigits);
 // A quantity: a number above zero that fits its column. False, with the reason for the message, otherwise.
 bool IsQuantityText(const QString &text, QString *reason = nullptr);
+// A price or a level: a number not below zero (zero is allowed, a minus sign is not) with at most `maxDigits`
+// digits before its point. False, with the reason for the message, otherwise.
+bool IsNonNegativeNumberText(const QString &text, QString *reason = nullptr, int maxDigits = MaxNumberDigits);
 
 namespace Convert {
 // Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3).

@@ -13,23 +13,37 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 const char *const InputModeProperty = "qstInputMode";
 
-// The keystrokes a box of a typed-text mode takes. Full-width digits, sign and point (a Chinese input method
-// types them) become their plain forms; a keystroke that does not fit is refused visibly, so that "2.7" typed
-// into a box of whole numbers is never silently taken as 27.
-class InputModeValidator : public QValidator
+// What a box takes from the keyboard, a paste, a drop or an input method, checked on the whole new text
+// before it is taken. A change that does not fit is refused visibly and the box keeps its text as it was:
+// - in a box of a typed-text mode (a pattern), a keystroke that does not fit, so that "2.7" typed into a box
+//   of whole numbers is never silently taken as 27; full-width digits, sign and point (a Chinese input
+//   method types them) become their plain forms;
+// - in every box, a change that would make the text longer than MaxBoxTextLength: refused whole, never cut,
+//   so that what was pasted is either all there or not at all (and still on the clipboard).
+// A text written from code is kept as it is, never cut; a box already holding more may still be shortened.
+class BoxTextValidator : public QValidator
 {
 public:
-    InputModeValidator(QLineEdit *box, const QString &pattern, const QString &hint)
-        : QValidator(box), m_box(box), m_pattern(QRegularExpression::anchoredPattern(pattern)), m_hint(hint)
+    BoxTextValidator(QLineEdit *box, const QString &pattern, const QString &hint)
+        : QValidator(box), m_box(box), m_hint(hint), m_length(box->text().size())
     {
+        if (!pattern.isEmpty())
+            m_pattern = QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_length = text.size(); });
     }
 
     State validate(QString &input, int &) const override
     {
+        if (input.size() > MaxBoxTextLength && input.size() > m_length)
+            return Refuse(QStringLiteral("此框最多只能容纳%1个字，这次输入的文字太长，没有接收").arg(MaxBoxTextLength));
+        if (m_pattern.pattern().isEmpty())
+            return Acceptable;
         for (QChar &c : input) {
             const char16_t u = c.unicode();
             if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0E || u == 0xFF0D || u == 0xFF1A)
@@ -37,17 +51,33 @@ public:
         }
         if (m_pattern.match(input).hasMatch())
             return Acceptable;
-        // Told to the user typing; a text written from code is kept as it is.
-        if (m_box->hasFocus())
-            QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), m_hint, m_box);
-        return Invalid;
+        return Refuse(m_hint);
     }
 
 private:
+    State Refuse(const QString &why) const
+    {
+        // Told to the user typing; a text written from code is kept as it is.
+        if (m_box->hasFocus())
+            QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), why, m_box);
+        return Invalid;
+    }
+
     QLineEdit *m_box;
     QRegularExpression m_pattern;
     QString m_hint;
+    qsizetype m_length; // of the text the box holds
 };
+
+void InstallBoxValidator(QLineEdit *box, const QString &pattern = QString(), const QString &hint = QString())
+{
+    const QValidator *old = box->validator();
+    // The box's own cut is never reached: the validator refuses what would pass MaxBoxTextLength.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setValidator(new BoxTextValidator(box, pattern, hint));
+    if (old && old->parent() == box)
+        delete old;
+}
 
 // Password boxes show "*" whatever the platform's mask character.
 class StarPasswordStyle : public QProxyStyle
@@ -137,10 +167,7 @@ void SetInputMode(QLineEdit *box, int mode)
         box->setToolTip(hint);
         box->setProperty("qstModeHint", !hint.isEmpty());
     }
-    const QValidator *old = box->validator();
-    box->setValidator(pattern.isEmpty() ? nullptr : new InputModeValidator(box, pattern, hint));
-    if (old && old->parent() == box)
-        delete old;
+    InstallBoxValidator(box, pattern, hint);
 }
 
 int InputModeOf(const QLineEdit *box)
@@ -169,6 +196,7 @@ EditBox::EditBox(const QString &name, QWidget *parent) : QLineEdit(parent)
 {
     if (!name.isEmpty())
         NameControl(this, name);
+    InstallBoxValidator(this);
     connect(this, &QLineEdit::textChanged, this, &EditBox::changed);
 }
 
@@ -231,6 +259,9 @@ void ComboBox::SetSelectedIndex(int index)
 void ComboBox::SetType(int type)
 {
     setEditable(type != ComboType::FixedList);
+    // The text part takes what an edit box takes, length included.
+    if (QLineEdit *edit = lineEdit())
+        InstallBoxValidator(edit);
 }
 
 void ComboBox::SetText(const QString &text)

@@ -25,7 +25,12 @@ constexpr int Decimal = 4;
 constexpr int DateTime = 11; // digits and date separators, e.g. 20140307 or 2014-03-07
 } // namespace InputMode
 
-// The box refuses keystrokes that do not fit the mode; texts written from code are taken as they are.
+// The most characters a box of one line takes by typing or pasting (as many as the old platform's box held).
+// More is refused whole, visibly, and never cut; a box of several lines has no such limit.
+constexpr int MaxBoxTextLength = 32767;
+
+// The box refuses keystrokes that do not fit the mode, and any change that would make its text longer than
+// MaxBoxTextLength; texts written from code are taken as they are (never cut).
 void SetInputMode(QLineEdit *box, int mode);
 int InputModeOf(const QLineEdit *box);
 

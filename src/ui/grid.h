@@ -70,8 +70,8 @@ public:
     // caption when none is given.
     void Print(const QString &docName = QString());
     void PrintPreview(const QString &docName = QString());
-    bool PrintToPdf(const QString &path);
-    bool PaintPages(QPrinter *printer) const;
+    [[nodiscard]] bool PrintToPdf(const QString &path);
+    [[nodiscard]] bool PaintPages(QPrinter *printer) const;
 
     GridModel *Model() const { return m_model; }
     QTableView *HeadingView() const;
@@ -110,4 +110,4 @@ private:
 };
 
 // Draws the grid's pages on a printer; false when painting could not start.
-bool PaintGrid(const GridModel &model, QPrinter *printer);
+[[nodiscard]] bool PaintGrid(const GridModel &model, QPrinter *printer);

@@ -156,3 +156,8 @@ MessageHook SetMessageHook(MessageHook hook)
     std::swap(Hook(), hook);
     return hook;
 }
+
+void ReportReadFailure(const QString &what, const QString &reason)
+{
+    MessageBox(what + QStringLiteral("读取失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+}

@@ -44,6 +44,10 @@ MessageResult SafeAnswer(int flags);
 // OK box and Cancel on an OK/Cancel question; a Yes/No question must be answered with one of its buttons.
 MessageResult MessageBox(const QString &text, int flags, const QString &title = QString());
 
+// Tells the user that `what` could not be read from the database, with the reason: a failed read is never
+// shown as an empty result ("患者资料读取失败：" + reason).
+void ReportReadFailure(const QString &what, const QString &reason);
+
 // Builds the box MessageBox shows (for the application and for tests of its keys).
 QMessageBox *CreateMessageBox(const QString &text, int flags, const QString &title, QWidget *parent = nullptr);
 MessageResult ResultOf(const QMessageBox &box, int flags);

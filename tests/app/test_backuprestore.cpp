@@ -46,7 +46,8 @@ QString ValueIn(const QString &path, const QString &sql)
     if (!db.Connect(path, DatabasePassword()))
         return QStringLiteral("(cannot open: %1)").arg(db.LastError());
     RecordSet rs(db);
-    rs.Open(sql, RecordSet::Kind::Sql);
+    if (!rs.Open(sql, RecordSet::Kind::Sql))
+        return QStringLiteral("(cannot read: %1)").arg(rs.LastError());
     return rs.ReadText(1);
 }
 
@@ -278,7 +279,7 @@ private slots:
                 }
                 QVERIFY(other.Execute("PRAGMA wal_checkpoint(TRUNCATE)"));
                 RecordSet rs(other);
-                rs.Open("PRAGMA page_size", RecordSet::Kind::Sql);
+                QVERIFY(rs.Open("PRAGMA page_size", RecordSet::Kind::Sql));
                 page = rs.ReadText(1).toLongLong();
             }
             QVERIFY(page > 0);

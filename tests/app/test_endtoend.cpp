@@ -356,7 +356,7 @@ void TestEndToEnd::ReceiveThePatient(StartedMainWindow &started)
 
     QCOMPARE(started.db.Count(QStringLiteral("病历资料库")), 1);
     RecordSet visit(started.db.Db());
-    visit.Open(QStringLiteral("select * from 病历资料库"));
+    QVERIFY(visit.Open(QStringLiteral("select * from 病历资料库")));
     const QList<QPair<QString, QString>> fields = {
         {QStringLiteral("门诊号"), QStringLiteral("1")},
         {QStringLiteral("就诊日期"), FormatDate(QDate::currentDate())},

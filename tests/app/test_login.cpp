@@ -149,24 +149,33 @@ private slots:
         QVERIFY(!LogoutShown(started.window));
     }
 
-    void databaseThatCannotBeOpenedFailsEveryLogin()
+    void unreadableAccountsAreToldNotTakenForAWrongPassword()
     {
         MessageAnswerer answers;
         StartedMainWindow started;
+        ModalRunner runner;
+
+        // The list of names cannot be read: the window says so and does not open empty.
         const QString away = started.db.Path() + QStringLiteral(".away");
         QVERIFY(QFile::rename(started.db.Path(), away));
-        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        started.Choose("更改用户");
+        QVERIFY(QFile::rename(away, started.db.Path()));
+        QVERIFY(runner.Opened().isEmpty());
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.startsWith(QStringLiteral("用户列表读取失败：")), qPrintable(answers.Last().text));
+
+        // The accounts vanish once the names are shown: the login is refused for that reason, not the password.
         answers.Answer(MessageResult::Ok);
         runner.Then([&](Window *login) {
-            QCOMPARE(FindControl<ComboBox>(login, "组合框1")->count(), 0);
-            LoginStep(QString(), InitialPassword(), 0)(login);
+            started.db.Exec(QStringLiteral("alter table admin rename to admin_gone"));
+            LoginStep("医生", InitialPassword())(login);
             QVERIFY(login->isVisible());
-            QCOMPARE(answers.Last().text, LoginFailed);
             QTest::mouseClick(FindControl<PictureButton>(login, "超级按钮取消"), Qt::LeftButton);
         });
         started.Choose("更改用户");
-        QVERIFY(QFile::rename(away, started.db.Path()));
-        QCOMPARE(answers.Count(), 1);
+        QCOMPARE(answers.Count(), 2);
+        QVERIFY2(answers.Last().text.startsWith(QStringLiteral("用户资料读取失败：")), qPrintable(answers.Last().text));
         QCOMPARE(Session().loggedIn, 0);
         QVERIFY(!LogoutShown(started.window));
     }

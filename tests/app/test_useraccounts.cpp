@@ -557,6 +557,25 @@ private slots:
         QVERIFY(answers.Last().text.contains("disk says no"));
         QCOMPARE(started.db.Value("select 密码 from admin where 编号 = 1"), InitialPassword());
     }
+
+    // Without the stored password the old one typed would be compared with nothing: the form does not open.
+    void anUnreadableAccountOpensNoEditForm()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner.ThenAs<UserListWindow>([&](UserListWindow *list) {
+            ListGrid(list)->SetCursor(1);
+            started.db.Exec("alter table admin rename to admin_gone");
+            Click(list, "超级按钮2");
+            started.db.Exec("alter table admin_gone rename to admin");
+        });
+        started.Choose(AccountsItem);
+        QCOMPARE(runner.Opened(), QStringList{"UserListWindow"});
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.startsWith("读取用户资料失败："), qPrintable(answers.Last().text));
+    }
 };
 
 QST_TEST_MAIN(TestUserAccounts)

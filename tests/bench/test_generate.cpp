@@ -38,7 +38,8 @@ QByteArray ContentDigest(const QString &path)
                             "select * from 库存表 order by 药品ID", "select * from 药品入库 order by ID",
                             "select * from 药品字典 order by 药品ID", "select * from 供货商 order by ID",
                             "select * from 参合 order by ID"}) {
-        rs.Open(QString::fromUtf8(sql), RecordSet::Kind::Sql);
+        if (!rs.Open(QString::fromUtf8(sql), RecordSet::Kind::Sql))
+            return {};
         for (int i = 0, n = rs.RecordCount(); i < n; ++i, rs.MoveNext())
             for (int p = 1; p <= 164; ++p)
                 hash.addData(rs.ReadText(p).toUtf8() + '\x1f');
@@ -66,21 +67,22 @@ private slots:
                                                         {"库存表", 80},      {"药品入库", 150},    {"供货商", 4},
                                                         {"参合", 30},        {"admin", 3}};
         for (const auto &[table, count] : counts) {
-            rs.Open(QStringLiteral("select count(*) from ") + QString::fromUtf8(table), RecordSet::Kind::Sql);
+            QVERIFY(rs.Open(QStringLiteral("select count(*) from ") + QString::fromUtf8(table), RecordSet::Kind::Sql));
             QCOMPARE(rs.ReadText(1).toInt(), count);
         }
         // The planted patient: one of its name, with its visits.
-        rs.Open(QStringLiteral("select * from 患者资料库 where 姓名 ='") + BenchPatientName + "'",
-                RecordSet::Kind::Sql);
+        QVERIFY(rs.Open(QStringLiteral("select * from 患者资料库 where 姓名 ='") + BenchPatientName + "'",
+                        RecordSet::Kind::Sql));
         QCOMPARE(rs.RecordCount(), 1);
         const QString id = rs.ReadText("ID");
-        rs.Open(QStringLiteral("select count(*) from 病历资料库 where 患者ID ='") + id + "'", RecordSet::Kind::Sql);
+        QVERIFY(rs.Open(QStringLiteral("select count(*) from 病历资料库 where 患者ID ='") + id + "'",
+                        RecordSet::Kind::Sql));
         QCOMPARE(rs.ReadText(1).toInt(), BenchPatientVisits);
         // Initials are the names' pinyin, upper case.
-        rs.Open(QStringLiteral("select 拼音简码 from 患者资料库 where ID =") + id, RecordSet::Kind::Sql);
+        QVERIFY(rs.Open(QStringLiteral("select 拼音简码 from 患者资料库 where ID =") + id, RecordSet::Kind::Sql));
         QCOMPARE(rs.ReadText(1), QStringLiteral("OYMY"));
         // Every visit's line count matches its cells: 行数 - 2 lines, the next line empty.
-        rs.Open(QStringLiteral("select * from 病历资料库"), RecordSet::Kind::Sql);
+        QVERIFY(rs.Open(QStringLiteral("select * from 病历资料库"), RecordSet::Kind::Sql));
         for (int i = 0, n = rs.RecordCount(); i < n; ++i, rs.MoveNext()) {
             const int lines = rs.ReadText("行数").toInt() - 2;
             QVERIFY(lines >= 1 && lines <= MaxPrescriptionLines);
@@ -100,7 +102,8 @@ private slots:
         Database db;
         QVERIFY(db.Connect(path, DatabasePassword()));
         RecordSet rs(db);
-        rs.Open(QStringLiteral("select 就诊日期, 门诊号 from 病历资料库 order by 门诊号"), RecordSet::Kind::Sql);
+        QVERIFY(
+            rs.Open(QStringLiteral("select 就诊日期, 门诊号 from 病历资料库 order by 门诊号"), RecordSet::Kind::Sql));
         QMap<int, int> perYear;
         int sundays = 0, otherDays = 0, winter = 0, summer = 0;
         QDate previous;
@@ -123,8 +126,8 @@ private slots:
         QVERIFY2(sundayShare > 0.3 && sundayShare < 0.6, qPrintable(QString::number(sundayShare)));
         QVERIFY2(winter > summer * 1.4, qPrintable(QStringLiteral("%1 / %2").arg(winter).arg(summer)));
 
-        rs.Open(QStringLiteral("select ID from 患者资料库 where 姓名 ='") + BenchNamesakeName + "'",
-                RecordSet::Kind::Sql);
+        QVERIFY(rs.Open(QStringLiteral("select ID from 患者资料库 where 姓名 ='") + BenchNamesakeName + "'",
+                        RecordSet::Kind::Sql));
         QCOMPARE(rs.RecordCount(), BenchNamesakes);
     }
 

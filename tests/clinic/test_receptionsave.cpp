@@ -125,7 +125,7 @@ void ReceptionSaveTest::firstVisitEndToEnd()
 
     QCOMPARE(f.db.Count(QStringLiteral("病历资料库")), 1);
     RecordSet visit(f.db.Db());
-    visit.Open(QStringLiteral("select * from 病历资料库"));
+    QVERIFY(visit.Open(QStringLiteral("select * from 病历资料库")));
     const QList<QPair<QString, QString>> named = {
         {QStringLiteral("门诊号"), QStringLiteral("1")},
         {QStringLiteral("就诊日期"), FormatDate(QDate::currentDate())},
@@ -354,7 +354,7 @@ void ReceptionSaveTest::fourteenLinesFillEveryCell()
         QCOMPARE(f.answers.Last().text, SavedMessage);
     });
     RecordSet visit(f.db.Db());
-    visit.Open(QStringLiteral("select * from 病历资料库"));
+    QVERIFY(visit.Open(QStringLiteral("select * from 病历资料库")));
     QCOMPARE(visit.ReadText(QStringLiteral("行数")), QStringLiteral("16"));
     QCOMPARE(visit.ReadText(148), QStringLiteral("药14"));
     QCOMPARE(visit.ReadText(150), QStringLiteral("3"));

@@ -21,7 +21,8 @@ namespace {
 QString Value(Database &db, const QString &sql)
 {
     RecordSet rs(db);
-    rs.Open(sql, RecordSet::Kind::Sql);
+    if (!rs.Open(sql, RecordSet::Kind::Sql))
+        return QStringLiteral("(cannot read: %1)").arg(rs.LastError());
     return rs.ReadText(1);
 }
 

@@ -108,7 +108,8 @@ QString Engine(const QString &path, const QString &script)
 QString FirstValue(Database &db, const QString &sql)
 {
     RecordSet rs(db);
-    rs.Open(sql);
+    if (!rs.Open(sql))
+        return QStringLiteral("(cannot read: %1)").arg(rs.LastError());
     return rs.ReadText(1);
 }
 
@@ -190,7 +191,8 @@ private slots:
         QVERIFY(holder.WaitFor("holding"));
         Database::SetBusyTimeout(200);
         RecordSet rs(fx.Db());
-        rs.Open("select * from admin");
+        // The open or the read of the rows meets the lock; either way the rows read as a failure.
+        (void)rs.Open("select * from admin");
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(rs.ReadFailed());
         QVERIFY2(rs.LastError().startsWith("数据库正被其他程序使用"), qPrintable(rs.LastError()));
@@ -336,7 +338,8 @@ private slots:
         Database window;
         QVERIFY(window.Connect(fx.Path(), DatabasePassword()));
         RecordSet rs(window);
-        rs.Open("select * from 供货商");
+        // The open or the read of the rows meets the damage; either way the rows read as a failure.
+        (void)rs.Open("select * from 供货商");
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(rs.ReadFailed());
         QVERIFY2(rs.LastError().startsWith("数据库文件已损坏，请用备份恢复数据"), qPrintable(rs.LastError()));

@@ -50,7 +50,9 @@ int EngineMajorVersion()
 QString Value(Database &db, const QString &sql)
 {
     RecordSet rs(db);
-    rs.Open(sql, RecordSet::Kind::Sql);
+    // A failed read gives its reason, which no expected value equals.
+    if (!rs.Open(sql, RecordSet::Kind::Sql) || rs.RecordCount() == 0)
+        return QStringLiteral("(not read: ") + rs.LastError() + QStringLiteral(")");
     return rs.ReadText(1);
 }
 

@@ -22,7 +22,7 @@ private slots:
         QVERIFY2(rs.LastError().contains("用户"), qPrintable(rs.LastError()));
         QCOMPARE(fx.Db().LastError(), rs.LastError());
         // A field the table has but the statement did not select is not in the result either.
-        rs.Open("select 用户名 from admin");
+        QVERIFY(rs.Open("select 用户名 from admin"));
         QCOMPARE(rs.ReadText("权限"), QString());
         QVERIFY(rs.LastError().contains("权限"));
 #endif

@@ -52,6 +52,7 @@ private slots:
     void deleteAsksAndCancelKeeps();
     void modifyAndDeleteNeedASelectedRow();
     void printPreviewShowsTheList();
+    void unreadableListKeepsItsRowsAndCount();
 };
 
 void TestDrugDictionary::search_data()
@@ -112,6 +113,29 @@ void TestDrugDictionary::search()
             QCOMPARE(grid->CellText(r, 1),
                      Field(db, QStringLiteral("药品字典"), QStringLiteral("商品名"), QStringLiteral("药品ID = ") + id));
         }
+    });
+    Window::Load<DrugDictionaryWindow>();
+}
+
+void TestDrugDictionary::unreadableListKeepsItsRowsAndCount()
+{
+    DatabaseFixture db;
+    AddDrug(db, {QStringLiteral("菌必治")});
+    AddDrug(db, {QStringLiteral("芬必得")});
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
+        db.Exec(QStringLiteral("alter table 药品字典 rename to 药品字典旧"));
+        FindControl<EditBox>(w, QStringLiteral("编辑框药品名称"))->SetText(QStringLiteral("菌"));
+        Click(w, QStringLiteral("按钮查找"));
+        // Told why, and not "0 drugs found": the list shows what it showed.
+        QCOMPARE(answerer.Count(), 1);
+        QVERIFY2(answerer.Last().text.startsWith(QStringLiteral("无法读取药品字典。")),
+                 qPrintable(answerer.Last().text));
+        QCOMPARE(ColumnTexts(w->DrugList(), 1), PinyinOrder({QStringLiteral("菌必治"), QStringLiteral("芬必得")}));
+        QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text(), QStringLiteral("共找到 2 个品种"));
+        db.Exec(QStringLiteral("alter table 药品字典旧 rename to 药品字典"));
     });
     Window::Load<DrugDictionaryWindow>();
 }

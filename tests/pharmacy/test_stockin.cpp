@@ -61,8 +61,11 @@ private slots:
     void pickerEnterPicksTheFirstDrugAndLoadsIt();
     void pickerDoubleClickAndNothingToPick();
     void loadingANeverStockedDrug();
+    void unreadableDrugIsNotLoadedHalfway();
     void liveFigures();
     void addRefusals();
+    void addRefusesPricesThatCannotBeRight_data();
+    void addRefusesPricesThatCannotBeRight();
     void addWritesTheLine();
     void deleteRenumbersAndTotals();
     void modifyNeedsASelectedLine();
@@ -292,6 +295,38 @@ void TestStockIn::loadingANeverStockedDrug()
     Window::Load<StockInWindow>();
 }
 
+void TestStockIn::unreadableDrugIsNotLoadedHalfway()
+{
+    DatabaseFixture db;
+    Arrange(db, &m_fenbid, &m_junbizhi, &m_xianfeng);
+    AddStockRow(db, m_fenbid, QStringLiteral("芬必得"), QStringLiteral("4"), QStringLiteral("4"));
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
+        ChooseSupplier(w, QStringLiteral("国药控股"));
+        w->selectedDrugId()->SetText(m_junbizhi);
+        QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("菌必治"));
+        // The stock-in lines cannot be read: the drug is not taken with its names and no stock.
+        db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
+        AddLine(w, m_fenbid, {QStringLiteral("5")});
+        QCOMPARE(answerer.Count(), 2);
+        QVERIFY2(answerer.Messages()[0].text.startsWith(QStringLiteral("药品资料读取失败：")),
+                 qPrintable(answerer.Messages()[0].text));
+        QCOMPARE(answerer.Messages()[1].text, QStringLiteral("入库信息不完善，请检查"));
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
+        for (const char *box : {"编辑框ID", "编辑框商品名", "编辑框规格", "编辑框库存"})
+            QCOMPARE(Box(w, QString::fromUtf8(box)), QString());
+        QCOMPARE(Box(w, QStringLiteral("编辑框批号")), QStringLiteral("B001")); // what was typed stays
+        // Readable again: choosing the drug loads it.
+        db.Exec(QStringLiteral("alter table 药品入库旧 rename to 药品入库"));
+        w->selectedDrugId()->SetText(m_fenbid);
+        QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("芬必得"));
+        QCOMPARE(Box(w, QStringLiteral("编辑框库存")), QStringLiteral("4"));
+    });
+    Window::Load<StockInWindow>();
+}
+
 void TestStockIn::liveFigures()
 {
     DatabaseFixture db;
@@ -346,6 +381,57 @@ void TestStockIn::addRefusals()
     QCOMPARE(answerer.Messages()[0].title, QStringLiteral("提示"));
     QCOMPARE(answerer.Messages()[1].title, QStringLiteral("提示！"));
     QCOMPARE(answerer.Messages()[1].flags, 48);
+}
+
+void TestStockIn::addRefusesPricesThatCannotBeRight_data()
+{
+    QTest::addColumn<QString>("unitPrice");
+    QTest::addColumn<QString>("prescriptionPrice");
+    QTest::addColumn<QString>("reformPrice"); // empty: as the price box proposed it
+    QTest::addColumn<QString>("message");     // empty: the line is added
+    QTest::newRow("negative unit price") << "-5"
+                                         << "4.00" << QString() << "单价不能为负数，请更正。";
+    QTest::newRow("negative prescription price") << "2.5"
+                                                 << "-5" << QString() << "处方价不能为负数，请更正。";
+    QTest::newRow("negative reform price") << "2.5"
+                                           << "4.00"
+                                           << "-0.5"
+                                           << "医改价不能为负数，请更正。";
+    QTest::newRow("a point alone") << "."
+                                   << "4.00" << QString() << "单价必须是数字，请更正。";
+    QTest::newRow("zero prices") << "0"
+                                 << "0" << QString() << QString();
+}
+
+void TestStockIn::addRefusesPricesThatCannotBeRight()
+{
+    QFETCH(QString, unitPrice);
+    QFETCH(QString, prescriptionPrice);
+    QFETCH(QString, reformPrice);
+    QFETCH(QString, message);
+    DatabaseFixture db;
+    Arrange(db, &m_fenbid, &m_junbizhi, &m_xianfeng);
+    MessageAnswerer answerer;
+    if (!message.isEmpty())
+        answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
+        ChooseSupplier(w, QStringLiteral("国药控股"));
+        AddLine(w, m_fenbid,
+                {QStringLiteral("5"), unitPrice, QStringLiteral("盒"), prescriptionPrice, reformPrice,
+                 QStringLiteral("B001"), QStringLiteral("20160131")});
+        if (message.isEmpty()) {
+            QCOMPARE(w->ReceiptGrid()->RowCount(), 2);
+            QCOMPARE(w->ReceiptGrid()->CellText(1, 13), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
+        QCOMPARE(answerer.Last().text, message);
+        QCOMPARE(answerer.Last().flags, 48);
+        QCOMPARE(Box(w, QStringLiteral("编辑框单价")), unitPrice); // kept for correcting
+    });
+    Window::Load<StockInWindow>();
+    QCOMPARE(answerer.Count(), message.isEmpty() ? 0 : 1);
 }
 
 void TestStockIn::addWritesTheLine()

@@ -116,6 +116,8 @@ private slots:
     void receiptLineRoundTripChangesNothing();
     void receiptLineNewPriceAndQuantity();
     void receiptLineCancelWritesNothing();
+    void receiptLineRefusesNegativePrices_data();
+    void receiptLineRefusesNegativePrices();
     void focusOrder();
     void storedRecordShowsAndLocksThePrices();
     void storedRecordSaveFromTheQuery();
@@ -247,6 +249,55 @@ void TestStockInLine::receiptLineCancelWritesNothing()
         SetBox(e, QStringLiteral("编辑框单价"), QStringLiteral("9"));
         SetBox(e, QStringLiteral("编辑框有效期"), QStringLiteral("2020-01-01"));
         Click(e, QStringLiteral("按钮取消"));
+        QVERIFY(e->IsDestroyed());
+    });
+    Window::Load<StockInWindow>();
+}
+
+void TestStockInLine::receiptLineRefusesNegativePrices_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("unit price") << "编辑框单价"
+                                << "单价";
+    QTest::newRow("prescription price") << "编辑框处方价"
+                                        << "处方价";
+    QTest::newRow("reform price") << "编辑框医改价"
+                                  << "医改价";
+}
+
+void TestStockInLine::receiptLineRefusesNegativePrices()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    DatabaseFixture db;
+    const Receipt r = ArrangeReceipt(db);
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    QStringList before;
+    runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
+        FillReceipt(w, r);
+        before = Row(w->ReceiptGrid(), 1);
+        Click(w, QStringLiteral("按钮修改"));
+        const QStringList after = Row(w->ReceiptGrid(), 1);
+        QCOMPARE(after[10], QStringLiteral("0"));
+        QCOMPARE(after[13], QStringLiteral("0"));
+        QCOMPARE(after[14], QStringLiteral("0"));
+        for (int c : {11, 12, 15, 16, 21})
+            QCOMPARE(after[c], before[c]);
+    });
+    runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *e) {
+        SetBox(e, box, QStringLiteral("-5"));
+        Click(e, QStringLiteral("按钮保存修改"));
+        QVERIFY(!e->IsDestroyed());
+        QCOMPARE(Box(e, box), QStringLiteral("-5"));
+        QCOMPARE(answerer.Count(), 1);
+        QCOMPARE(answerer.Last().text, caption + QStringLiteral("不能为负数，请改正后再保存。"));
+        // Zero is a price (a drug given free).
+        for (const char *name : {"编辑框单价", "编辑框处方价", "编辑框医改价"})
+            SetBox(e, QString::fromUtf8(name), QStringLiteral("0"));
+        Click(e, QStringLiteral("按钮保存修改"));
         QVERIFY(e->IsDestroyed());
     });
     Window::Load<StockInWindow>();
@@ -425,6 +476,10 @@ void TestStockInLine::storedRecordRefusesNonNumbers_data()
     QTest::newRow("16-digit price") << "1000000000000000"
                                     << "3"
                                     << "单价的数值太大";
+    // A negative price would store a negative amount (-5 x 7 gives 合计价格 -35).
+    QTest::newRow("negative price") << "-5"
+                                    << "7"
+                                    << "单价不能为负数";
 }
 
 void TestStockInLine::storedRecordRefusesNonNumbers()

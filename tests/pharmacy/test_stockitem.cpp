@@ -58,7 +58,8 @@ private slots:
     void boxesAsLaidOut();
     void refusesWhatIsNotANumber_data();
     void refusesWhatIsNotANumber();
-    void fullWidthDigitsAndEmptyBoxes();
+    void acceptedTextsAreStored_data();
+    void acceptedTextsAreStored();
     void failingSaveKeepsTheWindowAndTheRow();
     void rowGoneBeforeTheSave();
     void unreadableRowOpensNoEditor();
@@ -157,6 +158,16 @@ void TestStockItem::refusesWhatIsNotANumber_data()
     QTest::newRow("huge price") << "编辑框医改价"
                                 << "1000000000000000"
                                 << "医改价的数值太大";
+    // A price or an alert level below zero cannot be right.
+    QTest::newRow("negative prescription price") << "编辑框处方价"
+                                                 << "-5"
+                                                 << "处方价不能为负数";
+    QTest::newRow("negative reform price") << "编辑框医改价"
+                                           << "-0.01"
+                                           << "医改价不能为负数";
+    QTest::newRow("negative alert level") << "编辑框报警量"
+                                          << "－５"
+                                          << "库存报警量不能为负数";
 }
 
 void TestStockItem::refusesWhatIsNotANumber()
@@ -190,23 +201,46 @@ void TestStockItem::refusesWhatIsNotANumber()
     QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
 }
 
-void TestStockItem::fullWidthDigitsAndEmptyBoxes()
+void TestStockItem::acceptedTextsAreStored_data()
 {
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("reformPrice");
+    QTest::addColumn<QString>("alertLevel");
+    QTest::addColumn<QString>("stored"); // 最新库存/累计出库/处方单位/处方价/医改价/报警量/修改时间
+    // An empty alert level stores no value.
+    QTest::newRow("full-width digits and empty boxes")
+        << "３０"
+        << "３．２０" << QString() << QString() << "30/70/盒/3.20//-/2014-02-01 08:00:00";
+    // More was dispensed than was booked in: the count may stand below zero; a price or level may be zero.
+    QTest::newRow("zero prices and a stock below zero") << "-3"
+                                                        << "0"
+                                                        << "0.00"
+                                                        << "0"
+                                                        << "-3/103/盒/0/0.00/0/2014-02-01 08:00:00";
+}
+
+void TestStockItem::acceptedTextsAreStored()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, price);
+    QFETCH(QString, reformPrice);
+    QFETCH(QString, alertLevel);
+    QFETCH(QString, stored);
     DatabaseFixture db;
     InsertStock(db, {"7", "芬必得", "100", "5", "60", "10", "2014-02-01 08:00:00"});
     MessageAnswerer answerer;
     answerer.Answer(MessageResult::Ok);
     EditFromList(QStringLiteral("7"), [&](StockItemWindow *e) {
-        Box(e, "编辑框现有库存")->SetText(QStringLiteral("３０"));
-        QCOMPARE(Box(e, "编辑框累计出库")->Text(), QStringLiteral("70"));
-        Box(e, "编辑框处方价")->SetText(QStringLiteral("３．２０"));
-        Box(e, "编辑框医改价")->SetText(QString());
-        Box(e, "编辑框报警量")->SetText(QString());
+        Box(e, "编辑框现有库存")->SetText(stock);
+        QCOMPARE(Box(e, "编辑框累计出库")->Text(), stored.section(QLatin1Char('/'), 1, 1));
+        Box(e, "编辑框处方价")->SetText(price);
+        Box(e, "编辑框医改价")->SetText(reformPrice);
+        Box(e, "编辑框报警量")->SetText(alertLevel);
         Press(e, QStringLiteral("按钮保存修改"));
     });
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
-    // An empty alert level stores no value.
-    QCOMPARE(db.Value(StoredRow), QStringLiteral("30/70/盒/3.20//-/2014-02-01 08:00:00"));
+    QCOMPARE(db.Value(StoredRow), stored);
 }
 
 void TestStockItem::failingSaveKeepsTheWindowAndTheRow()

@@ -40,7 +40,18 @@ void DatabaseFixture::Exec(const QString &sql)
 QString DatabaseFixture::Value(const QString &sql)
 {
     RecordSet rs(m_db);
-    rs.Open(sql, RecordSet::Kind::Sql);
+    bool read = rs.Open(sql, RecordSet::Kind::Sql);
+    if (read) {
+        rs.RecordCount(); // reads the rows
+        read = !rs.ReadFailed();
+    }
+    // A statement that did not run is no empty answer.
+    if (!read) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("fixture select failed: ") + sql + QStringLiteral(" -- ") + rs.LastError()),
+            __FILE__, __LINE__);
+        return QString();
+    }
     return rs.ReadText(1);
 }
 

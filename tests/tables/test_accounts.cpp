@@ -30,12 +30,12 @@ private slots:
         db.Exec("insert into admin (编号, 用户名, 密码, 权限) values (9, 'a', 'x', '医生')");
         db.Exec("insert into admin (编号, 用户名, 密码, 权限) values (5, 'b', 'x', '医生')");
         QString number = QStringLiteral("untouched");
-        QVERIFY(ReadLastUserNumber(db.Db(), &number));
+        QVERIFY(ReadLastUserNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, QStringLiteral("5"));
 
         db.Exec("delete from admin");
         number = QStringLiteral("kept");
-        QVERIFY(ReadLastUserNumber(db.Db(), &number));
+        QVERIFY(ReadLastUserNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, QStringLiteral("kept"));
     }
 
@@ -44,11 +44,11 @@ private slots:
         DatabaseFixture db;
         UserAccountRecord account;
         bool found = false;
-        QVERIFY(FindUserAccount(db.Db(), "2", &account, &found));
+        QVERIFY(FindUserAccount(db.Db(), "2", &account, &found, nullptr));
         QVERIFY(found);
         QCOMPARE(account.权限, RoleDoctor);
         for (const QString &number : {QString(), QStringLiteral("77"), QStringLiteral("1 or 1=1")}) {
-            QVERIFY(FindUserAccount(db.Db(), number, &account, &found));
+            QVERIFY(FindUserAccount(db.Db(), number, &account, &found, nullptr));
             QVERIFY2(!found, qPrintable(number));
             QVERIFY(account.用户名.isEmpty() && account.密码.isEmpty() && account.权限.isEmpty());
         }

@@ -23,11 +23,11 @@ private slots:
         QFETCH(qint64, read);
         DatabaseFixture db;
         qint64 number = 99;
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, qint64(-1)); // as delivered
         QString error;
         QVERIFY2(SaveSkinNumber(db.Db(), saved, &error), qPrintable(error));
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, read);
         QCOMPARE(db.Value("select typeof(皮肤) from 皮肤"), QStringLiteral("integer"));
     }
@@ -37,7 +37,7 @@ private slots:
         DatabaseFixture db;
         db.Exec("delete from 皮肤");
         qint64 number = 7;
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number));
+        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, qint64(0));
         QString error;
         QVERIFY(!SaveSkinNumber(db.Db(), "3", &error));

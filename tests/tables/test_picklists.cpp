@@ -32,8 +32,8 @@ private slots:
     {
         DatabaseFixture db;
         QStringList usages, units;
-        QVERIFY(ListUsages(db.Db(), &usages));
-        QVERIFY(ListDoseUnits(db.Db(), &units));
+        QVERIFY(ListUsages(db.Db(), &usages, nullptr));
+        QVERIFY(ListDoseUnits(db.Db(), &units, nullptr));
         QCOMPARE(usages.size(), db.Count(用法::Table));
         QCOMPARE(usages.value(0), QStringLiteral("口服"));
         QCOMPARE(usages.value(2), QStringLiteral("静脉滴注"));
@@ -62,7 +62,7 @@ private slots:
         const QString table = usage ? 用法::Table : 剂量单位::Table;
         QCOMPARE(Rows(db, table), items);
         // Rewritten twice, still in order (new rows never land between old ones).
-        QVERIFY(usage ? RewriteUsages(db.Db(), items) : RewriteDoseUnits(db.Db(), items));
+        QVERIFY(usage ? RewriteUsages(db.Db(), items, nullptr) : RewriteDoseUnits(db.Db(), items, nullptr));
         QCOMPARE(Rows(db, table), items);
     }
 
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, trigger);
         DatabaseFixture db;
         QStringList before;
-        QVERIFY(ListUsages(db.Db(), &before));
+        QVERIFY(ListUsages(db.Db(), &before, nullptr));
         db.Exec(trigger);
         QString error;
         QVERIFY(!RewriteUsages(db.Db(), {"甲", "乙", "坏", "丙"}, &error));
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(Rows(db, 用法::Table), before);
         // The connection is usable again afterwards.
         db.Exec(QStringLiteral("drop trigger t"));
-        QVERIFY(RewriteUsages(db.Db(), {"甲"}));
+        QVERIFY(RewriteUsages(db.Db(), {"甲"}, nullptr));
         QCOMPARE(Rows(db, 用法::Table), QStringList{"甲"});
     }
 };

@@ -84,7 +84,7 @@ private slots:
         DatabaseFixture db;
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"), QStringLiteral("女"));
         QList<SchemeMemberRecord> members;
-        QVERIFY(ListSchemeMembers(db.Db(), QString(), &members));
+        QVERIFY(ListSchemeMembers(db.Db(), QString(), &members, nullptr));
         QCOMPARE(members.size(), 1);
         const SchemeMemberRecord &m = members[0];
         QCOMPARE(m.ID, QStringLiteral("1"));
@@ -112,7 +112,7 @@ private slots:
 
         SchemeMemberRecord found;
         bool exists = false;
-        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists));
+        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
         QVERIFY(exists);
         QCOMPARE(found.年龄, QStringLiteral("三十"));
         QCOMPARE(found.身份证号, QStringLiteral("110"));
@@ -120,15 +120,15 @@ private slots:
         // A modification never rewrites the entry time.
         m.性别 = QStringLiteral("未知");
         m.添加时间 = QStringLiteral("2099-01-01 00:00:00");
-        QVERIFY(UpdateSchemeMember(db.Db(), id, m));
+        QVERIFY(UpdateSchemeMember(db.Db(), id, m, nullptr));
         QCOMPARE(db.Value(QStringLiteral("select 性别 from 参合")), QStringLiteral("未知"));
         QCOMPARE(db.Value(QStringLiteral("select 添加时间 from 参合")), QStringLiteral("2014-03-07 09:05:02"));
 
-        QVERIFY(DeleteSchemeMember(db.Db(), id));
+        QVERIFY(DeleteSchemeMember(db.Db(), id, nullptr));
         QCOMPARE(db.Count(QStringLiteral("参合")), 0);
         // Deleting again deletes nothing and succeeds; finding and modifying find nobody.
-        QVERIFY(DeleteSchemeMember(db.Db(), id));
-        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists));
+        QVERIFY(DeleteSchemeMember(db.Db(), id, nullptr));
+        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
         QVERIFY(!exists);
         QVERIFY(found.姓名.isEmpty());
         QVERIFY(!UpdateSchemeMember(db.Db(), id, m, &error));
@@ -142,12 +142,12 @@ private slots:
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"));
         SchemeMemberRecord found;
         bool exists = true;
-        QVERIFY(FindSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &found, &exists));
+        QVERIFY(FindSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &found, &exists, nullptr));
         QVERIFY(!exists);
         QString error;
         QVERIFY(!DeleteSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!UpdateSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), found));
+        QVERIFY(!UpdateSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), found, nullptr));
         QCOMPARE(db.Count(QStringLiteral("参合")), 1);
         QCOMPARE(db.Value(QStringLiteral("select 姓名 from 参合")), QStringLiteral("白雪"));
     }
@@ -156,15 +156,15 @@ private slots:
     {
         DatabaseFixture db;
         qint64 number = 0;
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number));
+        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 1);
         for (const char *name : {"甲", "乙", "丙"})
             AddMember(db, QString::fromUtf8(name), QStringLiteral("X"));
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number));
+        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 4);
         // With the highest member gone the forecast drops; the database still gives 4.
         db.Exec(QStringLiteral("delete from 参合 where ID = 3"));
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number));
+        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 3);
         AddMember(db, QStringLiteral("丁"), QStringLiteral("X"));
         QCOMPARE(db.Value(QStringLiteral("select ID from 参合 where 姓名 = '丁'")), QStringLiteral("4"));

@@ -15,15 +15,15 @@ private slots:
     {
         DatabaseFixture fx;
         QList<AccountRecord> accounts;
-        QVERIFY(ListAccounts(fx.Db(), &accounts));
+        QVERIFY(ListAccounts(fx.Db(), &accounts, nullptr));
         QCOMPARE(accounts.size(), 3);
         QCOMPARE(accounts[0].用户名, QStringLiteral("管理员"));
         QCOMPARE(accounts[2].权限, QStringLiteral("领导"));
-        QVERIFY(FindAccountsByName(fx.Db(), "医生", &accounts));
+        QVERIFY(FindAccountsByName(fx.Db(), "医生", &accounts, nullptr));
         QCOMPARE(accounts.size(), 1);
         QCOMPARE(accounts[0].编号, QStringLiteral("2"));
         QVERIFY(!accounts[0].密码.isEmpty());
-        QVERIFY(FindAccountsByName(fx.Db(), "x' or '1'='1", &accounts));
+        QVERIFY(FindAccountsByName(fx.Db(), "x' or '1'='1", &accounts, nullptr));
         QVERIFY(accounts.isEmpty());
     }
 
@@ -31,12 +31,12 @@ private slots:
     {
         DatabaseFixture fx;
         QString text;
-        QVERIFY(ReadInstitutionName(fx.Db(), &text));
+        QVERIFY(ReadInstitutionName(fx.Db(), &text, nullptr));
         QCOMPARE(text, QStringLiteral("青穗堂社区门诊"));
-        QVERIFY(ReadContactPhone(fx.Db(), &text));
+        QVERIFY(ReadContactPhone(fx.Db(), &text, nullptr));
         QCOMPARE(text, QStringLiteral("0000-0000000"));
         fx.Exec("delete from 联系电话");
-        QVERIFY(ReadContactPhone(fx.Db(), &text));
+        QVERIFY(ReadContactPhone(fx.Db(), &text, nullptr));
         QCOMPARE(text, QString());
     }
 
@@ -44,11 +44,11 @@ private slots:
     {
         DatabaseFixture fx;
         QStringList items;
-        QVERIFY(ListUsages(fx.Db(), &items));
+        QVERIFY(ListUsages(fx.Db(), &items, nullptr));
         QCOMPARE(items.value(0), QStringLiteral("口服"));
         QCOMPARE(items.value(1), QStringLiteral("肌肉注射"));
         QCOMPARE(items.size(), fx.Count("用法"));
-        QVERIFY(ListDoseUnits(fx.Db(), &items));
+        QVERIFY(ListDoseUnits(fx.Db(), &items, nullptr));
         QCOMPARE(items.value(0), QStringLiteral("g"));
         QCOMPARE(items.value(1), QStringLiteral("片"));
     }

@@ -45,7 +45,7 @@ private slots:
         QVERIFY2(ListDictionaryDrugs(fx.Db(), "", &drugs, &error), qPrintable(error));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), listed);
         // The picker keeps table order.
-        QVERIFY(SearchDictionaryDrugs(fx.Db(), "", &drugs));
+        QVERIFY(SearchDictionaryDrugs(fx.Db(), "", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), stored);
     }
 
@@ -56,13 +56,13 @@ private slots:
                 "('先锋霉素', '头孢唑林', 'XFMS', 'TBZL'), ('菌必治', '头孢曲松', 'JBZ', 'TBQS'), ('O''Neil', NULL, "
                 "NULL, NULL)");
         QList<DrugRecord> drugs;
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "头孢", &drugs));
+        QVERIFY(ListDictionaryDrugs(fx.Db(), "头孢", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), (QStringList{"菌必治", "先锋霉素"}));
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "jbz", &drugs));
+        QVERIFY(ListDictionaryDrugs(fx.Db(), "jbz", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"菌必治"});
-        QVERIFY(SearchDictionaryDrugs(fx.Db(), "O'N", &drugs));
+        QVERIFY(SearchDictionaryDrugs(fx.Db(), "O'N", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"O'Neil"});
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "x' or '1'='1", &drugs));
+        QVERIFY(ListDictionaryDrugs(fx.Db(), "x' or '1'='1", &drugs, nullptr));
         QVERIFY(drugs.isEmpty());
     }
 
@@ -85,7 +85,7 @@ private slots:
 
         DrugRecord found;
         bool exists = false;
-        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists));
+        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
         QVERIFY(exists);
         QCOMPARE(found.药品ID, id);
         QCOMPARE(found.批准文号, QStringLiteral("H20"));
@@ -93,7 +93,7 @@ private slots:
 
         d.商品名 = "罗氏芬";
         QVERIFY(UpdateDictionaryDrug(fx.Db(), id, d, &error));
-        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists));
+        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
         QCOMPARE(found.商品名, QStringLiteral("罗氏芬"));
         QCOMPARE(fx.Count("药品字典"), 1);
 
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(fx.Count("药品字典"), 1);
 
-        QVERIFY(DeleteDictionaryDrug(fx.Db(), id));
+        QVERIFY(DeleteDictionaryDrug(fx.Db(), id, nullptr));
         QCOMPARE(fx.Count("药品字典"), 0);
     }
 

@@ -16,15 +16,15 @@ private slots:
                 "('张三', '男', 40, '东村', 'C1'), ('张三', '女', 8, '西村', NULL), ('张三丰', '男', 90, NULL, NULL),"
                 "('O''Neil', '男', 3, NULL, NULL)");
         QList<PatientRecord> found;
-        QVERIFY(FindPatientsByName(fx.Db(), "张三", &found));
+        QVERIFY(FindPatientsByName(fx.Db(), "张三", &found, nullptr));
         QCOMPARE(found.size(), 2);
         QCOMPARE(found[0].家庭住址, QStringLiteral("东村"));
         QCOMPARE(found[0].年龄, QStringLiteral("40"));
         QCOMPARE(found[1].性别, QStringLiteral("女"));
         QVERIFY(!found[0].ID.isEmpty());
-        QVERIFY(FindPatientsByName(fx.Db(), "O'Neil", &found));
+        QVERIFY(FindPatientsByName(fx.Db(), "O'Neil", &found, nullptr));
         QCOMPARE(found.size(), 1);
-        QVERIFY(FindPatientsByName(fx.Db(), "x' or '1'='1", &found));
+        QVERIFY(FindPatientsByName(fx.Db(), "x' or '1'='1", &found, nullptr));
         QCOMPARE(found.size(), 0);
     }
 
@@ -32,7 +32,7 @@ private slots:
     {
         DatabaseFixture fx;
         QString id;
-        QVERIFY(LargestPatientId(fx.Db(), &id));
+        QVERIFY(LargestPatientId(fx.Db(), &id, nullptr));
         QCOMPARE(id, QString());
         PatientRecord p;
         p.姓名 = "李四";
@@ -45,11 +45,11 @@ private slots:
         p.备注 = "not stored";
         QString error;
         QVERIFY2(AppendPatient(fx.Db(), p, &error), qPrintable(error));
-        QVERIFY(AppendPatient(fx.Db(), p));
-        QVERIFY(LargestPatientId(fx.Db(), &id));
+        QVERIFY(AppendPatient(fx.Db(), p, nullptr));
+        QVERIFY(LargestPatientId(fx.Db(), &id, nullptr));
         QCOMPARE(id, fx.Value("select max(ID) from 患者资料库"));
         QList<PatientRecord> found;
-        QVERIFY(FindPatientsByName(fx.Db(), "李四", &found));
+        QVERIFY(FindPatientsByName(fx.Db(), "李四", &found, nullptr));
         QCOMPARE(found.size(), 2);
         QCOMPARE(found[0].拼音简码, QStringLiteral("LS"));
         QCOMPARE(found[0].电话, QStringLiteral("123"));

@@ -24,10 +24,10 @@ private slots:
         QCOMPARE(row.最新库存, QStringLiteral("10"));
 
         // The key is text: "07" is another drug, a quote cannot widen the search.
-        QVERIFY(FindStock(fx.Db(), "07", &row, &found));
+        QVERIFY(FindStock(fx.Db(), "07", &row, &found, nullptr));
         QCOMPARE(row.商品名, QStringLiteral("别的"));
         for (const QString &id : {QStringLiteral("8"), QStringLiteral("7' or '1'='1")}) {
-            QVERIFY(FindStock(fx.Db(), id, &row, &found));
+            QVERIFY(FindStock(fx.Db(), id, &row, &found, nullptr));
             QVERIFY(!found);
             QVERIFY(row.商品名.isEmpty());
         }
@@ -41,12 +41,12 @@ private slots:
             "('1', '阿莫西林胶囊', '阿莫西林', 'AMXLJN', 'AMXL', 3), ('2', '头孢拉定', '头孢拉定', 'TBLD', 'TBLD', 0),"
             "('3', '头孢曲松钠', '头孢曲松', 'TBQSN', 'TBQS', 2), ('4', '布洛芬', NULL, 'BLF', NULL, -1)");
         QList<StockRecord> rows;
-        QVERIFY(FindStockInHandByWords(fx.Db(), "头孢", &rows));
+        QVERIFY(FindStockInHandByWords(fx.Db(), "头孢", &rows, nullptr));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].药品ID, QStringLiteral("3"));
-        QVERIFY(FindStockInHandByWords(fx.Db(), "", &rows));
+        QVERIFY(FindStockInHandByWords(fx.Db(), "", &rows, nullptr));
         QCOMPARE(rows.size(), 2);
-        QVERIFY(FindStockInHandByWords(fx.Db(), "tbqs", &rows));
+        QVERIFY(FindStockInHandByWords(fx.Db(), "tbqs", &rows, nullptr));
         QCOMPARE(rows.size(), 1);
     }
 
@@ -54,7 +54,7 @@ private slots:
     {
         DatabaseFixture fx;
         fx.Exec("insert into 库存表 (药品ID, 最新库存, 累计出库) values ('7', 10, 4), ('8', 5, 0)");
-        QVERIFY(IssueStock(fx.Db(), "7", 3));
+        QVERIFY(IssueStock(fx.Db(), "7", 3, nullptr));
         QCOMPARE(fx.Value("select 最新库存 || '/' || 累计出库 from 库存表 where 药品ID = '7'"), QStringLiteral("7/7"));
         QVERIFY(!fx.Value("select 修改时间 from 库存表 where 药品ID = '7'").isEmpty());
         QCOMPARE(fx.Value("select 最新库存 || '/' || 累计出库 from 库存表 where 药品ID = '8'"), QStringLiteral("5/0"));

@@ -66,7 +66,7 @@ private slots:
     void twoLinesOfOneDrugCountOnce()
     {
         DatabaseFixture fx;
-        QVERIFY(PostReceipt(fx.Db(), {Line("9", "4"), Line("9", "3")}));
+        QVERIFY(PostReceipt(fx.Db(), {Line("9", "4"), Line("9", "3")}, nullptr));
         // The first line makes the row; the second raises it and recounts both stored lines.
         QCOMPARE(StockOf(fx, "9"), QStringLiteral("7/7/3.5/盒"));
     }
@@ -100,12 +100,12 @@ private slots:
                 "(8, 1, 1, '支')");
         StockInRecord last;
         bool found = false;
-        QVERIFY(FindLastStockIn(fx.Db(), "7", &last, &found));
+        QVERIFY(FindLastStockIn(fx.Db(), "7", &last, &found, nullptr));
         QVERIFY(found);
         QCOMPARE(last.采购数量, QStringLiteral("8"));
         QCOMPARE(last.采购单价, QStringLiteral("2.8"));
         QCOMPARE(last.单位, QStringLiteral("瓶"));
-        QVERIFY(FindLastStockIn(fx.Db(), "9", &last, &found));
+        QVERIFY(FindLastStockIn(fx.Db(), "9", &last, &found, nullptr));
         QVERIFY(!found);
         QString error;
         QVERIFY(!FindLastStockIn(fx.Db(), "7 or 1=1", &last, &found, &error));

@@ -42,10 +42,10 @@ private slots:
     {
         DatabaseFixture fx;
         qint64 next = 0;
-        QVERIFY(NextVisitNumber(fx.Db(), &next));
+        QVERIFY(NextVisitNumber(fx.Db(), &next, nullptr));
         QCOMPARE(next, 1);
         fx.Exec("insert into 病历资料库 (门诊号) values (9), (120), (30)");
-        QVERIFY(NextVisitNumber(fx.Db(), &next));
+        QVERIFY(NextVisitNumber(fx.Db(), &next, nullptr));
         QCOMPARE(next, 121);
     }
 
@@ -70,7 +70,7 @@ private slots:
     void appendStoresTheMoney()
     {
         DatabaseFixture fx;
-        QVERIFY(AppendVisit(fx.Db(), Visit("1", 1)));
+        QVERIFY(AppendVisit(fx.Db(), Visit("1", 1), nullptr));
         QCOMPARE(fx.Value("select 总金额 from 病历资料库"), QStringLiteral("9.90"));
         QCOMPARE(fx.Value("select 医改价总金额 from 病历资料库"), QStringLiteral("8.10"));
         QCOMPARE(fx.Value("select 欠费 from 病历资料库"), QStringLiteral("3.1"));
@@ -103,12 +103,12 @@ private slots:
                 "(3, '5', '张三', '2014-03-07', '感冒', 1.5), (8, '5', '张三', '2014-04-01', '咳嗽', NULL),"
                 "(4, '6', '李四', '2014-03-08', '头痛', 2), (5, '5'' or ''1''=''1', 'x', NULL, NULL, NULL)");
         QList<VisitRecord> visits;
-        QVERIFY(ListPatientVisits(fx.Db(), "5", &visits));
+        QVERIFY(ListPatientVisits(fx.Db(), "5", &visits, nullptr));
         QCOMPARE(visits.size(), 2);
         QCOMPARE(visits[0].门诊号, QStringLiteral("8"));
         QCOMPARE(visits[1].临床诊断, QStringLiteral("感冒"));
         QCOMPARE(visits[1].欠费, QStringLiteral("1.5"));
-        QVERIFY(ListPatientVisits(fx.Db(), "5' or '1'='1", &visits));
+        QVERIFY(ListPatientVisits(fx.Db(), "5' or '1'='1", &visits, nullptr));
         QCOMPARE(visits.size(), 1);
         QCOMPARE(visits[0].门诊号, QStringLiteral("5"));
     }

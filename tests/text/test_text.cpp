@@ -270,6 +270,36 @@ private slots:
         QCOMPARE(NumberFitsColumn(text), fitsColumn);
         QCOMPARE(NumberFitsColumn(text, ExactNumberDigits), fitsExactly);
     }
+
+    // Prices and levels: zero is allowed, anything below it (or a minus sign at all) is not.
+    void nonNegativeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxDigits");
+        QTest::addColumn<QString>("reason"); // empty: accepted
+        QTest::newRow("price") << "12.50" << int(MaxNumberDigits) << "";
+        QTest::newRow("zero") << "0" << int(MaxNumberDigits) << "";
+        QTest::newRow("plus sign") << "+3" << int(MaxNumberDigits) << "";
+        QTest::newRow("full-width digits") << "１２．５" << int(MaxNumberDigits) << "";
+        QTest::newRow("negative") << "-5" << int(MaxNumberDigits) << "不能为负数";
+        QTest::newRow("small negative") << "-0.01" << int(MaxNumberDigits) << "不能为负数";
+        QTest::newRow("minus zero") << "-0" << int(MaxNumberDigits) << "不能为负数";
+        QTest::newRow("full-width minus") << "－５" << int(MaxNumberDigits) << "不能为负数";
+        QTest::newRow("not a number") << "5元" << int(MaxNumberDigits) << "必须是数字";
+        QTest::newRow("empty") << "" << int(MaxNumberDigits) << "必须是数字";
+        QTest::newRow("too long for exact") << "1000000000000000" << int(ExactNumberDigits) << "数值太大，最多15位数字";
+        QTest::newRow("too long and negative")
+            << "-1000000000000000000" << int(MaxNumberDigits) << "数值太大，最多18位数字";
+    }
+    void nonNegativeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxDigits);
+        QFETCH(QString, reason);
+        QString why;
+        QCOMPARE(IsNonNegativeNumberText(text, &why, maxDigits), reason.isEmpty());
+        QCOMPARE(why, reason);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestText)

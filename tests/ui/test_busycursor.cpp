@@ -37,7 +37,8 @@ private slots:
         QVERIFY(HoldWithSqlcipherTool(holder, fx.Path()));
         Database::SetBusyTimeout(200);
         RecordSet rs(fx.Db());
-        rs.Open("select * from admin");
+        // The open or the read of the rows meets the lock; the reason is what counts.
+        (void)rs.Open("select * from admin");
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(rs.LastError().startsWith("数据库正被其他程序使用"));
         QCOMPARE(waiting, (QList<bool>{true, false}));
