@@ -34,11 +34,6 @@ QString Unbracket(QString name)
     return name;
 }
 
-QString QuoteIdentifier(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 // What a statement of the windows becomes: SQLite's form and, for a select over one table, the table
 // and the form that also reads the row id. Windows run the same few statements over and over, so the
 // forms are kept.
@@ -139,8 +134,8 @@ bool RecordSet::Open(const QString &text, Kind kind)
     QString sql;
     if (kind == Kind::Table) {
         m_table = Unbracket(text.trimmed());
-        sql =
-            QStringLiteral("select _rowid_, * from ") + QuoteIdentifier(m_table) + QStringLiteral(" order by _rowid_");
+        sql = QStringLiteral("select _rowid_, * from ") + QuoteSqlIdentifier(m_table) +
+              QStringLiteral(" order by _rowid_");
         m_hasRowId = true;
     } else {
         const StatementForm &form = FormOf(text);
@@ -581,21 +576,21 @@ bool RecordSet::Update()
     if (m_adding) {
         QStringList names, marks;
         for (int c : order) {
-            names << QuoteIdentifier(columns->names[c]);
+            names << QuoteSqlIdentifier(columns->names[c]);
             marks << QStringLiteral("?");
         }
         sql = names.isEmpty()
-                  ? QStringLiteral("insert into %1 default values").arg(QuoteIdentifier(m_table))
+                  ? QStringLiteral("insert into %1 default values").arg(QuoteSqlIdentifier(m_table))
                   : QStringLiteral("insert into %1 (%2) values (%3)")
-                        .arg(QuoteIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                        .arg(QuoteSqlIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else {
         if (order.isEmpty())
             return true;
         QStringList sets;
         for (int c : order)
-            sets << QuoteIdentifier(columns->names[c]) + QStringLiteral("=?");
+            sets << QuoteSqlIdentifier(columns->names[c]) + QStringLiteral("=?");
         sql = QStringLiteral("update %1 set %2 where _rowid_=?")
-                  .arg(QuoteIdentifier(m_table), sets.join(QLatin1Char(',')));
+                  .arg(QuoteSqlIdentifier(m_table), sets.join(QLatin1Char(',')));
     }
 
     BusyWaitScope busy;
@@ -646,7 +641,7 @@ bool RecordSet::DeleteAll()
         return Fail(m_lastError);
     BusyWaitScope busy;
     sqlite3_stmt *stmt = nullptr;
-    const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteIdentifier(m_table));
+    const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteSqlIdentifier(m_table));
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         m_db->TakeEngineError(QString());
         return Fail(m_db->LastError());
