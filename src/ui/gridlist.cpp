@@ -305,9 +305,8 @@ QString GridModel::ListCellText(int row, int col, bool countNow) const
     if (col < 0 || col >= m_columns)
         return {};
     if (row >= int(m_rows.size())) {
+        // Painting reads the rows the views know; a cell asked for by row number is read if the list has it.
         if (!countNow && row >= KnownRowCount())
-            return {};
-        if (countNow && !HasRow(row))
             return {};
         FetchTo(row);
         if (row >= int(m_rows.size()))
