@@ -16,6 +16,8 @@ namespace {
 
 enum CellType : char { CellNull = 0, CellInteger = 1, CellReal = 2, CellText = 3 };
 
+RecordSet::KeptColumnsHook g_keptColumnsHook = nullptr;
+
 // "select <fields> from <table> [where ...] [order by ...]" over one table: the form whose rows
 // can be changed. The row id is read alongside so that Update can find the row again.
 const QRegularExpression &SingleTableSelect()
@@ -67,6 +69,11 @@ const StatementForm &FormOf(const QString &text)
 }
 
 } // namespace
+
+void RecordSet::SetKeptColumnsHook(KeptColumnsHook hook)
+{
+    g_keptColumnsHook = hook;
+}
 
 RecordSet::~RecordSet()
 {
@@ -199,6 +206,14 @@ bool RecordSet::EnsureLoaded()
     BusyWaitScope busy;
     const int columns = sqlite3_column_count(m_stmt);
     const bool keepAll = m_kept.empty();
+    if (!keepAll && g_keptColumnsHook) {
+        std::vector<int> kept;
+        for (int c = 0; c < columns; ++c) {
+            if (m_kept[size_t(c)])
+                kept.push_back(c);
+        }
+        g_keptColumnsHook(m_stmt, kept);
+    }
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         m_rowStart.push_back(m_data.size());
