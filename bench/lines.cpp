@@ -121,6 +121,35 @@ QString AgainstWholeBare(const Timing &ready, const Timing &bareFirst, const Tim
         .arg(ready.median / whole, 0, 'f', 2);
 }
 
+// The ready line of a list: the runs' figures to the whole list shown, against the bare count and sums (the reads
+// after the first frame, or those of the list statement's rows when the window reads its list whole) run by
+// `runBare`. `extra` goes into the note.
+void PrintReadyLine(const QString &name, const std::vector<double> &whole, const Timing &bareFirst,
+                    const QList<RecordedRead> &firstReads, const QList<RecordedRead> &readyReads, const ListSums &sums,
+                    const std::function<bool(const QList<RecordedRead> &)> &runBare,
+                    const std::function<QString()> &bareError, int runs, const QString &extra, const QString &tail)
+{
+    QList<RecordedRead> totals = readyReads;
+    QString how = QStringLiteral("count and summary shown; bare: the same count and sums alone");
+    if (totals.isEmpty() && !sums.isEmpty()) {
+        totals = TotalsOf(firstReads, sums);
+        how = QStringLiteral("the window reads its whole list before its first frame; bare: the count and sums of "
+                             "its statement");
+    }
+    how += extra;
+    const Timing ready = TimingOfRuns(whole);
+    if (totals.isEmpty()) {
+        PrintLine(name + QStringLiteral("-ready"), ready, Timing(), Target(),
+                  QStringLiteral("whole with its first page: no count read") + extra + tail);
+        return;
+    }
+    ShowReads(name + QStringLiteral("-ready (bare)"), totals);
+    const Timing bareTotals = TimeOf([&] { return runBare(totals); }, runs);
+    PrintLine(name + QStringLiteral("-ready"), ready, bareTotals, Target::Whole(),
+              how + AgainstWholeBare(ready, bareFirst, bareTotals) + tail, 0,
+              bareTotals.Completed() ? QString() : bareError());
+}
+
 } // namespace
 
 Grid *ListOf(QWidget *window)
@@ -233,25 +262,12 @@ void ListWindowLines(const QString &name, const std::function<void()> &open, Bar
                   ConnectionNote(bare) + tail,
               0, bareFirst.Completed() ? QString() : bare.Error());
 
-    QList<RecordedRead> totals = readyReads;
-    QString how = QStringLiteral("count and summary shown; bare: the same count and sums alone");
-    if (totals.isEmpty() && !sums.isEmpty()) {
-        totals = TotalsOf(firstReads, sums);
-        how = QStringLiteral("the window reads its whole list before its first frame; bare: the count and sums of "
-                             "its statement");
-    }
-    if (totals.isEmpty()) {
-        PrintLine(name + QStringLiteral("-ready"), TimingOfRuns(whole), Timing(), Target(),
-                  QStringLiteral("whole with its first page: no count read") + tail);
-        return;
-    }
-    ShowReads(name + QStringLiteral("-ready (bare)"), totals);
-    const Timing bareTotals =
-        TimeOf([&] { return bare.Run([&](RawConnection &c) { return RunReads(c, totals) >= 0; }); }, runs);
-    const Timing ready = TimingOfRuns(whole);
-    PrintLine(name + QStringLiteral("-ready"), ready, bareTotals, Target::Whole(),
-              how + AgainstWholeBare(ready, bareFirst, bareTotals) + tail, 0,
-              bareTotals.Completed() ? QString() : bare.Error());
+    PrintReadyLine(
+        name, whole, bareFirst, firstReads, readyReads, sums,
+        [&](const QList<RecordedRead> &totals) {
+            return bare.Run([&](RawConnection &c) { return RunReads(c, totals) >= 0; });
+        },
+        [&] { return bare.Error(); }, runs, QString(), tail);
 }
 
 void ListActionLines(const QString &name, QWidget *window, const std::function<void()> &action,
@@ -311,25 +327,10 @@ void ListActionLines(const QString &name, QWidget *window, const std::function<v
                   tail,
               0, bareFirst.Completed() ? QString() : raw.Error());
 
-    QList<RecordedRead> totals = readyReads;
-    QString how = QStringLiteral("count and summary shown; bare: the same count and sums alone");
-    if (totals.isEmpty() && !sums.isEmpty()) {
-        totals = TotalsOf(firstReads, sums);
-        how = QStringLiteral("the window reads its whole list before its first frame; bare: the count and sums of "
-                             "its statement");
-    }
-    how += QStringLiteral("; the last run read %1 KB from files").arg(read / 1024);
-    if (totals.isEmpty()) {
-        PrintLine(name + QStringLiteral("-ready"), TimingOfRuns(whole), Timing(), Target(),
-                  QStringLiteral("whole with its first page: no count read; ") + how + tail);
-        return;
-    }
-    ShowReads(name + QStringLiteral("-ready (bare)"), totals);
-    const Timing bareTotals = TimeOf([&] { return RunReads(raw, totals) >= 0; }, runs);
-    const Timing ready = TimingOfRuns(whole);
-    PrintLine(name + QStringLiteral("-ready"), ready, bareTotals, Target::Whole(),
-              how + AgainstWholeBare(ready, bareFirst, bareTotals) + tail, 0,
-              bareTotals.Completed() ? QString() : raw.Error());
+    PrintReadyLine(
+        name, whole, bareFirst, firstReads, readyReads, sums,
+        [&](const QList<RecordedRead> &totals) { return RunReads(raw, totals) >= 0; }, [&] { return raw.Error(); },
+        runs, QStringLiteral("; the last run read %1 KB from files").arg(read / 1024), tail);
 }
 
 void PrintAllLine(const QString &name, QWidget *window, const std::function<void()> &prepare, RawConnection &raw,

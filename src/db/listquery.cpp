@@ -69,13 +69,6 @@ void BindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     }
 }
 
-bool NotConnected(QString *error)
-{
-    if (error)
-        *error = QStringLiteral("数据库未连接");
-    return false;
-}
-
 } // namespace
 
 ListQuery::ListQuery(Database &db, const QString &table, const QStringList &fields, const QString &condition,
@@ -206,23 +199,10 @@ bool ListQuery::ReadMore(int limit, QList<QStringList> *rows, QString *error)
 
 bool ListQuery::ReadSegment(Segment segment, int limit, QList<QStringList> *rows, QString *error)
 {
-    if (!m_db || !m_db->IsOpen())
-        return NotConnected(error);
-    if (m_refused) {
-        if (error)
-            *error = QStringLiteral("语句中的数值无效，未执行");
-        return false;
-    }
     BusyWaitScope busy;
-    const QByteArray sql = PageStatement(segment, m_inSegment, limit).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db->Handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        m_db->TakeEngineError();
-        if (error)
-            *error = m_db->LastError();
+    sqlite3_stmt *stmt = Prepare(PageStatement(segment, m_inSegment, limit), error);
+    if (!stmt)
         return false;
-    }
     if (m_inSegment) {
         if (segment == Segment::Keys && !m_order.key.isEmpty())
             BindValue(stmt, 1, m_lastKey);
@@ -245,15 +225,9 @@ bool ListQuery::ReadSegment(Segment segment, int limit, QList<QStringList> *rows
             lastKey = ColumnValue(stmt, keyColumn);
         lastRowId = sqlite3_column_int64(stmt, rowIdColumn);
     }
-    if (rc != SQLITE_DONE) {
-        // A page read in part is not a page: the list goes on from where it stood.
-        m_db->TakeEngineError();
-        if (error)
-            *error = m_db->LastError();
-        sqlite3_finalize(stmt);
+    // A page read in part is not a page: the list goes on from where it stood.
+    if (!Finish(stmt, rc == SQLITE_DONE, error))
         return false;
-    }
-    sqlite3_finalize(stmt);
     if (!read.isEmpty()) {
         m_inSegment = true;
         m_lastKey = lastKey;
@@ -261,6 +235,39 @@ bool ListQuery::ReadSegment(Segment segment, int limit, QList<QStringList> *rows
     }
     *rows = std::move(read);
     return true;
+}
+
+sqlite3_stmt *ListQuery::Prepare(const QString &sql, QString *error) const
+{
+    QString reason;
+    sqlite3_stmt *stmt = nullptr;
+    if (!m_db || !m_db->IsOpen()) {
+        reason = QStringLiteral("数据库未连接");
+    } else if (m_refused) {
+        reason = QStringLiteral("语句中的数值无效，未执行");
+    } else {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db->Handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr) == SQLITE_OK)
+            return stmt;
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        m_db->TakeEngineError();
+        reason = m_db->LastError();
+    }
+    if (error)
+        *error = reason;
+    return nullptr;
+}
+
+bool ListQuery::Finish(sqlite3_stmt *stmt, bool read, QString *error) const
+{
+    if (!read) {
+        m_db->TakeEngineError();
+        if (error)
+            *error = m_db->LastError();
+    }
+    sqlite3_finalize(stmt);
+    return read;
 }
 
 QString ListQuery::TotalsStatement() const
@@ -277,29 +284,15 @@ QString ListQuery::TotalsStatement() const
 bool ListQuery::ReadTotals(ListTotals *totals, QString *error) const
 {
     *totals = ListTotals();
-    if (!m_db || !m_db->IsOpen())
-        return NotConnected(error);
-    if (m_refused) {
-        if (error)
-            *error = QStringLiteral("语句中的数值无效，未执行");
-        return false;
-    }
     BusyWaitScope busy;
-    const QByteArray sql = TotalsStatement().toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db->Handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW) {
-        m_db->TakeEngineError();
-        if (error)
-            *error = m_db->LastError();
-        sqlite3_finalize(stmt);
+    sqlite3_stmt *stmt = Prepare(TotalsStatement(), error);
+    if (!stmt)
         return false;
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    if (read) {
+        totals->count = sqlite3_column_int64(stmt, 0);
+        for (int s = 0; s < m_sums.size(); ++s)
+            totals->cents << sqlite3_column_int64(stmt, s + 1); // no row: NULL, read as 0
     }
-    totals->count = sqlite3_column_int64(stmt, 0);
-    for (int s = 0; s < m_sums.size(); ++s)
-        totals->cents << sqlite3_column_int64(stmt, s + 1); // no row: NULL, read as 0
-    sqlite3_finalize(stmt);
-    return true;
+    return Finish(stmt, read, error);
 }

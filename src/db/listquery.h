@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class Database;
+struct sqlite3_stmt;
 
 // What a list adds up: its number of rows and its sums, in whole cents.
 struct ListTotals
@@ -81,6 +82,10 @@ private:
     QString PageStatement(Segment segment, bool afterLast, int limit) const;
     QList<Segment> Segments() const;
     bool ReadSegment(Segment segment, int limit, QList<QStringList> *rows, QString *error);
+    // The statement prepared on the list's connection; null, with the reason, when it cannot be.
+    sqlite3_stmt *Prepare(const QString &sql, QString *error) const;
+    // Closes the statement; false, with the engine's reason, when it was not `read` through.
+    bool Finish(sqlite3_stmt *stmt, bool read, QString *error) const;
 
     Database *m_db = nullptr;
     QString m_table;
