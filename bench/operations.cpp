@@ -384,7 +384,7 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
     }
     SetRunDirectory(QFileInfo(withIndexes).path());
     std::vector<double> times[2];
-    for (int run = 0; run < 14; ++run) {
+    for (int run = 0; run < 32; ++run) {
         for (int i = 0; i < 2; ++i) {
             savers[i]->Prepare();
             const double ms = savers[i]->Save();

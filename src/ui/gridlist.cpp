@@ -191,7 +191,11 @@ bool GridModel::ReadListRows(int limit) const
     }
     m_rows.reserve(m_rows.size() + size_t(rows.size()));
     for (const QStringList &fields : std::as_const(rows)) {
+        qsizetype length = m_columns;
+        for (const QString &field : fields)
+            length += field.size();
         QString row;
+        row.reserve(length);
         for (int c = 0; c < m_columns; ++c) {
             if (c > 0)
                 row.append(CellSeparator);
