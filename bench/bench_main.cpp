@@ -104,10 +104,20 @@ bool DropListIndexes(const QString &path)
     Database db;
     if (!db.Connect(path, DatabasePassword()))
         return false;
-    for (const char *index : {"病历资料库_查找", "病历资料库_欠费", "病历资料库_还款金额", "药品入库_查找"})
+    for (const char *index : {"病历资料库_查找", "病历资料库_欠费", "药品入库_查找"})
         if (!db.Execute(QStringLiteral("drop index ") + QString::fromUtf8(index)))
             return false;
     return true;
+}
+
+// The pages the dropped indexes leave free are taken by the saves on that copy; the copy with the indexes gets
+// as many free pages, so that saves grow neither file and only the indexes differ.
+bool FreePages(const QString &path)
+{
+    Database db;
+    return db.Connect(path, DatabasePassword()) &&
+           db.Execute(QStringLiteral("create table qst_bench_free as select * from 药品入库")) &&
+           db.Execute(QStringLiteral("drop table qst_bench_free"));
 }
 
 } // namespace
@@ -180,7 +190,8 @@ int main(int argc, char **argv)
         return 1;
     if (wanted("indexcost")) {
         files.withoutListIndexes = WorkCopy(data, plainFolder);
-        if (files.withoutListIndexes.isEmpty() || !DropListIndexes(files.withoutListIndexes)) {
+        if (files.withoutListIndexes.isEmpty() || !DropListIndexes(files.withoutListIndexes) ||
+            !FreePages(files.work)) {
             std::fprintf(stderr, "cannot make the copy without the list indexes\n");
             return 1;
         }

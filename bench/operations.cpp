@@ -385,7 +385,9 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
     SetRunDirectory(QFileInfo(withIndexes).path());
     std::vector<double> times[2];
     for (int run = 0; run < 32; ++run) {
-        for (int i = 0; i < 2; ++i) {
+        // Each file first in every other round.
+        for (int k = 0; k < 2; ++k) {
+            const int i = (run + k) % 2;
             savers[i]->Prepare();
             const double ms = savers[i]->Save();
             if (run >= 2)
@@ -394,7 +396,7 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
     }
     PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]), {0, 1.1, 0},
               QStringLiteral("a visit of 14 lines saved with the list indexes / the same on a copy without them "
-                             "(病历资料库_查找, _欠费, _还款金额), in turns"));
+                             "(病历资料库_查找, 病历资料库_欠费), in turns"));
 }
 
 } // namespace
