@@ -6,10 +6,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -26,62 +28,78 @@ QString Target::Text() const
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
 }
 
-bool Target::MetBy(double ms, double rawMs, double mb) const
+Timing TimingOfRuns(std::vector<double> times)
 {
-    if (ms < 0)
-        return false;
-    if (underMs > 0 && ms >= underMs)
-        return false;
-    if (withinRatio > 0 && (rawMs <= 0 || ms / rawMs > withinRatio))
-        return false;
-    return underMb <= 0 || mb < underMb;
+    if (times.empty() || *std::min_element(times.begin(), times.end()) < 0)
+        return {};
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    const size_t p95 = size_t(std::ceil(0.95 * double(n))) - 1;
+    return {times[n / 2], times[std::min(p95, n - 1)], times.back()};
 }
 
-double MedianOf(const std::function<double()> &sample, int runs, int warmUp, const std::function<void()> &prepare)
+Timing TimingOf(const std::function<double()> &sample, int runs, int warmUp, const std::function<void()> &prepare)
 {
     for (int i = 0; i < warmUp; ++i) {
         if (prepare)
             prepare();
-        sample();
+        if (sample() < 0)
+            return {};
     }
     std::vector<double> times;
-    times.reserve(runs);
+    times.reserve(size_t(runs));
     for (int i = 0; i < runs; ++i) {
         if (prepare)
             prepare();
-        times.push_back(sample());
+        const double ms = sample();
+        // A run that did not complete fails the line rather than hide in the median.
+        if (ms < 0)
+            return {};
+        times.push_back(ms);
     }
-    std::sort(times.begin(), times.end());
-    // A run that did not complete (negative) fails the line rather than hide in the median.
-    return times.front() < 0 ? times.front() : times[times.size() / 2];
+    return TimingOfRuns(std::move(times));
 }
 
-double MedianMs(const std::function<void()> &work, int runs, int warmUp, const std::function<void()> &prepare)
+Timing TimeOf(const std::function<bool()> &work, int runs, int warmUp, const std::function<void()> &prepare)
 {
-    return MedianOf(
+    return TimingOf(
         [&] {
             QElapsedTimer t;
             t.start();
-            work();
-            return t.nsecsElapsed() / 1e6;
+            const bool done = work();
+            return done ? t.nsecsElapsed() / 1e6 : -1.0;
         },
         runs, warmUp, prepare);
 }
 
 void PrintHeader()
 {
-    std::printf("operation\tmedian_ms\tbare_median_ms\tratio\ttarget\tstatus\tnote\n");
+    std::printf("operation\tmedian_ms\tp95_ms\tmax_ms\tbare_median_ms\tratio\ttarget\tstatus\tnote\n");
 }
 
-void PrintLine(const QString &name, double ms, double rawMs, const Target &target, const QString &note, double mb)
+void PrintLine(const QString &name, const Timing &ours, const Timing &bare, const Target &target, const QString &note,
+               double mb, const QString &failure)
 {
-    const QString ratio = rawMs > 0 && ms >= 0 ? QString::number(ms / rawMs, 'f', 2) : QStringLiteral("-");
-    const char *status = target.MetBy(ms, rawMs, mb) ? "met" : "not met";
     QString fullNote = note;
-    if (ms < 0)
-        fullNote = QStringLiteral("did not complete; ") + note;
-    std::printf("%s\t%.3f\t%.3f\t%s\t%s\t%s\t%s\n", qPrintable(name), ms, rawMs, qPrintable(ratio),
-                qPrintable(target.Text()), status, qPrintable(fullNote));
+    QString problem = failure;
+    if (problem.isEmpty() && !ours.Completed())
+        problem = QStringLiteral("the program's side did not complete");
+    if (problem.isEmpty() && target.withinRatio > 0 && !bare.Completed())
+        problem = QStringLiteral("the bare side did not complete");
+    bool met = problem.isEmpty();
+    if (met && target.underMs > 0 && ours.median >= target.underMs)
+        met = false;
+    if (met && target.withinRatio > 0 && (bare.median <= 0 || ours.median / bare.median > target.withinRatio))
+        met = false;
+    if (met && target.underMb > 0 && mb >= target.underMb)
+        met = false;
+    if (!problem.isEmpty())
+        fullNote = QStringLiteral("FAILED: ") + problem + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
+    const QString ratio =
+        ours.Completed() && bare.median > 0 ? QString::number(ours.median / bare.median, 'f', 2) : QStringLiteral("-");
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\t%s\n", qPrintable(name), ours.median, ours.p95, ours.max,
+                bare.median, qPrintable(ratio), qPrintable(target.Text()), met ? "met" : "not met",
+                qPrintable(fullNote));
     std::fflush(stdout);
 }
 
@@ -92,7 +110,10 @@ namespace {
 class FrameWatch : public QObject
 {
 public:
-    explicit FrameWatch(QWidget *window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit FrameWatch(QWidget *window, std::function<bool()> shown = {}) : m_window(window), m_shown(std::move(shown))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~FrameWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     bool painted = false;
@@ -102,7 +123,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->window() == m_window) {
+            static_cast<QWidget *>(watched)->window() == m_window && (!m_shown || m_shown())) {
             painted = true;
             if (loop)
                 loop->quit();
@@ -112,6 +133,7 @@ protected:
 
 private:
     QWidget *m_window;
+    std::function<bool()> m_shown;
 };
 
 } // namespace
@@ -129,6 +151,28 @@ bool WaitForFrame(QWidget *window, const std::function<void()> &trigger, int tim
     return watch.painted;
 }
 
+bool WaitForFrameShowing(QWidget *window, const std::function<bool()> &shown, int timeoutMs)
+{
+    FrameWatch watch(window, shown);
+    QEventLoop loop;
+    watch.loop = &loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return watch.painted;
+}
+
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
 double TimeToFrame(QWidget *window, const std::function<void()> &action)
 {
     QElapsedTimer t;
@@ -136,26 +180,82 @@ double TimeToFrame(QWidget *window, const std::function<void()> &action)
     return WaitForFrame(window, action) ? t.nsecsElapsed() / 1e6 : -1;
 }
 
-double TimeOpen(const std::function<void()> &open, double *closeMs)
+OpenTimes TimeOpen(const std::function<void()> &open, const std::function<bool(Window *)> &ready,
+                   const std::function<void(Window *)> &atFirstFrame)
 {
     QElapsedTimer t;
-    double shownMs = -1;
-    qint64 frameAt = 0;
+    OpenTimes times;
+    qint64 lastFrameAt = 0;
     bool first = true;
     const Window::ModalHook previous = Window::SetModalHook([&](Window *window) {
         // Only the window `open` opens is timed; one it opens in turn is closed at once.
         if (!first)
             return;
         first = false;
-        if (WaitForFrame(window, [window] { window->show(); }))
-            shownMs = t.nsecsElapsed() / 1e6;
-        frameAt = t.nsecsElapsed();
+        if (!WaitForFrame(window, [window] { window->show(); }))
+            return;
+        times.firstFrame = t.nsecsElapsed() / 1e6;
+        lastFrameAt = t.nsecsElapsed();
+        if (atFirstFrame)
+            atFirstFrame(window);
+        if (!ready)
+            return;
+        // The frame that shows what became ready.
+        if (!ready(window) && !WaitForFrameShowing(window, [&] { return ready(window); }))
+            return;
+        times.ready = t.nsecsElapsed() / 1e6;
+        lastFrameAt = t.nsecsElapsed();
     });
     t.start();
     open();
     const qint64 end = t.nsecsElapsed();
     Window::SetModalHook(previous);
-    if (closeMs)
-        *closeMs = frameAt > 0 ? (end - frameAt) / 1e6 : 0;
-    return shownMs;
+    times.close = lastFrameAt > 0 ? (end - lastFrameAt) / 1e6 : 0;
+    return times;
+}
+
+namespace {
+
+double StatusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+double ResidentMb()
+{
+    return StatusMb("VmRSS:");
+}
+
+double PeakResidentMb()
+{
+    return StatusMb("VmHWM:");
+}
+
+void ResetPeakMemory()
+{
+    // Writing 5 to clear_refs sets the peak resident size back to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }

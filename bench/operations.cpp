@@ -5,6 +5,7 @@
 #include "measure.h"
 #include "raw.h"
 
+#include "app/processes.h"
 #include "app/startup.h"
 #include "clinic/receptionwindow.h"
 #include "db/database.h"
@@ -15,6 +16,7 @@
 #include "ui/app.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,25 +85,27 @@ void TimeConnect(const QString &path, const QString &benchProgram)
         const double ms = process.readAllStandardOutput().trimmed().toDouble(&ok);
         return ok ? ms : -1;
     };
-    const double cold = MedianOf([&] { return child(QStringLiteral("connect-child")); }, 7, 1);
-    const double coldBare = MedianOf([&] { return child(QStringLiteral("connect-raw-child")); }, 7, 1);
+    const Timing cold = TimingOf([&] { return child(QStringLiteral("connect-child")); }, 7, 1);
+    const Timing coldBare = TimingOf([&] { return child(QStringLiteral("connect-raw-child")); }, 7, 1);
     PrintLine(QStringLiteral("connect-cold"), cold, coldBare, {0, 3, 0},
               QStringLiteral("first of a process, key derived on both sides"));
 
     // Warm: a window's connection once the process has connected before.
     BareConnection bare(path, DatabasePassword());
-    const double warm = MedianMs(
+    const Timing warm = TimeOf(
         [&] {
             Database db;
-            db.Connect(path, DatabasePassword());
+            if (!db.Connect(path, DatabasePassword()))
+                return false;
             RecordSet rs(db);
-            OpenOrStop(rs, AdminQuery);
-            rs.RecordCount();
+            return rs.Open(AdminQuery, RecordSet::Kind::Sql) && rs.RecordCount() > 0;
         },
         25);
-    const double warmBare = MedianMs([&] { bare.Run([](RawConnection &c) { c.Query(AdminQuery); }); }, 25);
+    const Timing warmBare =
+        TimeOf([&] { return bare.Run([](RawConnection &c) { return c.Query(AdminQuery) > 0; }); }, 25);
     PrintLine(QStringLiteral("connect-warm"), warm, warmBare, {0.5, 0, 0},
-              ConnectionNote(bare) + QStringLiteral("; key cached on both sides"));
+              ConnectionNote(bare) + QStringLiteral("; key cached on both sides"), 0,
+              warmBare.Completed() ? QString() : bare.Error());
 }
 
 void TimeStartup(const QString &benchProgram)
@@ -116,17 +120,57 @@ void TimeStartup(const QString &benchProgram)
         t.start();
         child.start(benchProgram, {mode, directory});
         QByteArray out;
-        while (!out.contains("frame") && child.waitForReadyRead(30000))
+        while (!out.contains("frame") && !out.contains("message") && child.waitForReadyRead(30000))
             out += child.readAllStandardOutput();
         const double ms = out.contains("frame") ? t.nsecsElapsed() / 1e6 : -1;
-        child.waitForFinished(30000);
+        if (!child.waitForFinished(5000))
+            child.kill();
+        if (out.contains("message"))
+            std::fprintf(stderr, "startup child: %s\n", out.constData());
         return ms;
     };
-    const double ours = MedianOf([&] { return run(QStringLiteral("startup-child")); }, 7, 1);
-    const double raw = MedianOf([&] { return run(QStringLiteral("startup-raw-child")); }, 7, 1);
+    const Timing ours = TimingOf([&] { return run(QStringLiteral("startup-child")); }, 7, 1);
+    const Timing raw = TimingOf([&] { return run(QStringLiteral("startup-raw-child")); }, 7, 1);
     PrintLine(QStringLiteral("startup"), ours, raw, {250, 0, 0},
-              QStringLiteral("process start to the main window painted; bare: a plain main window with one label"));
+              QStringLiteral("process start to the main window painted; bare: a plain main window with one label; "
+                             "the child counts only itself among the copies of the program running"),
+              0, raw.Completed() ? QString() : QStringLiteral("the bare child did not paint"));
 }
+
+// A reception that saves visits of fourteen lines, one after another.
+struct VisitSaver
+{
+    VisitSaver(ReceptionWindow &window, const QString &path) : reception(window), drugs(DrugsInStock(path, 14))
+    {
+        name = Control<EditBox>(&reception, "编辑框姓名");
+        diagnosis = Control<EditBox>(&reception, "编辑框初步诊断");
+        quantity = Control<EditBox>(&reception, "编辑框数量");
+        dose = Control<EditBox>(&reception, "编辑框每次");
+        paid = Control<EditBox>(&reception, "编辑框已付款");
+    }
+    void Prepare()
+    {
+        name->SetText(BenchPatientName);
+        diagnosis->SetText(QStringLiteral("上呼吸道感染"));
+        for (const QString &id : drugs) {
+            reception.SetSelectedDrugId(id);
+            quantity->SetText(QStringLiteral("2"));
+            dose->SetText(QStringLiteral("1"));
+            reception.OnAddToPrescriptionClicked();
+        }
+        paid->SetText(reception.chargedTotal());
+        WaitForFrame(&reception, [] {});
+    }
+    // The click to the frame that shows the cleared form.
+    double Save()
+    {
+        return TimeToFrame(&reception, [&] { reception.OnSaveVisitClicked(); });
+    }
+
+    ReceptionWindow &reception;
+    QStringList drugs;
+    EditBox *name, *diagnosis, *quantity, *dose, *paid;
+};
 
 void TimeReception(const QString &path)
 {
@@ -160,27 +204,11 @@ void TimeReception(const QString &path)
 
     // A visit of fourteen lines saved: the stock of each line lowered, the visit row added, the form
     // cleared on screen.
-    const QStringList drugs = DrugsInStock(path, MaxPrescriptionLines);
-    auto *diagnosis = Control<EditBox>(&reception, "编辑框初步诊断");
-    auto *quantity = Control<EditBox>(&reception, "编辑框数量");
-    auto *dose = Control<EditBox>(&reception, "编辑框每次");
-    auto *paid = Control<EditBox>(&reception, "编辑框已付款");
-    auto prepare = [&] {
-        nameBox->SetText(BenchPatientName);
-        diagnosis->SetText(QStringLiteral("上呼吸道感染"));
-        for (const QString &id : drugs) {
-            reception.SetSelectedDrugId(id);
-            quantity->SetText(QStringLiteral("2"));
-            dose->SetText(QStringLiteral("1"));
-            reception.OnAddToPrescriptionClicked();
-        }
-        paid->SetText(reception.chargedTotal());
-        WaitForFrame(&reception, [] {});
-    };
-    const double saveMs =
-        MedianOf([&] { return TimeToFrame(&reception, [&] { reception.OnSaveVisitClicked(); }); }, 10, 2, prepare);
+    VisitSaver saver(reception, path);
+    const Timing save = TimingOf([&] { return saver.Save(); }, 10, 2, [&] { saver.Prepare(); });
     int nextVisit = 900000;
-    const double bareSave = MedianMs(
+    const QStringList drugs = saver.drugs;
+    const Timing bareSave = TimeOf(
         [&] {
             raw.Execute(QStringLiteral("begin immediate"));
             for (const QString &id : drugs) {
@@ -196,14 +224,14 @@ void TimeReception(const QString &path)
             for (int r = 1; r <= MaxPrescriptionLines; ++r)
                 for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
                     names << QStringLiteral("处方%1_%2").arg(r).arg(c);
-            raw.Execute(QStringLiteral("insert into 病历资料库 (门诊号,姓名,临床诊断,") + names.join(',') +
-                        QStringLiteral(") values (%1,'a','b',").arg(++nextVisit) + cells.join(',') +
+            raw.Execute(QStringLiteral("insert into 病历资料库 (门诊号,姓名,就诊日期,临床诊断,") + names.join(',') +
+                        QStringLiteral(") values (%1,'a','2026-01-01','b',").arg(++nextVisit) + cells.join(',') +
                         QStringLiteral(")"));
-            raw.Execute(QStringLiteral("commit"));
+            return raw.Execute(QStringLiteral("commit"));
         },
         10);
-    PrintLine(QStringLiteral("visit-save"), saveMs, bareSave, Target::Window(),
-              QStringLiteral("click to frame; 14 lines"));
+    PrintLine(QStringLiteral("visit-save"), save, bareSave, Target::Window(),
+              QStringLiteral("click to frame; 14 lines"), 0, bareSave.Completed() ? QString() : raw.Error());
 }
 
 // The grid filled with 200,000 rows of 10 columns from UTF-8 texts (as a list reads them) / the same
@@ -218,7 +246,7 @@ void TimeGrid()
             utf8.push_back(c == 1 ? QStringLiteral("患者%1").arg(r).toStdString() : std::to_string(r * 10 + c));
 
     double memory = 0;
-    const double ours = MedianMs(
+    const Timing ours = TimeOf(
         [&] {
             const double before = HeapInUseMb();
             Grid grid(QStringLiteral("高级表格1"));
@@ -229,14 +257,16 @@ void TimeGrid()
                 for (int c = 0; c < columns; ++c, ++k)
                     grid.SetCell(r, c, QString::fromUtf8(utf8[k].data(), qsizetype(utf8[k].size())));
             memory = std::max(memory, HeapInUseMb() - before);
+            return true;
         },
         5, 1);
-    const double bare = MedianMs(
+    const Timing bare = TimeOf(
         [&] {
             std::vector<QString> cells;
             cells.reserve(utf8.size());
             for (const std::string &s : utf8)
                 cells.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
+            return true;
         },
         5, 1);
     PrintLine(QStringLiteral("grid-fill-200k"), ours, bare, {200, 2, 150},
@@ -278,13 +308,8 @@ void TimePrint(const QString &path)
     QTemporaryDir dir;
     const QString ourFile = dir.filePath(QStringLiteral("grid.pdf")),
                   bareFile = dir.filePath(QStringLiteral("bare.pdf"));
-    const double ours = MedianMs(
-        [&] {
-            if (!grid.PrintToPdf(ourFile))
-                qFatal("bench: the grid could not print to %s", qPrintable(ourFile));
-        },
-        5, 1);
-    const double bare = MedianMs(
+    const Timing ours = TimeOf([&] { return grid.PrintToPdf(ourFile); }, 5, 1);
+    const Timing bare = TimeOf(
         [&] {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -313,6 +338,7 @@ void TimePrint(const QString &path)
                 }
                 drawRow(rows[r]);
             }
+            return painter.end();
         },
         5, 1);
     PrintLine(QStringLiteral("print-1000"), ours, bare, {0, 3, 0},
@@ -350,14 +376,53 @@ void WatchForFirstFrame()
     QCoreApplication::instance()->installEventFilter(new FirstFrameReporter);
 }
 
+void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
+{
+    // A reception on each file, saving in turns so that the machine's load weighs on both alike.
+    std::unique_ptr<ReceptionWindow> receptions[2];
+    std::unique_ptr<VisitSaver> savers[2];
+    const QString files[2] = {withIndexes, withoutIndexes};
+    for (int i = 0; i < 2; ++i) {
+        SetRunDirectory(QFileInfo(files[i]).path());
+        receptions[i] = std::make_unique<ReceptionWindow>();
+        receptions[i]->OnCreated();
+        receptions[i]->PrepareToShow();
+        WaitForFrame(receptions[i].get(), [&] { receptions[i]->show(); });
+        savers[i] = std::make_unique<VisitSaver>(*receptions[i], files[i]);
+    }
+    SetRunDirectory(QFileInfo(withIndexes).path());
+    std::vector<double> times[2];
+    for (int run = 0; run < 32; ++run) {
+        // Each file first in every other round.
+        for (int k = 0; k < 2; ++k) {
+            const int i = (run + k) % 2;
+            savers[i]->Prepare();
+            const double ms = savers[i]->Save();
+            if (run >= 2)
+                times[i].push_back(ms);
+        }
+    }
+    PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]), {0, 1.1, 0},
+              QStringLiteral("a visit of 14 lines saved with the list indexes / the same on a copy without them "
+                             "(病历资料库_查找, 病历资料库_欠费), in turns"));
+}
+
 } // namespace
 
-void RunOperations(const QString &path, const QString &benchProgram, const QStringList &only)
+const QStringList &OperationGroups()
+{
+    static const QStringList groups = {"connect", "startup", "reception", "pharmacy", "queries",
+                                       "grid",    "print",   "indexcost", "years"};
+    return groups;
+}
+
+void RunOperations(const BenchFiles &files, const QString &benchProgram, const QStringList &only)
 {
     auto run = [&](const char *group, const std::function<void()> &lines) {
         if (only.isEmpty() || only.contains(QLatin1String(group)))
             lines();
     };
+    const QString &path = files.work;
     run("connect", [&] { TimeConnect(path, benchProgram); });
     run("startup", [&] { TimeStartup(benchProgram); });
     run("reception", [&] { TimeReception(path); });
@@ -365,21 +430,26 @@ void RunOperations(const QString &path, const QString &benchProgram, const QStri
     run("queries", [&] { TimeQueries(path); });
     run("grid", [&] { TimeGrid(); });
     run("print", [&] { TimePrint(path); });
+    run("indexcost", [&] { TimeIndexCost(path, files.withoutListIndexes); });
+    run("years", [&] { TimeYears(QFileInfo(path).path(), QFileInfo(files.twentyYears).path()); });
 }
 
 int ConnectChild(const QString &path, bool bare)
 {
     QElapsedTimer t;
     t.start();
+    bool read = false;
     if (bare) {
-        RawOpenWithPassword(path, DatabasePassword(), AdminQuery);
+        read = RawOpenWithPassword(path, DatabasePassword(), AdminQuery);
     } else {
         Database db;
-        db.Connect(path, DatabasePassword());
         RecordSet rs(db);
-        OpenOrStop(rs, AdminQuery);
-        rs.RecordCount();
+        read =
+            db.Connect(path, DatabasePassword()) && rs.Open(AdminQuery, RecordSet::Kind::Sql) && rs.RecordCount() > 0;
     }
+    // A side that could not read prints no time: its line fails.
+    if (!read)
+        return 1;
     std::printf("%.3f\n", t.nsecsElapsed() / 1e6);
     return 0;
 }
@@ -387,6 +457,21 @@ int ConnectChild(const QString &path, bool bare)
 int StartupChild(int argc, char **argv)
 {
     SetRunDirectory(QString::fromLocal8Bit(argv[2]));
+    // Copies of the program that others run on the machine are not this run's: the child reads /proc as the
+    // program does and counts itself alone, so it never stops at "already open".
+    SetProcessListSource([] {
+        QStringList names = ProcessesFromProc();
+        names.removeAll(ProgramFileName);
+        names << ProgramFileName;
+        return names;
+    });
+    // Any other message would wait for an answer nobody gives: it ends the child, and its line fails.
+    SetMessageHook([](const QString &text, int, const QString &) {
+        std::printf("message: %s\n", qPrintable(text));
+        std::fflush(stdout);
+        _exit(3);
+        return MessageResult::Ok;
+    });
     qAddPreRoutine(WatchForFirstFrame);
     return RunProgram(argc, argv);
 }
@@ -402,7 +487,9 @@ int StartupRawChild(int argc, char **argv)
     QString texts;
     for (const char *sql : {"select * from 机构名称", "select * from 联系电话"}) {
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        // A file it cannot read paints nothing: the line fails.
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return 1;
         while (sqlite3_step(stmt) == SQLITE_ROW)
             texts += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) + u' ';
         sqlite3_finalize(stmt);

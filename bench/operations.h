@@ -3,9 +3,18 @@
 #include <QString>
 #include <QStringList>
 
-// Every timed operation, one line each; `only`, when not empty, names the groups to run (connect,
-// startup, reception, pharmacy, queries, grid, print).
-void RunOperations(const QString &path, const QString &benchProgram, const QStringList &only = {});
+// The data files a run works on: copies, since the operations change them.
+struct BenchFiles
+{
+    QString work;               // the data of the run's size, with every index of the schema
+    QString withoutListIndexes; // the same without the indexes the lists search with (indexcost)
+    QString twentyYears;        // twenty years, beside the ten of `work` (years)
+};
+
+// The groups of lines, in the order they run.
+const QStringList &OperationGroups();
+// Every timed operation, one line each; `only`, when not empty, names the groups to run.
+void RunOperations(const BenchFiles &files, const QString &benchProgram, const QStringList &only = {});
 
 // The child processes of the cold connection: the program's first connection of a process and its first
 // query / the engine opening the file with the password and the same query; each prints its ms.
@@ -20,3 +29,6 @@ int StartupRawChild(int argc, char **argv);
 void TimePharmacy(const QString &path);
 // The lines of the windows of the stock, the stock-in and visit queries, the patients and the scheme.
 void TimeQueries(const QString &path);
+// Each list's first frame on twenty years against the same on ten, the windows working on the files of the
+// two folders in turns.
+void TimeYears(const QString &tenYearsFolder, const QString &twentyYearsFolder);

@@ -24,9 +24,17 @@ EditBox *Box(QWidget *window, const char *name)
 void TimePharmacy(const QString &path)
 {
     BareConnection bare(path, DatabasePassword());
-    WindowLine(
-        QStringLiteral("dictionary-list"), [] { Window::Load<DrugDictionaryWindow>(); }, bare, Target::Window(),
-        QString(), 9);
+    ListWindowLines(
+        QStringLiteral("dictionary-list"), [] { Window::Load<DrugDictionaryWindow>(); }, bare, QString(), 9);
+    RawConnection raw(path, DatabasePassword());
+    {
+        DrugDictionaryWindow dictionary;
+        dictionary.OnCreated();
+        dictionary.PrepareToShow();
+        WaitForFrame(&dictionary, [&] { dictionary.show(); });
+        PrintAllLine(
+            QStringLiteral("dictionary-print-all"), &dictionary, [&] { dictionary.OnSearchClicked(); }, raw);
+    }
 
     StockInWindow stockIn;
     stockIn.OnCreated();
@@ -55,14 +63,13 @@ void TimePharmacy(const QString &path)
         }
     };
     int round = 0, posted = 0;
-    const double postMs = MedianOf([&] { return TimeToFrame(&stockIn, [&] { stockIn.OnSaveReceiptClicked(); }); }, 7, 2,
-                                   [&] {
-                                       fill(round++);
-                                       posted = stockIn.ReceiptGrid()->RowCount() - 1;
-                                       WaitForFrame(&stockIn, [] {});
-                                   });
-    RawConnection raw(path, DatabasePassword());
-    const double postBare = MedianMs(
+    const Timing post = TimingOf([&] { return TimeToFrame(&stockIn, [&] { stockIn.OnSaveReceiptClicked(); }); }, 7, 2,
+                                 [&] {
+                                     fill(round++);
+                                     posted = stockIn.ReceiptGrid()->RowCount() - 1;
+                                     WaitForFrame(&stockIn, [] {});
+                                 });
+    const Timing postBare = TimeOf(
         [&] {
             raw.Execute(QStringLiteral("begin immediate"));
             for (int k = 0; k < lines; ++k) {
@@ -79,9 +86,10 @@ void TimePharmacy(const QString &path)
                                            "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
                             SqlQuote(id));
             }
-            raw.Execute(QStringLiteral("commit"));
+            return raw.Execute(QStringLiteral("commit"));
         },
         7);
-    PrintLine(QStringLiteral("receipt-post"), postMs, postBare, Target::Window(),
-              QStringLiteral("click to frame; %1 lines").arg(posted));
+    PrintLine(QStringLiteral("receipt-post"), post, postBare, Target::Window(),
+              QStringLiteral("click to frame; %1 lines").arg(posted), 0,
+              postBare.Completed() ? QString() : raw.Error());
 }

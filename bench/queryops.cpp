@@ -1,5 +1,5 @@
 // The figures of the list windows: the stock and its alerts, the visit query and the arrears ledger, the
-// scheme roster.
+// stock-in query, the patients and the scheme roster.
 #include "operations.h"
 
 #include "lines.h"
@@ -7,6 +7,7 @@
 #include "raw.h"
 
 #include "clinic/arrearsledgerwindow.h"
+#include "clinic/patientpickerwindow.h"
 #include "clinic/patientregistrywindow.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/schemerosterwindow.h"
@@ -19,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace {
@@ -35,9 +37,34 @@ EditBox *Box(QWidget *window, const char *name)
     return window->findChild<EditBox *>(QString::fromUtf8(name));
 }
 
-Grid *List(QWidget *window)
+// The money fields the lists read whole today sum.
+const ListSums VisitQuerySums = {QStringLiteral("总金额"), QStringLiteral("医改价总金额"), QStringLiteral("欠费")};
+const ListSums LedgerSums = {QStringLiteral("欠费"), QStringLiteral("还款金额")};
+const ListSums StockInSums = {QStringLiteral("合计价格")};
+
+// The peak memory 显示全部 takes: the highest resident size while it runs (and its list is whole) over the
+// resident size before.
+void PeakMemoryLine(const QString &name, QWidget *window, const std::function<void()> &action,
+                    const std::function<void()> &prepare, double underMb)
 {
-    return window->findChild<Grid *>(QStringLiteral("高级表格1"));
+    double peak = 0;
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        WaitForFrame(window, prepare, 1000);
+        const double before = ResidentMb();
+        ResetPeakMemory();
+        QElapsedTimer t;
+        t.start();
+        WaitForFrame(window, action);
+        const Grid *grid = ListOf(window);
+        WaitUntil([grid] { return !grid || grid->ListComplete(); });
+        times.push_back(t.nsecsElapsed() / 1e6);
+        peak = qMax(peak, PeakResidentMb() - before);
+    }
+    PrintLine(name, TimingOfRuns(times), Timing(), {0, 0, underMb},
+              QStringLiteral("peak resident memory above the resident size before the action: %1 MB (the worst of 3)")
+                  .arg(peak, 0, 'f', 1),
+              peak);
 }
 
 } // namespace
@@ -47,16 +74,15 @@ void TimeQueries(const QString &path)
     BareConnection bare(path, DatabasePassword());
     RawConnection raw(path, DatabasePassword());
 
-    // The stock list in its default order, a search in it, the alert list.
+    // The stock list in its default order, a search in it, every row for printing; the alert list.
     Session().stockSortOrder = 0;
-    WindowLine(
-        QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }, bare, Target::Window(),
-        QStringLiteral("default order"), 9);
+    ListWindowLines(
+        QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }, bare, QStringLiteral("default order"), 9);
     {
         StockWindow stock;
         Show(stock);
         EditBox *search = Box(&stock, "编辑框药品名称");
-        ActionLine(
+        ListActionLines(
             QStringLiteral("stock-search"), &stock,
             [&] {
                 search->SetText(QStringLiteral("阿莫"));
@@ -66,76 +92,141 @@ void TimeQueries(const QString &path)
                 search->SetText(QString());
                 stock.OnSearchClicked();
             },
-            raw, Target::Window(), QStringLiteral("a two-character search over the whole list"), 9);
+            raw, QStringLiteral("a two-character search over the whole list"));
+        PrintAllLine(
+            QStringLiteral("stock-print-all"), &stock,
+            [&] {
+                search->SetText(QString());
+                stock.OnSearchClicked();
+            },
+            raw);
     }
     WindowLine(
         QStringLiteral("low-stock-open"), [] { Window::Load<LowStockWindow>(); }, bare, Target::Window());
 
-    // The visit query on this year's visits, all of them, a visit selected; the arrears ledger.
-    WindowLine(
-        QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }, bare, Target::Window(),
-        QStringLiteral("this year's visits"), 9);
+    // The visit query on this year's visits, all of them, a visit selected; the arrears ledger. These windows
+    // read their whole lists still: their bare side counts and sums their statements' rows.
+    ListWindowLines(
+        QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }, bare,
+        QStringLiteral("this year's visits"), 9, VisitQuerySums);
     {
         VisitQueryWindow query;
         Show(query);
-        ActionLine(
+        ListActionLines(
             QStringLiteral("visit-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, {2000, 3, 0}, QStringLiteral("显示全部, every visit listed"), 5);
+            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit listed"), 5, VisitQuerySums);
+        PeakMemoryLine(
+            QStringLiteral("visit-query-show-all-memory"), &query, [&] { query.OnShowAllClicked(); },
+            [&] { query.OnSearchClicked(); }, 100);
         query.OnSearchClicked();
-        Grid *list = List(&query);
+        Grid *list = ListOf(&query);
         ActionLine(
             QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
             Target::Window(), QStringLiteral("the visit and its prescription shown"));
     }
-    WindowLine(
-        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, Target::Window(),
-        QString(), 9);
+    ListWindowLines(
+        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, QString(), 9,
+        LedgerSums);
 
     // The stock-in query: its first filtered list, then 显示全部 over every stock-in line.
     Session().stockInQueryShowAll = 0;
-    WindowLine(
-        QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare, Target::Window(),
-        QStringLiteral("the first filtered list"), 9);
+    ListWindowLines(
+        QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare,
+        QStringLiteral("the first filtered list"), 9, StockInSums);
     {
         StockInQueryWindow query;
         Show(query);
-        ActionLine(
+        ListActionLines(
             QStringLiteral("stockin-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, {0, 3, 0}, QStringLiteral("显示全部, every stock-in line listed"),
-            5);
+            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every stock-in line listed"), 5,
+            StockInSums);
     }
 
-    // The patient registry on every patient; the patient picker the reception opens on namesakes.
-    WindowLine(
-        QStringLiteral("registry-open"), [] { Window::Load<PatientRegistryWindow>(); }, bare, Target::Window(),
-        QString(), 9);
+    // The patient registry on every patient, 显示全部 after a search, every patient for printing; the patient
+    // picker the reception opens on namesakes.
+    ListWindowLines(
+        QStringLiteral("registry-open"), [] { Window::Load<PatientRegistryWindow>(); }, bare, QString(), 9);
+    {
+        PatientRegistryWindow registry;
+        Show(registry);
+        EditBox *name = Box(&registry, "编辑框姓名");
+        auto searchOne = [&] {
+            name->SetText(BenchPatientName);
+            registry.OnSearchClicked();
+        };
+        ListActionLines(
+            QStringLiteral("registry-show-all"), &registry, [&] { registry.OnShowAllClicked(); }, searchOne, raw,
+            QStringLiteral("显示全部 after a search for one patient"));
+        PrintAllLine(
+            QStringLiteral("registry-print-all"), &registry, [&] { registry.OnShowAllClicked(); }, raw);
+    }
     {
         ReceptionWindow reception;
         Show(reception);
         Box(&reception, "编辑框姓名")->SetText(BenchNamesakeName);
-        WindowLine(
-            QStringLiteral("picker-search"), [&] { reception.OnFindPatientClicked(); }, bare, Target::Window(),
+        ListWindowLines(
+            QStringLiteral("picker-search"), [&] { reception.OnFindPatientClicked(); }, bare,
             QStringLiteral("the reception's 查找患者 on a name of %1 namesakes").arg(BenchNamesakes));
     }
 
-    // The scheme roster and a search in it.
-    WindowLine(
-        QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }, bare, Target::Window(), QString(),
-        9);
+    // The scheme roster, a search in it, every member for printing.
+    ListWindowLines(
+        QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }, bare, QString(), 9);
     {
         SchemeRosterWindow roster;
         Show(roster);
         EditBox *search = Box(&roster, "编辑框1");
-        ActionLine(
+        auto all = [&] {
+            search->SetText(QString());
+            roster.OnSearchClicked();
+        };
+        ListActionLines(
             QStringLiteral("roster-search"), &roster,
             [&] {
                 search->SetText(QStringLiteral("王"));
                 roster.OnSearchClicked();
             },
-            [&] {
-                search->SetText(QString());
-                roster.OnSearchClicked();
-            },
-            raw, Target::Window(), QStringLiteral("a one-character search"), 9);
+            all, raw, QStringLiteral("a one-character search"));
+        PrintAllLine(QStringLiteral("roster-print-all"), &roster, all, raw);
     }
+}
+
+void TimeYears(const QString &tenYears, const QString &twentyYears)
+{
+    struct List
+    {
+        QString name;
+        std::function<void()> open;
+    };
+    const QList<List> lists = {
+        {QStringLiteral("registry-open"), [] { Window::Load<PatientRegistryWindow>(); }},
+        {QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }},
+        {QStringLiteral("picker-search"),
+         [] {
+             Session().patientPickerCallerWindow = 0;
+             Window::Load<PatientPickerWindow>(BenchNamesakeName);
+         }},
+        {QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }},
+        {QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }},
+        {QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }},
+        {QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }},
+    };
+    const QString directories[2] = {tenYears, twentyYears};
+    Session().stockSortOrder = 0;
+    Session().stockInQueryShowAll = 0;
+    for (const List &list : lists) {
+        // The two sizes in turns, so that the machine's load weighs on both alike.
+        std::vector<double> times[2];
+        for (int run = 0; run < 9; ++run) {
+            for (int years = 0; years < 2; ++years) {
+                SetRunDirectory(directories[years]);
+                const double ms = TimeOpen(list.open).firstFrame;
+                if (run >= 2)
+                    times[years].push_back(ms);
+            }
+        }
+        PrintLine(list.name + QStringLiteral("-20y/10y"), TimingOfRuns(times[1]), TimingOfRuns(times[0]), {0, 1.2, 0},
+                  QStringLiteral("first frame on 20 years against the same on 10 years, in turns"));
+    }
+    SetRunDirectory(tenYears);
 }

@@ -1,5 +1,6 @@
 -- The thirteen tables of the clinic's database file. Written once by the build; the program
 -- itself never creates a table. Numeric fields refuse anything but a number or nothing.
+-- Each plain index stands on one line: the program makes those a file of an earlier build lacks.
 
 CREATE TABLE admin (
     编号 INTEGER CHECK (typeof(编号) IN ('integer','real','null') OR 编号 = '' OR (编号 GLOB '*[0-9]*' AND NOT trim(编号) GLOB '*[^0-9.+-]*')),
@@ -193,6 +194,11 @@ CREATE TABLE 病历资料库 (
 CREATE UNIQUE INDEX 病历资料库_门诊号 ON 病历资料库 (门诊号);
 CREATE INDEX 病历资料库_患者ID ON 病历资料库 (患者ID);
 CREATE INDEX 病历资料库_就诊日期 ON 病历资料库 (就诊日期);
+-- The visit register's searches read the dates, names, sex and blood pressure of one narrow index, not the
+-- rows of 164 fields. The visits with arrears or a repayment, newest first, have an index of their own that
+-- holds those visits only: saving a visit without arrears does not write it.
+CREATE INDEX 病历资料库_查找 ON 病历资料库 (就诊日期, 姓名, 姓名简码, 性别, 收缩压, 舒张压, 门诊号);
+CREATE INDEX 病历资料库_欠费 ON 病历资料库 (门诊号) WHERE 欠费 > 0 OR 还款金额 > 0;
 
 CREATE TABLE 库存表 (
     药品ID TEXT,
@@ -241,6 +247,8 @@ CREATE TABLE 药品入库 (
 );
 CREATE INDEX 药品入库_药品ID ON 药品入库 (药品ID);
 CREATE INDEX 药品入库_入库日期 ON 药品入库 (入库日期);
+-- The stock-in query's search by date, names and supplier, and its sum, read from the index alone.
+CREATE INDEX 药品入库_查找 ON 药品入库 (入库日期, 供货单位, 商品名, 通用名, 商品名简码, 通用名简码, 合计价格);
 
 CREATE TABLE 药品字典 (
     药品ID INTEGER PRIMARY KEY AUTOINCREMENT,

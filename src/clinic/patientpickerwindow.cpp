@@ -92,38 +92,20 @@ void PatientPickerWindow::SetupPatientListHeader()
 
 void PatientPickerWindow::SearchPatients()
 {
-    QList<PatientRecord> rows;
+    ListQuery list;
     QString error;
     const bool own = Session().patientPickerCallerWindow == PatientPickerCallerWindow &&
                      Session().patientPickerCallerUnit == PatientPickerCallerUnit;
-    const bool read =
-        own ? SearchPatientsByNameOrInitials(m_db, m_searchBox->Text(), PatientValueBlank::One, &rows, &error)
-            : SearchPatientsByNameOrInitials(m_db, m_receptionName, PatientValueBlank::None, &rows, &error);
-    if (!read) {
+    if (!OpenPatientPickerList(m_db, own ? m_searchBox->Text() : m_receptionName, &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-
-    const int n = int(rows.size());
-    m_list->SetRowCount(n + 1);
-    m_list->SetColumnWidth(NameColumn, n <= ShortList ? 86 : 70);
-    if (n > 0) {
-        m_list->SetAlignment(1, SerialColumn, n, SerialColumn, Align::Centre);
-        m_list->SetAlignment(1, NameColumn, n, NameColumn, Align::Left);
-        m_list->SetAlignment(1, AgeColumn, n, AgeColumn, Align::Centre);
-        m_list->SetAlignment(1, AddressColumn, n, SchemeColumn, Align::Left);
-    }
-    for (int i = 1; i <= n; ++i) {
-        const PatientRecord &p = rows[i - 1];
-        m_list->SetCell(i, IdColumn, p.ID);
-        m_list->SetCell(i, NameColumn, p.姓名);
-        m_list->SetCell(i, SexColumn, p.性别);
-        m_list->SetCell(i, AgeColumn, p.年龄);
-        m_list->SetCell(i, AddressColumn, p.家庭住址);
-        m_list->SetCell(i, SchemeColumn, p.参合证号);
-        m_list->SetCell(i, PhoneColumn, p.电话);
-        m_list->SetCell(i, SerialColumn, Convert::ToText(i));
-    }
+    using namespace 患者资料库;
+    m_list->SetColumnWidth(NameColumn, list.FewerThan(ShortList + 1) ? 86 : 70);
+    m_list->ShowList(std::move(list),
+                     {ListColumn::CountUp(Align::Centre), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
+                      ListColumn::Field(年龄, Align::Centre), ListColumn::Field(家庭住址, Align::Left),
+                      ListColumn::Field(参合证号, Align::Left), ListColumn::Field(ID), ListColumn::Field(电话)});
     // The rows under a resting cursor may have changed.
     OnPatientListCursorMoved();
 }

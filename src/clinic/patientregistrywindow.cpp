@@ -97,40 +97,28 @@ void PatientRegistryWindow::SetupPatientListHeader()
 
 void PatientRegistryWindow::RefreshPatientList()
 {
-    QList<PatientRecord> rows;
+    ListQuery list;
     QString error;
-    const bool read =
-        Session().patientRegistryListMode == PatientRegistryListSearch
-            ? SearchPatientRegistry(m_db, m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &rows, &error)
-            : ListAllPatients(m_db, &rows, &error);
-    if (!read) {
+    if (!OpenPatientRegistryList(m_db, Session().patientRegistryListMode == PatientRegistryListSearch,
+                                 m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-
-    const int n = int(rows.size());
-    m_list->SetRowCount(n + 1);
-    m_list->SetColumnWidth(RemarksColumn, n <= ShortList ? 127 : 111);
-    if (n > 0) {
-        m_list->SetAlignment(1, SerialColumn, n, NameColumn, Align::Left);
-        m_list->SetAlignment(1, SexColumn, n, AgeColumn, Align::Centre);
-        m_list->SetAlignment(1, AddressColumn, n, RemarksColumn, Align::Left);
-    }
-    for (int i = 1; i <= n; ++i) {
-        const PatientRecord &p = rows[i - 1];
-        m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
-        m_list->SetCell(i, NameColumn, p.姓名);
-        m_list->SetCell(i, SexColumn, p.性别);
-        m_list->SetCell(i, AgeColumn, p.年龄);
-        m_list->SetCell(i, AddressColumn, p.家庭住址);
-        m_list->SetCell(i, SchemeColumn, p.参合证号);
-        m_list->SetCell(i, PhoneColumn, p.电话);
-        m_list->SetCell(i, IdCardColumn, p.身份证号);
-        m_list->SetCell(i, InitialsColumn, p.拼音简码);
-        m_list->SetCell(i, RemarksColumn, p.备注);
-        m_list->SetCell(i, IdColumn, p.ID);
-    }
-    m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(n) + QStringLiteral(" 条记录"));
+    using namespace 患者资料库;
+    m_list->SetColumnWidth(RemarksColumn, list.FewerThan(ShortList + 1) ? 127 : 111);
+    // The count follows the list's first screen.
+    m_countLabel->setText(QString());
+    m_list->ShowList(std::move(list),
+                     {ListColumn::CountDown(Align::Left), ListColumn::Field(姓名, Align::Left),
+                      ListColumn::Field(性别, Align::Centre), ListColumn::Field(年龄, Align::Centre),
+                      ListColumn::Field(家庭住址, Align::Left), ListColumn::Field(参合证号, Align::Left),
+                      ListColumn::Field(电话, Align::Left), ListColumn::Field(身份证号, Align::Left),
+                      ListColumn::Field(拼音简码, Align::Left), ListColumn::Field(备注, Align::Left),
+                      ListColumn::Field(ID)},
+                     [this](const ListTotals &totals) {
+                         m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
+                                               QStringLiteral(" 条记录"));
+                     });
     // The rows under a resting cursor may have changed.
     OnPatientListCursorMoved();
 }

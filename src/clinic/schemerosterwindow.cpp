@@ -95,33 +95,20 @@ void SchemeRosterWindow::SetupMemberListHeader()
 
 void SchemeRosterWindow::RefreshMemberList()
 {
-    QList<SchemeMemberRecord> members;
+    ListQuery list;
     QString error;
-    if (!ListSchemeMembers(m_db, m_search->Text(), &members, &error)) {
+    if (!OpenSchemeRosterList(m_db, m_search->Text(), &list, &error)) {
         MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const int count = int(members.size());
-    m_grid->SetRowCount(count + 1);
+    using namespace 参合;
     m_grid->SetColumnWidth(EntryTimeColumn,
-                           count <= ShortListMembers ? ShortListEntryTimeWidth : LongListEntryTimeWidth);
-    if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 1, Align::Left);
-        m_grid->SetAlignment(1, 4, count, 7, Align::Left);
-    }
-    for (int i = 1; i <= count; ++i) {
-        const SchemeMemberRecord &m = members[i - 1];
-        m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
-        m_grid->SetCell(i, 1, m.姓名);
-        m_grid->SetCell(i, 2, m.性别);
-        m_grid->SetCell(i, 3, m.年龄);
-        m_grid->SetCell(i, 4, m.参合证号);
-        m_grid->SetCell(i, 5, m.家庭住址);
-        m_grid->SetCell(i, EntryTimeColumn, m.添加时间);
-        m_grid->SetCell(i, 7, m.身份证号);
-        m_grid->SetCell(i, 8, m.拼音简码);
-        m_grid->SetCell(i, IdColumn, m.ID);
-    }
+                           list.FewerThan(ShortListMembers + 1) ? ShortListEntryTimeWidth : LongListEntryTimeWidth);
+    m_grid->ShowList(std::move(list),
+                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
+                      ListColumn::Field(年龄), ListColumn::Field(参合证号, Align::Left),
+                      ListColumn::Field(家庭住址, Align::Left), ListColumn::Field(添加时间, Align::Left),
+                      ListColumn::Field(身份证号, Align::Left), ListColumn::Field(拼音简码), ListColumn::Field(ID)});
 }
 
 void SchemeRosterWindow::OnSearchClicked()

@@ -5,10 +5,12 @@
 #include "db/keycache.h"
 #include "db/reason.h"
 #include "db/recordset.h"
+#include "db/schemaindexes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <sqlcipher/sqlite3.h>
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -23,6 +26,11 @@ namespace {
 const char *const SignatureTable = "病历资料库";
 // Enough for the windows open on top of each other plus a few that reconnect.
 constexpr int MaxIdleConnections = 8;
+// The page cache of a connection in use holds a long list's pages and those of its count, so that showing the
+// list again reads (and decrypts) nothing from the file. A connection kept idle holds its most recent pages
+// only: reused it is still warm, idle it takes little memory.
+constexpr int ActiveCacheKiB = 32 * 1024;
+constexpr int IdleCacheKiB = 2 * 1024;
 
 int g_busyTimeoutMs = 5000;
 BusyHook g_busyHook;
@@ -138,6 +146,50 @@ int CheckJournal(sqlite3 *db, bool set)
     return rc;
 }
 
+void SetCacheSize(sqlite3 *db, int kib)
+{
+    sqlite3_exec(db, ("PRAGMA cache_size = -" + QByteArray::number(kib)).constData(), nullptr, nullptr, nullptr);
+}
+
+// A file of an earlier build gets the schema's plain indexes it lacks, once per file and process. It is not
+// kept waiting for another program's lock, and a file that cannot be written now gets them at a later connect;
+// the lists work without them, only slower.
+void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
+{
+    static std::vector<FileIdentity> done;
+    if (std::find(done.begin(), done.end(), file) != done.end())
+        return;
+    QStringList present;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'index'", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    static const QRegularExpression named(QStringLiteral("^CREATE INDEX (\\S+) ON "));
+    QList<QByteArray> missing;
+    for (const char *const *statement = SchemaIndexStatements; *statement; ++statement) {
+        const QString sql = QString::fromUtf8(*statement);
+        if (!present.contains(named.match(sql).captured(1)))
+            missing << QString(sql)
+                           .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "))
+                           .toUtf8();
+    }
+    if (!missing.isEmpty()) {
+        sqlite3_busy_handler(db, nullptr, nullptr);
+        bool made = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QByteArray &sql : std::as_const(missing))
+            made = made && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        made = made && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!made && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_busy_handler(db, BusyHandler, nullptr);
+        if (!made)
+            return;
+    }
+    done.push_back(file);
+}
+
 OpenProblem ProblemOf(int code)
 {
     switch (code & 0xff) {
@@ -239,6 +291,7 @@ void Database::Disconnect()
             sqlite3_close_v2(idle.front().db);
             idle.erase(idle.begin());
         }
+        SetCacheSize(m_db, IdleCacheKiB);
         idle.push_back({m_db, m_path, m_password, file});
     } else
         sqlite3_close_v2(m_db); // statements still open keep it until they are finalized
@@ -287,19 +340,19 @@ bool Database::Connect(const QString &path, const QString &password)
     }
     const QString canonical = info.canonicalFilePath();
 
-    // A kept connection of the same file (the same file still: not one put in its place since).
+    // A kept connection of the same file (the same file still: not one put in its place since), the one kept
+    // last first: its pages are those of the window closed last.
     std::vector<IdleConnection> &idle = Idle().m_idle;
     const FileIdentity file = IdentityOf(canonical);
-    for (auto it = idle.begin(); it != idle.end();) {
-        if (it->path != canonical || it->password != password) {
-            ++it;
+    for (size_t i = idle.size(); i-- > 0;) {
+        if (idle[i].path != canonical || idle[i].password != password)
             continue;
-        }
-        sqlite3 *db = it->db;
-        const bool sameFile = it->file == file;
-        it = idle.erase(it);
+        sqlite3 *db = idle[i].db;
+        const bool sameFile = idle[i].file == file;
+        idle.erase(idle.begin() + qsizetype(i));
         bool ours = false;
         if (sameFile && CheckSignature(db, &ours) == SQLITE_OK && ours && CheckJournal(db, false) == SQLITE_OK) {
+            SetCacheSize(db, ActiveCacheKiB);
             m_db = db;
             m_path = canonical;
             m_password = password;
@@ -373,6 +426,8 @@ bool Database::OpenFresh(const QString &path, const QString &password)
     rc = CheckJournal(db, true);
     if (rc != SQLITE_OK)
         return fail(db, ProblemOf(rc), rc, QStringLiteral("无法设置数据库文件的保存方式"));
+    SetCacheSize(db, ActiveCacheKiB);
+    MakeMissingIndexes(db, IdentityOf(path));
     m_db = db;
     m_path = path;
     m_password = password;

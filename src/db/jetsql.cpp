@@ -240,3 +240,8 @@ bool HasRefusedNumber(const QString &sql)
 {
     return sql.contains(RefusedNumberMarker);
 }
+
+QString QuoteSqlIdentifier(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}

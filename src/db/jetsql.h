@@ -13,3 +13,5 @@ QString TranslateJetSql(const QString &sql);
 QString SqlNumber(const QString &text);
 // True when the statement carries a refused number.
 bool HasRefusedNumber(const QString &sql);
+// A table or field name as the engine reads it, whatever characters it holds.
+QString QuoteSqlIdentifier(const QString &name);

@@ -16,6 +16,8 @@ namespace {
 
 enum CellType : char { CellNull = 0, CellInteger = 1, CellReal = 2, CellText = 3 };
 
+RecordSet::KeptColumnsHook g_keptColumnsHook = nullptr;
+
 // "select <fields> from <table> [where ...] [order by ...]" over one table: the form whose rows
 // can be changed. The row id is read alongside so that Update can find the row again.
 const QRegularExpression &SingleTableSelect()
@@ -32,11 +34,6 @@ QString Unbracket(QString name)
     if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
         name = name.mid(1, name.size() - 2);
     return name;
-}
-
-QString QuoteIdentifier(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 // What a statement of the windows becomes: SQLite's form and, for a select over one table, the table
@@ -72,6 +69,11 @@ const StatementForm &FormOf(const QString &text)
 }
 
 } // namespace
+
+void RecordSet::SetKeptColumnsHook(KeptColumnsHook hook)
+{
+    g_keptColumnsHook = hook;
+}
 
 RecordSet::~RecordSet()
 {
@@ -139,8 +141,8 @@ bool RecordSet::Open(const QString &text, Kind kind)
     QString sql;
     if (kind == Kind::Table) {
         m_table = Unbracket(text.trimmed());
-        sql =
-            QStringLiteral("select _rowid_, * from ") + QuoteIdentifier(m_table) + QStringLiteral(" order by _rowid_");
+        sql = QStringLiteral("select _rowid_, * from ") + QuoteSqlIdentifier(m_table) +
+              QStringLiteral(" order by _rowid_");
         m_hasRowId = true;
     } else {
         const StatementForm &form = FormOf(text);
@@ -204,6 +206,14 @@ bool RecordSet::EnsureLoaded()
     BusyWaitScope busy;
     const int columns = sqlite3_column_count(m_stmt);
     const bool keepAll = m_kept.empty();
+    if (!keepAll && g_keptColumnsHook) {
+        std::vector<int> kept;
+        for (int c = 0; c < columns; ++c) {
+            if (m_kept[size_t(c)])
+                kept.push_back(c);
+        }
+        g_keptColumnsHook(m_stmt, kept);
+    }
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         m_rowStart.push_back(m_data.size());
@@ -571,21 +581,21 @@ bool RecordSet::Update()
     if (m_adding) {
         QStringList names, marks;
         for (int c : order) {
-            names << QuoteIdentifier(columns->names[c]);
+            names << QuoteSqlIdentifier(columns->names[c]);
             marks << QStringLiteral("?");
         }
         sql = names.isEmpty()
-                  ? QStringLiteral("insert into %1 default values").arg(QuoteIdentifier(m_table))
+                  ? QStringLiteral("insert into %1 default values").arg(QuoteSqlIdentifier(m_table))
                   : QStringLiteral("insert into %1 (%2) values (%3)")
-                        .arg(QuoteIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                        .arg(QuoteSqlIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else {
         if (order.isEmpty())
             return true;
         QStringList sets;
         for (int c : order)
-            sets << QuoteIdentifier(columns->names[c]) + QStringLiteral("=?");
+            sets << QuoteSqlIdentifier(columns->names[c]) + QStringLiteral("=?");
         sql = QStringLiteral("update %1 set %2 where _rowid_=?")
-                  .arg(QuoteIdentifier(m_table), sets.join(QLatin1Char(',')));
+                  .arg(QuoteSqlIdentifier(m_table), sets.join(QLatin1Char(',')));
     }
 
     BusyWaitScope busy;
@@ -636,7 +646,7 @@ bool RecordSet::DeleteAll()
         return Fail(m_lastError);
     BusyWaitScope busy;
     sqlite3_stmt *stmt = nullptr;
-    const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteIdentifier(m_table));
+    const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteSqlIdentifier(m_table));
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         m_db->TakeEngineError(QString());
         return Fail(m_db->LastError());

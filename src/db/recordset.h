@@ -66,6 +66,10 @@ public:
     // Before the first read: only these fields of the result are read from the file (and the row id);
     // a long list of a wide table then costs what its shown fields cost. Reading another field fails.
     void KeepOnly(const QStringList &fields);
+    // When set, told of every statement whose rows are read for some of their columns only, with those
+    // columns (the benchmark's bare side reads the same).
+    using KeptColumnsHook = void (*)(sqlite3_stmt *statement, const std::vector<int> &columns);
+    static void SetKeptColumnsHook(KeptColumnsHook hook);
 
 private:
     friend class Database;

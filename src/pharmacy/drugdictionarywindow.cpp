@@ -95,35 +95,27 @@ void DrugDictionaryWindow::OpenDatabase()
 void DrugDictionaryWindow::RefreshDrugList()
 {
     OpenDatabase();
-    QList<DrugRecord> drugs;
+    ListQuery list;
     QString error;
-    if (!ListDictionaryDrugs(m_db, m_search->Text(), &drugs, &error)) {
-        // Not "0 drugs found": the list and its count stay as they were.
+    if (!OpenDrugDictionaryList(m_db, m_search->Text(), &list, &error)) {
         MessageBox(QStringLiteral("无法读取药品字典。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
     }
-    const int count = int(drugs.size());
-    m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(count) + QStringLiteral(" 个品种"));
-    m_grid->SetRowCount(count + 1);
-    m_grid->SetColumnWidth(TradeNameColumn, count <= ShortListDrugs ? ShortListNameWidth : DrugColumns[1].width);
-    if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 3, Align::Left);
-        m_grid->SetAlignment(1, 5, count, 8, Align::Left);
-    }
-    for (int i = 1; i <= count; ++i) {
-        const DrugRecord &drug = drugs[i - 1];
-        m_grid->SetCell(i, 0, Convert::ToText(count - i + 1));
-        m_grid->SetCell(i, 1, drug.商品名);
-        m_grid->SetCell(i, 2, drug.通用名);
-        m_grid->SetCell(i, 3, drug.规格);
-        m_grid->SetCell(i, 4, drug.单位);
-        m_grid->SetCell(i, 5, drug.剂型);
-        m_grid->SetCell(i, 6, drug.生产厂家);
-        m_grid->SetCell(i, 7, drug.批准文号);
-        m_grid->SetCell(i, 8, drug.商品名简码);
-        m_grid->SetCell(i, DrugIdColumn, drug.药品ID);
-    }
+    using namespace 药品字典;
+    m_grid->SetColumnWidth(TradeNameColumn,
+                           list.FewerThan(ShortListDrugs + 1) ? ShortListNameWidth : DrugColumns[1].width);
+    // The count follows the list's first screen.
+    m_count->setText(QString());
+    m_grid->ShowList(
+        std::move(list),
+        {ListColumn::CountDown(), ListColumn::Field(商品名, Align::Left), ListColumn::Field(通用名, Align::Left),
+         ListColumn::Field(规格, Align::Left), ListColumn::Field(单位), ListColumn::Field(剂型, Align::Left),
+         ListColumn::Field(生产厂家, Align::Left), ListColumn::Field(批准文号, Align::Left),
+         ListColumn::Field(商品名简码, Align::Left), ListColumn::Empty(), ListColumn::Field(药品ID)},
+        [this](const ListTotals &totals) {
+            m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(totals.count) + QStringLiteral(" 个品种"));
+        });
 }
 
 void DrugDictionaryWindow::OnSearchClicked()

@@ -128,37 +128,28 @@ void StockWindow::SetupStockListHeader()
 
 void StockWindow::RefreshStockList()
 {
-    QList<StockRecord> rows;
+    ListQuery list;
     QString error;
-    if (!ListStock(m_db, m_search->Text(), Session().stockSortOrder, &rows, &error)) {
+    if (!OpenStockList(m_db, m_search->Text(), Session().stockSortOrder, &list, &error)) {
         MessageBox(QStringLiteral("库存记录读取失败。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
     }
-    const int count = int(rows.size());
-    m_grid->SetRowCount(count + 1);
-    m_grid->SetColumnWidth(MakerColumn, count < ShortListRows ? ShortListMakerWidth : StockColumns[MakerColumn].width);
-    if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 3, Align::Left);
-        m_grid->SetAlignment(1, MakerColumn, count, MakerColumn, Align::Left);
-    }
-    for (int i = 1; i <= count; ++i) {
-        const StockRecord &row = rows[i - 1];
-        m_grid->SetCell(i, 0, Convert::ToText(i));
-        m_grid->SetCell(i, TradeNameColumn, row.商品名);
-        m_grid->SetCell(i, 3, row.规格);
-        m_grid->SetCell(i, 4, row.处方单位);
-        m_grid->SetCell(i, 5, row.处方价);
-        m_grid->SetCell(i, 6, row.医改价);
-        m_grid->SetCell(i, 7, row.累计入库);
-        m_grid->SetCell(i, 8, row.累计出库);
-        m_grid->SetCell(i, 9, row.最新库存);
-        m_grid->SetCell(i, 10, row.报警量);
-        m_grid->SetCell(i, 11, row.修改时间);
-        m_grid->SetCell(i, MakerColumn, row.生产厂家);
-        m_grid->SetCell(i, DrugIdColumn, row.药品ID);
-    }
-    m_count->setText(QStringLiteral("共为您找到 ") + Convert::ToText(count) + QStringLiteral(" 条记录"));
+    using namespace 库存表;
+    m_grid->SetColumnWidth(MakerColumn,
+                           list.FewerThan(ShortListRows) ? ShortListMakerWidth : StockColumns[MakerColumn].width);
+    // The count follows the list's first screen.
+    m_count->setText(QString());
+    m_grid->ShowList(std::move(list),
+                     {ListColumn::CountUp(), ListColumn::Field(商品名, Align::Left), ListColumn::Empty(Align::Left),
+                      ListColumn::Field(规格, Align::Left), ListColumn::Field(处方单位), ListColumn::Field(处方价),
+                      ListColumn::Field(医改价), ListColumn::Field(累计入库), ListColumn::Field(累计出库),
+                      ListColumn::Field(最新库存), ListColumn::Field(报警量), ListColumn::Field(修改时间),
+                      ListColumn::Field(生产厂家, Align::Left), ListColumn::Field(药品ID)},
+                     [this](const ListTotals &totals) {
+                         m_count->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
+                                          QStringLiteral(" 条记录"));
+                     });
 }
 
 void StockWindow::OnSearchClicked()

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/listquery.h"
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
@@ -9,9 +10,15 @@
 
 namespace {
 
+// The four names joined, as every search of the dictionary matches them.
+QString FourNames()
+{
+    return QStringLiteral("商品名&通用名&商品名简码&通用名简码");
+}
+
 QString ByWords(const QString &words)
 {
-    return QStringLiteral("select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like ") +
+    return QStringLiteral("select * from 药品字典 where ") + FourNames() + QStringLiteral(" like ") +
            SqlLikePattern(words);
 }
 
@@ -59,9 +66,13 @@ bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *err
 
 } // namespace
 
-bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error)
+bool OpenDrugDictionaryList(Database &db, const QString &words, ListQuery *list, QString *error)
 {
-    return ReadDrugs(db, ByWords(words) + Tables::OrderByName(药品字典::商品名), drugs, error);
+    using namespace 药品字典;
+    return Tables::StartList(ListQuery(db, Table,
+                                       {商品名, 通用名, 规格, 单位, 剂型, 生产厂家, 批准文号, 商品名简码, 药品ID},
+                                       Tables::JoinedFieldsLike(FourNames(), words), Tables::ListOrderByName(商品名)),
+                             list, error);
 }
 
 bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error)

@@ -40,8 +40,11 @@ struct DrugRecord
     QString 批准文号;
 };
 
-// The drugs whose names or initials hold the words, sorted by trade name in pinyin order (the dictionary).
-[[nodiscard]] bool ListDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error);
+class ListQuery;
+
+// The dictionary's list, read a page at a time (its fields: 商品名, 通用名, 规格, 单位, 剂型, 生产厂家, 批准文号,
+// 商品名简码, 药品ID): the drugs whose four names joined hold the words, sorted by trade name in pinyin order.
+[[nodiscard]] bool OpenDrugDictionaryList(Database &db, const QString &words, ListQuery *list, QString *error);
 // The same drugs in table order (the stock-in's picker).
 [[nodiscard]] bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error);
 // The drug of this ID. *found tells whether there is one; an ID that is not a number fails.

@@ -74,6 +74,7 @@ bool LargestPatientId(Database &db, QString *id, QString *error)
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/listquery.h"
 #include "db/recordset.h"
 #include "text/text.h"
 
@@ -88,27 +89,29 @@ QString Blank(PatientValueBlank blank)
 
 } // namespace
 
-bool SearchPatientsByNameOrInitials(Database &db, const QString &text, PatientValueBlank blank,
-                                    QList<PatientRecord> *rows, QString *error)
+bool OpenPatientRegistryList(Database &db, bool search, const QString &nameOrInitials, const QString &sex,
+                             const QString &schemeNumber, ListQuery *list, QString *error)
 {
-    return ReadPatients(
-        db, QStringLiteral("select * from 患者资料库 where 姓名&拼音简码 like") + Blank(blank) + SqlLikePattern(text),
-        rows, error);
+    using namespace 患者资料库;
+    QStringList conditions;
+    if (search) {
+        conditions << Tables::JoinedFieldsLike(姓名 + QLatin1Char('&') + 拼音简码, nameOrInitials)
+                   << 性别 + QStringLiteral(" like ") + SqlLikePattern(sex)
+                   << 参合证号 + QStringLiteral(" like ") + SqlLikePattern(schemeNumber);
+        conditions.removeAll(QString());
+    }
+    return Tables::StartList(ListQuery(db, Table,
+                                       {姓名, 性别, 年龄, 家庭住址, 参合证号, 电话, 身份证号, 拼音简码, 备注, ID},
+                                       conditions.join(QStringLiteral(" and "))),
+                             list, error);
 }
 
-bool ListAllPatients(Database &db, QList<PatientRecord> *rows, QString *error)
+bool OpenPatientPickerList(Database &db, const QString &text, ListQuery *list, QString *error)
 {
-    return ReadPatients(db, QStringLiteral("select * from 患者资料库 "), rows, error);
-}
-
-bool SearchPatientRegistry(Database &db, const QString &nameOrInitials, const QString &sex, const QString &schemeNumber,
-                           QList<PatientRecord> *rows, QString *error)
-{
-    return ReadPatients(db,
-                        QStringLiteral("select * from 患者资料库 where 姓名&拼音简码 like") +
-                            SqlLikePattern(nameOrInitials) + QStringLiteral("and 性别 like") + SqlLikePattern(sex) +
-                            QStringLiteral(" and 参合证号 like ") + SqlLikePattern(schemeNumber),
-                        rows, error);
+    using namespace 患者资料库;
+    return Tables::StartList(ListQuery(db, Table, {ID, 姓名, 性别, 年龄, 家庭住址, 参合证号, 电话},
+                                       Tables::JoinedFieldsLike(姓名 + QLatin1Char('&') + 拼音简码, text)),
+                             list, error);
 }
 
 bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error)

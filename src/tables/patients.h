@@ -56,15 +56,18 @@ struct PatientRecord
 // each keeps its own spelling.
 enum class PatientValueBlank { None, One };
 
-// "select * from 患者资料库 where 姓名&拼音简码 like" + pattern: the patients whose name and initials, joined,
-// contain the words of the text (an empty text finds every patient), in table order.
-[[nodiscard]] bool SearchPatientsByNameOrInitials(Database &db, const QString &text, PatientValueBlank blank,
-                                                  QList<PatientRecord> *rows, QString *error);
-// Every patient, in table order.
-[[nodiscard]] bool ListAllPatients(Database &db, QList<PatientRecord> *rows, QString *error);
-// The registry's search: name or initials, sex and scheme number must all match their patterns.
-[[nodiscard]] bool SearchPatientRegistry(Database &db, const QString &nameOrInitials, const QString &sex,
-                                         const QString &schemeNumber, QList<PatientRecord> *rows, QString *error);
+class ListQuery;
+
+// The registry's list, read a page at a time in table order (its fields: 姓名, 性别, 年龄, 家庭住址, 参合证号,
+// 电话, 身份证号, 拼音简码, 备注, ID): every patient, or with `search` those whose name and initials joined,
+// sex and scheme number all match their texts (a blank stands for any run of characters, an empty text for
+// any text; a patient without a sex or scheme number matches no pattern of them).
+[[nodiscard]] bool OpenPatientRegistryList(Database &db, bool search, const QString &nameOrInitials, const QString &sex,
+                                           const QString &schemeNumber, ListQuery *list, QString *error);
+// The picker's list, read a page at a time in table order (its fields: ID, 姓名, 性别, 年龄, 家庭住址, 参合证号,
+// 电话): the patients whose name and initials joined contain the words of the text; every patient for an
+// empty text.
+[[nodiscard]] bool OpenPatientPickerList(Database &db, const QString &text, ListQuery *list, QString *error);
 // The patient of the ID; *found is false when there is none (or the ID is not a number).
 [[nodiscard]] bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
 // Deletes the patient's row only; the patient's visits stay.

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/listquery.h"
 #include "db/recordset.h"
 #include "tables/tablesupport.h"
 #include "text/text.h"
@@ -41,13 +42,14 @@ QString SelectSchemeMemberById(const QString &id)
 
 } // namespace
 
-bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members, QString *error)
+bool OpenSchemeRosterList(Database &db, const QString &search, ListQuery *list, QString *error)
 {
-    // The two blanks before the pattern are the statement's own.
-    const QString sql = QStringLiteral("select * from %1 where %2&%3&%4 like  ")
-                            .arg(参合::Table, 参合::姓名, 参合::拼音简码, 参合::参合证号) +
-                        SqlLikePattern(search) + Tables::OrderByName(参合::姓名);
-    return Tables::ReadRecords(db, sql, ReadSchemeMember, members, error);
+    using namespace 参合;
+    return Tables::StartList(
+        ListQuery(db, Table, {姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号, 拼音简码, ID},
+                  Tables::JoinedFieldsLike(QStringList{姓名, 拼音简码, 参合证号}.join(QLatin1Char('&')), search),
+                  Tables::ListOrderByName(姓名)),
+        list, error);
 }
 
 bool DeleteSchemeMember(Database &db, const QString &id, QString *error)

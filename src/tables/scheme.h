@@ -38,10 +38,13 @@ struct SchemeMemberRecord
     QString 添加时间;
 };
 
-// The members whose name, search code and card number joined contain the search text (every blank of it
-// standing for any run of characters), sorted by name. An empty search lists every member.
-[[nodiscard]] bool ListSchemeMembers(Database &db, const QString &search, QList<SchemeMemberRecord> *members,
-                                     QString *error);
+class ListQuery;
+
+// The roster's list, read a page at a time (its fields: 姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号,
+// 拼音简码, ID): the members whose name, search code and card number joined contain the search text (every
+// blank of it standing for any run of characters), sorted by name in pinyin order. An empty search lists
+// every member.
+[[nodiscard]] bool OpenSchemeRosterList(Database &db, const QString &search, ListQuery *list, QString *error);
 // Deletes the member with this ID; deleting one that is no longer there succeeds and deletes nothing.
 [[nodiscard]] bool DeleteSchemeMember(Database &db, const QString &id, QString *error);
 // The number the next member is likely to get: the last member's ID in table order + 1, 1 for an empty

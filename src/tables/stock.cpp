@@ -1,6 +1,7 @@
 #include "tables/stock.h"
 
 #include "db/database.h"
+#include "db/listquery.h"
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
@@ -77,24 +78,28 @@ bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *e
 
 // The stock list, the stock item editor and the low-stock alert.
 
-bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows, QString *error)
+bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery *list, QString *error)
 {
-    QString order;
+    using namespace 库存表;
+    ListOrder order;
+    order.descending = true;
     switch (sortOrder) {
     case StockSortOrder::ByTotalIn:
-        order = QStringLiteral("order by 累计入库 desc");
+        order.key = 累计入库;
         break;
     case StockSortOrder::ByTotalOut:
-        order = QStringLiteral("order by 累计出库 desc");
+        order.key = 累计出库;
         break;
     default:
-        order = QStringLiteral("order by 修改时间 desc");
+        order.key = 修改时间;
         break;
     }
-    return ReadStockRows(db,
-                         QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                             SqlLikePattern(search) + order,
-                         rows, error);
+    return Tables::StartList(
+        ListQuery(
+            db, Table,
+            {商品名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库, 最新库存, 报警量, 修改时间, 生产厂家, 药品ID},
+            Tables::JoinedFieldsLike(QStringLiteral("商品名&通用名&商品名简码&通用名简码"), search), order),
+        list, error);
 }
 
 bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error)

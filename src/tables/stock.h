@@ -72,10 +72,13 @@ constexpr int ByTotalOut = 2;
 constexpr int ByLastUse = 3;
 } // namespace StockSortOrder
 
-// The stock rows whose four joined names match the search (blanks as wildcards), newest, most stocked in
-// or most issued first by the sort order. False, with the reason, when the rows could not be read.
-[[nodiscard]] bool ListStock(Database &db, const QString &search, int sortOrder, QList<StockRecord> *rows,
-                             QString *error);
+class ListQuery;
+
+// The stock list, read a page at a time (its fields: 商品名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库,
+// 最新库存, 报警量, 修改时间, 生产厂家, 药品ID): the rows whose four joined names match the search (blanks as
+// wildcards), newest, most stocked in or most issued first by the sort order; rows of equal keys in table
+// order. False, with the reason, when the first page could not be read.
+[[nodiscard]] bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery *list, QString *error);
 // The stock row of the drug; *found is false (and the row empty) when there is none.
 [[nodiscard]] bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error);
 // Stores the edited fields of the drug's row: 最新库存, 累计出库, 处方单位, 处方价, 医改价, 报警量, as texts

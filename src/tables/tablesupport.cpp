@@ -2,6 +2,7 @@
 
 #include "db/collation.h"
 #include "db/database.h"
+#include "text/text.h"
 
 namespace Tables {
 
@@ -43,6 +44,28 @@ bool OpenAndRead(RecordSet &rs, Database &db, const QString &text, QString *erro
 QString OrderByName(const QString &field)
 {
     return QStringLiteral(" order by ") + field + QStringLiteral(" collate ") + ChineseCollationName;
+}
+
+ListOrder ListOrderByName(const QString &field)
+{
+    ListOrder order;
+    order.key = field;
+    order.collation = QString::fromLatin1(ChineseCollationName);
+    return order;
+}
+
+QString JoinedFieldsLike(const QString &joined, const QString &text)
+{
+    const QString pattern = SqlLikePattern(text);
+    if (QStringView(pattern).mid(1, pattern.size() - 2).count(QLatin1Char('%')) == pattern.size() - 2)
+        return QString();
+    return joined + QStringLiteral(" like ") + pattern;
+}
+
+bool StartList(ListQuery query, ListQuery *list, QString *error)
+{
+    *list = std::move(query);
+    return list->Start(error);
 }
 
 } // namespace Tables

@@ -2,6 +2,7 @@
 
 // What every table's functions share: running a statement and reading its rows, with the reason kept.
 
+#include "db/listquery.h"
 #include "db/recordset.h"
 
 #include <QString>
@@ -61,5 +62,14 @@ template <class Record, class Read>
 
 // The order clause of a list sorted by a name as a Chinese reader expects (pinyin order).
 QString OrderByName(const QString &field);
+// The same order for a list read a page at a time: the name in pinyin order, equal names in table order.
+ListOrder ListOrderByName(const QString &field);
+
+// The condition of a search of fields joined with & ("姓名&拼音简码") for the words of `text`; empty when it
+// holds every row: the joined text is never NULL and a pattern of % alone matches any text.
+QString JoinedFieldsLike(const QString &joined, const QString &text);
+
+// `query` as *list, with its first page read. False, with the reason, when it cannot be read.
+[[nodiscard]] bool StartList(ListQuery query, ListQuery *list, QString *error);
 
 } // namespace Tables

@@ -2,6 +2,7 @@
 
 #include "ui/colour.h"
 #include "ui/controls.h"
+#include "ui/messagebox.h"
 #include "ui/printing.h"
 
 #include <QEvent>
@@ -122,11 +123,28 @@ Grid::Grid(const QString &name, QWidget *parent)
     connect(m_model, &GridModel::rowHeightChanged, this, &Grid::ApplyRowHeight);
     connect(m_model, &GridModel::columnWidthChanged, this, &Grid::ApplyColumnWidth);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_cursorRow >= RowCount())
-            m_cursorRow = RowCount() - 1;
+        // A list keeps the cursor on a row it has not read yet; ShowList settles it.
+        if (!m_model->HasList() && m_cursorRow >= m_model->rowCount())
+            m_cursorRow = m_model->rowCount() - 1;
         ApplyLayout();
-        SyncViewsToCursor();
+        if (m_cursorRow < m_model->rowCount())
+            SyncViewsToCursor();
     });
+    // Rows a list loses when its last rows are read (deleted meanwhile) take the cursor with them.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_cursorRow >= m_model->rowCount()) {
+            m_cursorRow = m_model->rowCount() - 1;
+            SyncViewsToCursor();
+            emit cursorMoved(m_cursorRow);
+        }
+    });
+    connect(m_model, &GridModel::listReadFailed, this, [](const QString &reason) {
+        MessageBox(QStringLiteral("列表未能读完：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    });
+    m_totalsTimer.setSingleShot(true);
+    m_totalsTimer.setInterval(200);
+    connect(&m_totalsTimer, &QTimer::timeout, this, &Grid::CompleteList);
+    m_body->viewport()->installEventFilter(this);
     ApplyLayout();
 }
 
@@ -195,10 +213,41 @@ void Grid::InsertRows(int at, int count)
     m_model->InsertRows(at, count);
 }
 
+void Grid::ShowList(ListQuery list, const QList<ListColumn> &columns, ListTotalsHandler onTotals)
+{
+    m_model->ShowList(std::move(list), columns, std::move(onTotals));
+    KeepCursorInRows();
+    m_totalsAfterPaint = !m_model->ListComplete();
+    if (m_totalsAfterPaint)
+        m_totalsTimer.start();
+    else
+        m_totalsTimer.stop();
+}
+
+void Grid::CompleteList()
+{
+    m_totalsAfterPaint = false;
+    m_totalsTimer.stop();
+    m_model->CompleteList();
+}
+
+// After the rows changed under it, the cursor stays on its row if the list has one, else on the last row
+// (silently, as after a refill).
+void Grid::KeepCursorInRows()
+{
+    if (m_cursorRow < m_model->rowCount())
+        return;
+    if (!m_model->HasRow(m_cursorRow))
+        m_cursorRow = m_model->RowCount() - 1;
+    m_model->SyncViewRows();
+    SyncViewsToCursor();
+}
+
 void Grid::SetCursor(int row, int col)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || !m_model->HasRow(row))
         return;
+    m_model->SyncViewRows();
     m_cursorRow = row;
     m_cursorCol = qBound(0, col, qMax(0, ColumnCount() - 1));
     SyncViewsToCursor();
@@ -311,6 +360,11 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == m_body->viewport() || watched == m_heading->viewport()))
         m_rowBeforePress = m_cursorRow;
+    // The list's first frame is on its way: its totals are read after it, not before.
+    if (m_totalsAfterPaint && watched == m_body->viewport() && event->type() == QEvent::Paint) {
+        m_totalsAfterPaint = false;
+        QMetaObject::invokeMethod(this, &Grid::CompleteList, Qt::QueuedConnection);
+    }
     // The heading rows leave room for the list's scroll bar, so that their columns stay above the list's.
     if (watched == m_body->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         m_heading->SetRightMargin(event->type() == QEvent::Show ? m_body->verticalScrollBar()->sizeHint().width() : 0);
@@ -342,5 +396,7 @@ bool Grid::PrintToPdf(const QString &path)
 
 bool Grid::PaintPages(QPrinter *printer) const
 {
+    // A list hands every row to the printer.
+    m_model->FetchAll();
     return PaintGrid(*m_model, printer);
 }

@@ -3,6 +3,7 @@
 #include "ui/gridmodel.h"
 
 #include <QFrame>
+#include <QTimer>
 
 class QPrinter;
 
@@ -17,6 +18,9 @@ class GridView;
 
 // The grid control of every list and printout: cells as text, row 0 the heading row. Its heading rows
 // (row 0, or more after SetFixedRows) stay in view while the rows under them scroll.
+//
+// A long list is shown with ShowList: its first screen without reading the rest, its count and sums read
+// after the first frame (or at once when something needs them: RowCount, a CountDown cell, printing).
 //
 // The cursor is a row and a column; CursorRow() is -1 while there is none. cursorMoved is emitted when the
 // user moves the cursor to another row and at every SetCursor call. A cursor that falls off the end is
@@ -33,6 +37,9 @@ public:
 
     // Row count including the heading row: 1 means no data.
     int RowCount() const { return m_model->RowCount(); }
+    // True when the row is one of the grid's; a list is not counted for it unless the row lies past the
+    // rows known.
+    bool HasRow(int row) const { return m_model->HasRow(row); }
     void SetRowCount(int rows);
     int ColumnCount() const { return m_model->ColumnCount(); }
     void SetColumnCount(int columns);
@@ -64,6 +71,14 @@ public:
 
     void DeleteRow(int row);
     void InsertRows(int at, int count = 1);
+
+    // Shows a long list in the rows under the heading rows (see GridModel::ShowList). Its totals are read
+    // after the grid's next frame; `onTotals` receives them.
+    void ShowList(ListQuery list, const QList<ListColumn> &columns, ListTotalsHandler onTotals = {});
+    // True once the list's totals are read (or when no list is shown).
+    bool ListComplete() const { return m_model->ListComplete(); }
+    // Reads the list's totals now, if they are not read yet.
+    void CompleteList();
 
     // The grid as laid out, painted as text: visible columns at their widths, fonts, merges, row heights;
     // pages break between rows and repeat the heading rows. The job is named docName, or after the window's
@@ -97,6 +112,7 @@ private:
     void ApplySpans();
     void SyncViewsToCursor();
     void CursorFromView(int row, int col);
+    void KeepCursorInRows();
 
     GridModel *m_model;
     GridSection *m_headingRows;
@@ -107,6 +123,9 @@ private:
     int m_cursorCol = -1;
     int m_rowBeforePress = -1;
     bool m_syncing = false;
+    // The list's totals are read once the rows are painted, or after this timer when nothing paints.
+    bool m_totalsAfterPaint = false;
+    QTimer m_totalsTimer;
 };
 
 // Draws the grid's pages on a printer; false when painting could not start.

@@ -29,11 +29,9 @@ void MoveDown(CellRange &r, int count)
 
 } // namespace
 
-GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : RowCount();
+    return parent.isValid() ? 0 : m_viewRows;
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -50,7 +48,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return CellText(row, col);
+        // Painting reads the rows it shows, but does not wait for the list's count.
+        return m_list ? ListCellText(row, col, false) : CellText(row, col);
     case Qt::TextAlignmentRole:
         return int(QtAlignment(row, col));
     case Qt::FontRole: {
@@ -76,10 +75,15 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 void GridModel::SetRowCount(int rows)
 {
     rows = qMax(0, rows);
-    if (rows == RowCount())
+    // A list cut back to its heading rows goes unread; one kept in part becomes the grid's own rows.
+    if (rows > ListFirstRow())
+        DetachList();
+    if (rows == int(m_rows.size()) && rows == m_viewRows && !m_list)
         return;
     beginResetModel();
+    DropList();
     m_rows.resize(size_t(rows));
+    m_viewRows = rows;
     m_rows.shrink_to_fit();
     if (m_lastWrittenRow >= rows)
         m_lastWrittenRow = -1;
@@ -92,6 +96,7 @@ void GridModel::SetColumnCount(int columns)
     columns = qMax(0, columns);
     if (columns == m_columns)
         return;
+    DetachList();
     beginResetModel();
     if (columns < m_columns) {
         // Cut the texts of dropped columns, so that they do not come back when the grid widens again.
@@ -116,6 +121,7 @@ void GridModel::SetFixedRows(int rows)
     rows = qMax(0, rows);
     if (rows == m_fixedRows)
         return;
+    DetachList();
     beginResetModel();
     m_fixedRows = rows;
     endResetModel();
@@ -124,7 +130,16 @@ void GridModel::SetFixedRows(int rows)
 
 QString GridModel::CellText(int row, int col) const
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_columns)
+    if (row < 0 || col < 0 || col >= m_columns)
+        return {};
+    if (row >= ListFirstRow())
+        return ListCellText(row, col, true);
+    return StoredCell(row, col);
+}
+
+QString GridModel::StoredCell(int row, int col) const
+{
+    if (row >= int(m_rows.size()))
         return {};
     const QString &s = m_rows[size_t(row)];
     const qsizetype start = CellStart(s, col);
@@ -136,7 +151,11 @@ QString GridModel::CellText(int row, int col) const
 
 void GridModel::SetCell(int row, int col, const QString &text)
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= m_columns)
+    if (row < 0 || col < 0 || col >= m_columns || !HasRow(row))
+        return;
+    if (m_list)
+        FetchTo(row);
+    if (row >= int(m_rows.size()))
         return;
     if (row != m_lastWrittenRow) {
         // A fill writes row after row: give back the slack of the row just finished, unless it is small, and
@@ -185,7 +204,11 @@ void GridModel::SetCell(int row, int col, const QString &text)
 
 void GridModel::SetRow(int row, const QStringList &cells)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || !HasRow(row))
+        return;
+    if (m_list)
+        FetchTo(row);
+    if (row >= int(m_rows.size()))
         return;
     const int count = qMin(int(cells.size()), m_columns);
     qsizetype length = count > 0 ? count - 1 : 0;
@@ -215,17 +238,19 @@ void GridModel::NoteCellsChanged()
     m_changeQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_changeQueued = false;
-        if (RowCount() > 0 && m_columns > 0)
-            emit dataChanged(index(0, 0), index(RowCount() - 1, m_columns - 1));
+        if (m_viewRows > 0 && m_columns > 0)
+            emit dataChanged(index(0, 0), index(m_viewRows - 1, m_columns - 1));
     });
 }
 
 void GridModel::InsertRows(int at, int count)
 {
-    if (count <= 0 || at < 0 || at > RowCount())
+    DetachList();
+    if (count <= 0 || at < 0 || at > int(m_rows.size()))
         return;
     beginResetModel();
     m_rows.insert(m_rows.begin() + at, size_t(count), QString());
+    m_viewRows = int(m_rows.size());
     m_lastWrittenRow = -1;
     // Inserted rows carry no format: split the ranges that run across the new rows.
     for (auto &list : m_formats) {
@@ -265,10 +290,12 @@ void GridModel::InsertRows(int at, int count)
 
 void GridModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= RowCount())
+    DetachList();
+    if (row < 0 || row >= int(m_rows.size()))
         return;
     beginResetModel();
     m_rows.erase(m_rows.begin() + row);
+    m_viewRows = int(m_rows.size());
     m_lastWrittenRow = -1;
     auto shrink = [row](CellRange &r) {
         if (r.top > row) {
@@ -306,7 +333,7 @@ bool GridModel::Clip(CellRange &r) const
         std::swap(r.left, r.right);
     r.top = qMax(0, r.top);
     r.left = qMax(0, r.left);
-    r.bottom = qMin(RowCount() - 1, r.bottom);
+    r.bottom = qMin(KnownRowCount() - 1, r.bottom);
     r.right = qMin(m_columns - 1, r.right);
     return r.top <= r.bottom && r.left <= r.right;
 }
@@ -322,7 +349,7 @@ void GridModel::ClipAllToSize()
             merges.append(m);
     }
     m_merges.swap(merges);
-    m_rowHeights.erase(m_rowHeights.lower_bound(RowCount()), m_rowHeights.end());
+    m_rowHeights.erase(m_rowHeights.lower_bound(KnownRowCount()), m_rowHeights.end());
 }
 
 void GridModel::AddFormat(FormatKind kind, CellRange range, int value)
@@ -358,7 +385,7 @@ bool GridModel::FindFormat(FormatKind kind, int row, int col, int &value) const
             return true;
         }
     }
-    return false;
+    return ListFormat(kind, row, col, value);
 }
 
 void GridModel::SetFontSize(CellRange range, int points)
@@ -442,7 +469,7 @@ void GridModel::SetBaseFont(const QFont &font)
 
 void GridModel::SetRowHeight(int row, int px)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || !HasRow(row))
         return;
     m_rowHeights[row] = qMax(0, px);
     emit rowHeightChanged(row);
@@ -493,6 +520,20 @@ GridSection::GridSection(GridModel *source, bool headingRows, QObject *parent)
 {
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    // A list's rows come and go at its end, under the heading rows.
+    if (!headingRows) {
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int from, int to) {
+                    const int fixed = m_source->FixedRows();
+                    beginInsertRows(QModelIndex(), from - fixed, to - fixed);
+                });
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int from, int to) {
+            const int fixed = m_source->FixedRows();
+            beginRemoveRows(QModelIndex(), from - fixed, to - fixed);
+        });
+        connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    }
     connect(source, &QAbstractItemModel::dataChanged, this, [this] {
         if (rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -503,8 +544,8 @@ int GridSection::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    const int fixed = qMin(m_source->FixedRows(), m_source->RowCount());
-    return m_heading ? fixed : m_source->RowCount() - fixed;
+    const int fixed = qMin(m_source->FixedRows(), m_source->rowCount());
+    return m_heading ? fixed : m_source->rowCount() - fixed;
 }
 
 int GridSection::columnCount(const QModelIndex &parent) const

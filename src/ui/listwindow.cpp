@@ -6,7 +6,7 @@
 int CursorDataRow(const Grid *list)
 {
     const int row = list->CursorRow();
-    return row > 0 && row < list->RowCount() ? row : 0;
+    return row > 0 && list->HasRow(row) ? row : 0;
 }
 
 bool CopyCursorCell(const Grid *list, int column, EditBox *box)

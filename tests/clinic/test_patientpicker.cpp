@@ -3,6 +3,7 @@
 #include "clinic/patientformwindow.h"
 #include "clinic/patientpickerwindow.h"
 #include "receptionfixture.h"
+#include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/testmain.h"
 
@@ -43,6 +44,7 @@ private slots:
     void headingRowSelectsNobody();
     void oddTextsAndValues();
     void failingDeleteSaysWhy();
+    void longListAsItsStatement();
 };
 
 void PatientPickerTest::openedFromReception_data()
@@ -397,6 +399,37 @@ void PatientPickerTest::failingDeleteSaysWhy()
     QVERIFY(f.answers.Last().text.contains(QStringLiteral("disk says no")));
     QVERIFY(!f.answers.Texts().contains(QStringLiteral("操作成功，患者资料已删除！")));
     QCOMPARE(f.db.Count(QStringLiteral("患者资料库")), 1);
+}
+
+// Thousands of patients, hundreds of them found: the rows of the statement in table order, numbered from 1,
+// the name column narrowed; scrolled to the end; a namesake registered by another window after the count.
+void PatientPickerTest::longListAsItsStatement()
+{
+    ReceptionFixture f;
+    GeneratePatients(f.db, 3000);
+    const QStringList fields = {"姓名", "性别", "年龄", "家庭住址", "参合证号", "ID", "电话"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7};
+    OpenPicker(f, QStringLiteral("张"), [&](PatientPickerWindow *p) {
+        Grid *list = GridOf(p, "高级表格1");
+        QTRY_VERIFY(list->ListComplete());
+        const QList<QStringList> found = StatementRows(
+            f.db.Db(), "select * from 患者资料库 where 姓名&拼音简码 like" + SqlLikePattern("张"), fields);
+        QVERIFY(found.size() > ListQuery::FirstPageRows);
+        QCOMPARE(list->ColumnWidth(1), 70);
+        QCOMPARE(GridRows(list, columns), found);
+        QCOMPARE(list->CellText(1, 0), QStringLiteral("1"));
+        QCOMPARE(list->CellText(found.size(), 0), QString::number(found.size()));
+        QCOMPARE(LastRowShown(list, 6), found.last()[5]);
+        QCOMPARE(p->selectedPatientId(), found.first()[5]);
+
+        BoxOf(p, "编辑框1")->SetText(QString());
+        Click(p, "按钮1");
+        list->CompleteList();
+        const QString id = f.AddPatient(QStringLiteral("张新来"));
+        QCOMPARE(list->RowCount(), 3001);
+        QCOMPARE(list->CellText(3001, 6), id);
+        QCOMPARE(list->CellText(3001, 0), QStringLiteral("3001"));
+    });
 }
 
 QST_TEST_MAIN(PatientPickerTest)

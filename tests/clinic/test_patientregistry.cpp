@@ -3,6 +3,7 @@
 #include "clinic/patientformwindow.h"
 #include "clinic/patientregistrywindow.h"
 #include "receptionfixture.h"
+#include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
@@ -45,6 +46,7 @@ private slots:
     void deleteNeedsAPatientUnderTheCursor();
     void failingDeleteSaysWhy();
     void printsTheList();
+    void longListAsItsStatement();
 };
 
 void PatientRegistryTest::widthsAndCount_data()
@@ -263,6 +265,63 @@ void PatientRegistryTest::printsTheList()
         QVERIFY(!text.contains(QStringLiteral("张梅")));
         QVERIFY(text.contains(QStringLiteral("家庭住址")));
     }
+}
+
+// Thousands of patients: the rows and their order are those of the statements, the numbers count down from the
+// count, the last column narrows, the count follows the first screen; scrolled to its end, printed whole, and
+// with a patient registered by another window after the count.
+void PatientRegistryTest::longListAsItsStatement()
+{
+    constexpr int patients = 3000;
+    ReceptionFixture f;
+    GeneratePatients(f.db, patients);
+    const QStringList fields = {"姓名", "性别",     "年龄",     "家庭住址", "参合证号",
+                                "电话", "身份证号", "拼音简码", "备注",     "ID"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    PrintCapture capture;
+    OpenRegistry(f, [&](PatientRegistryWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QLabel *count = LabelOf(w, "透明标签5");
+        QTRY_COMPARE(count->text(), QStringLiteral("共为您找到 3000 条记录"));
+        QCOMPARE(list->ColumnWidth(9), 111);
+        const QList<QStringList> all = StatementRows(f.db.Db(), "select * from 患者资料库 ", fields);
+        QCOMPARE(all.size(), patients);
+        QCOMPARE(GridRows(list, columns), all);
+        QCOMPARE(list->CellText(1, 0), QStringLiteral("3000"));
+        QCOMPARE(list->CellText(patients, 0), QStringLiteral("1"));
+        QCOMPARE(LastRowShown(list, 10), all.last()[9]);
+
+        BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("张"));
+        BoxOf(w, "编辑框性别")->SetText(QStringLiteral("女"));
+        Click(w, "按钮查找");
+        const QList<QStringList> found =
+            StatementRows(f.db.Db(),
+                          "select * from 患者资料库 where 姓名&拼音简码 like" + SqlLikePattern("张") + "and 性别 like" +
+                              SqlLikePattern("女") + " and 参合证号 like " + SqlLikePattern(""),
+                          fields);
+        QVERIFY(found.size() > ListQuery::FirstPageRows);
+        QCOMPARE(GridRows(list, columns), found);
+        QTRY_COMPARE(count->text(), QStringLiteral("共为您找到 %1 条记录").arg(found.size()));
+        QCOMPARE(list->CellText(1, 0), QString::number(found.size()));
+
+        // Printed whole, in the list's order.
+        Click(w, "按钮4");
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(found.first()[5]) < printed.indexOf(found.last()[5]));
+        QVERIFY(printed.indexOf(found.first()[5]) > 0);
+
+        // Counted, then a patient registered elsewhere: listed last once the list reads that far.
+        Click(w, "按钮全部");
+        list->CompleteList();
+        QCOMPARE(count->text(), QStringLiteral("共为您找到 3000 条记录"));
+        const QString id = f.AddPatient(QStringLiteral("新来的"));
+        QCOMPARE(list->CellText(patients + 1, 1), QStringLiteral("新来的"));
+        QCOMPARE(list->CellText(patients + 1, 10), id);
+        QTRY_COMPARE(count->text(), QStringLiteral("共为您找到 3001 条记录"));
+        QCOMPARE(list->CellText(1, 0), QStringLiteral("3001"));
+        QCOMPARE(list->CellText(patients + 1, 0), QStringLiteral("1"));
+    });
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(PatientRegistryTest)

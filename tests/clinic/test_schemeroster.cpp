@@ -4,6 +4,7 @@
 #include "clinic/schemerosterwindow.h"
 #include "layoutcheck.h"
 #include "receptionfixture.h"
+#include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
@@ -50,6 +51,7 @@ private slots:
     void modifyKeepsAnOddSex();
     void failedSavesKeepTheForm();
     void printsTheList();
+    void longListAsItsStatement();
 };
 
 void SchemeRosterTest::listSortedAndSearched()
@@ -350,6 +352,54 @@ void SchemeRosterTest::printsTheList()
     const QString printed = capture.LastText();
     QVERIFY2(printed.contains(QStringLiteral("白雪")) && !printed.contains(QStringLiteral("安小明")),
              qPrintable(printed));
+}
+
+// Thousands of members with shared names, names without pinyin order by character code, and no names: the
+// rows in the order of the statement, counted down, the entry time narrowed; scrolled to the end, printed
+// whole, and a member added by another window after the count.
+void SchemeRosterTest::longListAsItsStatement()
+{
+    constexpr int members = 3000;
+    ReceptionFixture f;
+    GenerateSchemeMembers(f.db, members);
+    const QStringList fields = {"姓名",     "性别",     "年龄",     "参合证号", "家庭住址",
+                                "添加时间", "身份证号", "拼音简码", "ID"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    auto statement = [](const QString &search) {
+        return "select * from 参合 where 姓名&拼音简码&参合证号 like  " + SqlLikePattern(search) +
+               "order by 姓名 collate CHINESE";
+    };
+    PrintCapture capture;
+    f.runner.ThenAs<SchemeRosterWindow>([&](SchemeRosterWindow *w) {
+        Grid *grid = GridOf(w, "高级表格1");
+        QTRY_VERIFY(grid->ListComplete());
+        QCOMPARE(grid->ColumnWidth(6), 143);
+        const QList<QStringList> all = StatementRows(f.db.Db(), statement(QString()), fields);
+        QCOMPARE(all.size(), members);
+        QCOMPARE(GridRows(grid, columns), all);
+        QCOMPARE(ColumnTexts(grid, 0).first(), QStringLiteral("3000"));
+        QCOMPARE(grid->CellText(members, 0), QStringLiteral("1"));
+        QCOMPARE(LastRowShown(grid, 9), all.last()[8]);
+
+        Search(w, QStringLiteral("王 NH-1"));
+        const QList<QStringList> found = StatementRows(f.db.Db(), statement(QStringLiteral("王 NH-1")), fields);
+        QVERIFY(found.size() > ListQuery::FirstPageRows);
+        QCOMPARE(GridRows(grid, columns), found);
+        QCOMPARE(grid->CellText(1, 0), QString::number(found.size()));
+        Click(w, "按钮打印");
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(found.first()[3]) >= 0);
+        QVERIFY(printed.indexOf(found.first()[3]) < printed.indexOf(found.last()[3]));
+
+        // 邹 zōu sorts after every generated name.
+        Search(w, QString());
+        grid->CompleteList();
+        AddMember(f, QStringLiteral("邹末"), QStringLiteral("NH-末"));
+        QCOMPARE(grid->CellText(members + 1, 1), QStringLiteral("邹末"));
+        QCOMPARE(grid->CellText(1, 0), QStringLiteral("3001"));
+    });
+    Window::Load<SchemeRosterWindow>();
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(SchemeRosterTest)

@@ -6,9 +6,11 @@
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/drugformwindow.h"
 #include "support/answerer.h"
+#include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
+#include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 
@@ -53,6 +55,7 @@ private slots:
     void modifyAndDeleteNeedASelectedRow();
     void printPreviewShowsTheList();
     void unreadableListKeepsItsRowsAndCount();
+    void longListAsItsStatement();
 };
 
 void TestDrugDictionary::search_data()
@@ -347,6 +350,51 @@ void TestDrugDictionary::printPreviewShowsTheList()
     QCOMPARE(capture.Names(), QStringList(2, "药品字典"));
     const QString text = capture.LastText();
     QVERIFY2(text.contains(QStringLiteral("芬必得")) && text.contains(QStringLiteral("药品商品名")), qPrintable(text));
+}
+
+// Thousands of drugs, many sharing a trade name, some without one: the rows of the statement in its order,
+// counted down, the name column narrowed, the count after the first screen; scrolled to the end, printed
+// whole, and a drug added by another window after the count.
+void TestDrugDictionary::longListAsItsStatement()
+{
+    constexpr int drugs = 3000;
+    DatabaseFixture db;
+    GenerateDrugs(db, drugs);
+    const QStringList fields = {"商品名",   "通用名",   "规格",       "单位",  "剂型",
+                                "生产厂家", "批准文号", "商品名简码", "药品ID"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 10};
+    PrintCapture capture;
+    ModalRunner runner;
+    runner.ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
+        Grid *grid = w->DrugList();
+        QLabel *count = FindControl<QLabel>(w, QStringLiteral("透明标签3"));
+        QTRY_COMPARE(count->text(), QStringLiteral("共找到 3000 个品种"));
+        QCOMPARE(grid->ColumnWidth(1), 152);
+        const QList<QStringList> all =
+            StatementRows(db.Db(),
+                          "select * from 药品字典 where 商品名&通用名&商品名简码&通用名简码 like " +
+                              SqlLikePattern("") + "order by 商品名 collate CHINESE",
+                          fields);
+        QCOMPARE(GridRows(grid, columns), all);
+        QCOMPARE(grid->CellText(1, 0), QStringLiteral("3000"));
+        QCOMPARE(grid->CellText(drugs, 0), QStringLiteral("1"));
+        QCOMPARE(LastRowShown(grid, 10), all.last()[8]);
+
+        Click(w, QStringLiteral("按钮打印"));
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(all.first()[6]) >= 0);
+        QVERIFY(printed.indexOf(all.first()[6]) < printed.indexOf(all.last()[6]));
+
+        // 竹 zhú sorts after every generated trade name.
+        Click(w, QStringLiteral("按钮查找"));
+        grid->CompleteList();
+        AddDrug(db, {QStringLiteral("竹沥")});
+        QCOMPARE(grid->CellText(drugs + 1, 1), QStringLiteral("竹沥"));
+        QTRY_COMPARE(count->text(), QStringLiteral("共找到 3001 个品种"));
+        QCOMPARE(grid->CellText(1, 0), QStringLiteral("3001"));
+    });
+    Window::Load<DrugDictionaryWindow>();
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(TestDrugDictionary)

@@ -7,6 +7,7 @@
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/stockwindow.h"
 #include "support/answerer.h"
+#include "support/listdata.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -69,6 +70,8 @@ private slots:
     void deleteRefusedOrFailing();
     void printsTheList();
     void openedFromStockIn();
+    void longListAsItsStatement_data();
+    void longListAsItsStatement();
 };
 
 void TestStockList::ordersSurviveReopening()
@@ -430,6 +433,62 @@ void TestStockList::openedFromStockIn()
         .ThenAs<StockWindow>([&](StockWindow *w) { QCOMPARE(ColumnTexts(ListOf(w), 1), QStringList{"芬必得"}); });
     Window::Load<StockInWindow>();
     QCOMPARE(runner.Opened(), (QStringList{"StockInWindow", "StockWindow"}));
+}
+
+void TestStockList::longListAsItsStatement_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("orderBy");
+    QTest::newRow("by last change") << 0 << "order by 修改时间 desc";
+    QTest::newRow("by total in") << int(StockSortOrder::ByTotalIn) << "order by 累计入库 desc";
+    QTest::newRow("by total out") << int(StockSortOrder::ByTotalOut) << "order by 累计出库 desc";
+}
+
+// Thousands of stock rows with shared and missing keys in every order: the rows of the statement in its
+// order, numbered from 1, the maker column narrowed, the count after the first screen; scrolled to the end,
+// printed whole, and a row stocked by another window after the count.
+void TestStockList::longListAsItsStatement()
+{
+    QFETCH(int, order);
+    QFETCH(QString, orderBy);
+    constexpr int rows = 3000;
+    DatabaseFixture db;
+    LogInAs(RoleDoctor);
+    Session().stockSortOrder = order;
+    GenerateStock(db, rows);
+    const QStringList fields = {"商品名",   "规格",     "处方单位", "处方价",   "医改价",   "累计入库",
+                                "累计出库", "最新库存", "报警量",   "修改时间", "生产厂家", "药品ID"};
+    const QList<int> columns = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    PrintCapture capture;
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        Grid *grid = ListOf(w);
+        QTRY_COMPARE(CountText(w), QStringLiteral("共为您找到 3000 条记录"));
+        QCOMPARE(grid->ColumnWidth(12), 155);
+        const QList<QStringList> all = StatementRows(
+            db.Db(),
+            "select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like " + SqlLikePattern("") + orderBy,
+            fields);
+        QCOMPARE(GridRows(grid, columns), all);
+        QCOMPARE(grid->CellText(1, 0), QStringLiteral("1"));
+        QCOMPARE(grid->CellText(rows, 0), QStringLiteral("3000"));
+        QCOMPARE(LastRowShown(grid, 13), all.last()[11]);
+
+        Press(w, QStringLiteral("按钮打印"));
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(all.first()[9]) >= 0);
+        QVERIFY(printed.lastIndexOf(all.last()[0]) > printed.indexOf(all.first()[9]));
+
+        // Without a time or totals it sorts after every other row, and after the rows like it.
+        Press(w, QStringLiteral("按钮查询"));
+        grid->CompleteList();
+        InsertStock(db, {"9999", "新药", "", "", "0", "", ""});
+        db.Exec("update 库存表 set 修改时间 = null where 药品ID = '9999'");
+        QCOMPARE(grid->CellText(rows + 1, 13), QStringLiteral("9999"));
+        QTRY_COMPARE(CountText(w), QStringLiteral("共为您找到 3001 条记录"));
+    });
+    Window::Load<StockWindow>();
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(TestStockList)

@@ -55,12 +55,10 @@ void PatientTableTest::searchByNameOrInitials()
     DatabaseFixture f;
     for (const char *name : {"张三", "李四", "张小三", "三张", "王张"})
         AddPatient(f, QString::fromUtf8(name));
-    for (PatientValueBlank blank : {PatientValueBlank::None, PatientValueBlank::One}) {
-        QList<PatientRecord> rows;
-        QString error;
-        QVERIFY2(SearchPatientsByNameOrInitials(f.Db(), text, blank, &rows, &error), qPrintable(error));
-        QCOMPARE(Fields(rows, &PatientRecord::姓名), names);
-    }
+    ListQuery list;
+    QString error;
+    QVERIFY2(OpenPatientPickerList(f.Db(), text, &list, &error), qPrintable(error));
+    QCOMPARE(ListField(list, 患者资料库::姓名), names);
 }
 
 void PatientTableTest::registrySearch_data()
@@ -96,15 +94,19 @@ void PatientTableTest::registrySearch()
     AddPatient(f, QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("NH1"));
     AddPatient(f, QStringLiteral("李四"), QStringLiteral("女"), QStringLiteral("NH2"));
     AddPatient(f, QStringLiteral("张梅"), QStringLiteral("女"), QStringLiteral("NH3"));
-    QList<PatientRecord> rows;
+    // A patient without a sex is matched by no pattern of the sex, but listed by the plain list.
+    f.Exec("insert into 患者资料库 (姓名) values ('无性别')");
+    ListQuery list;
     QString error;
-    QVERIFY2(SearchPatientRegistry(f.Db(), name, sex, scheme, &rows, &error), qPrintable(error));
-    QCOMPARE(Fields(rows, &PatientRecord::姓名), names);
-    QVERIFY(ListAllPatients(f.Db(), &rows, &error));
-    QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[1].身份证号, QStringLiteral("110101"));
-    QCOMPARE(rows[1].备注, QStringLiteral("老病号"));
-    QCOMPARE(rows[1].拼音简码, QStringLiteral("LS"));
+    QVERIFY2(OpenPatientRegistryList(f.Db(), true, name, sex, scheme, &list, &error), qPrintable(error));
+    QCOMPARE(ListField(list, 患者资料库::姓名), names);
+    QVERIFY(OpenPatientRegistryList(f.Db(), false, name, sex, scheme, &list, &error));
+    QCOMPARE(ListField(list, 患者资料库::姓名), (QStringList{"张三", "李四", "张梅", "无性别"}));
+    QVERIFY(OpenPatientRegistryList(f.Db(), false, QString(), QString(), QString(), &list, &error));
+    QList<QStringList> rows;
+    QVERIFY(list.ReadMore(0, &rows, &error));
+    QCOMPARE(rows[1], (QStringList{"李四", "女", "30", "东街", "NH2", "139", "110101", "LS", "老病号",
+                                   f.Value("select ID from 患者资料库 where 姓名 = '李四'")}));
 }
 
 void PatientTableTest::findById()
@@ -196,11 +198,13 @@ void PatientTableTest::failuresCarryTheirReason()
     // A read that fails is a failure, never an empty list.
     f.Exec("DROP TRIGGER no_update");
     f.Exec("ALTER TABLE 患者资料库 RENAME TO 患者资料库_old");
-    QList<PatientRecord> rows;
+    ListQuery list;
     error.clear();
-    QVERIFY(!ListAllPatients(f.Db(), &rows, &error));
+    QVERIFY(!OpenPatientRegistryList(f.Db(), false, QString(), QString(), QString(), &list, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!SearchPatientsByNameOrInitials(f.Db(), QString(), PatientValueBlank::None, &rows, &error));
+    error.clear();
+    QVERIFY(!OpenPatientPickerList(f.Db(), QString(), &list, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QST_TEST_MAIN(PatientTableTest)

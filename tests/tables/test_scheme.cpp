@@ -48,10 +48,10 @@ private slots:
         AddMember(db, QStringLiteral("陈大海"), QStringLiteral("NH-09"));
         AddMember(db, QStringLiteral("安小明"), QStringLiteral("NH-07"));
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"), QStringLiteral("女"));
-        QList<SchemeMemberRecord> members;
+        ListQuery list;
         QString error;
-        QVERIFY2(ListSchemeMembers(db.Db(), search, &members, &error), qPrintable(error));
-        QCOMPARE(Fields(members, &SchemeMemberRecord::姓名), names);
+        QVERIFY2(OpenSchemeRosterList(db.Db(), search, &list, &error), qPrintable(error));
+        QCOMPARE(ListField(list, 参合::姓名), names);
     }
 
     void rosterSortsByPinyin_data()
@@ -73,25 +73,24 @@ private slots:
         DatabaseFixture db;
         for (int i = 0; i < stored.size(); ++i)
             AddMember(db, stored[i], QStringLiteral("NH-%1").arg(i));
-        QList<SchemeMemberRecord> members;
+        ListQuery list;
         QString error;
-        QVERIFY2(ListSchemeMembers(db.Db(), QString(), &members, &error), qPrintable(error));
-        QCOMPARE(Fields(members, &SchemeMemberRecord::姓名), listed);
+        QVERIFY2(OpenSchemeRosterList(db.Db(), QString(), &list, &error), qPrintable(error));
+        QCOMPARE(ListField(list, 参合::姓名, 1), listed);
     }
 
     void recordCarriesEveryField()
     {
         DatabaseFixture db;
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"), QStringLiteral("女"));
-        QList<SchemeMemberRecord> members;
-        QVERIFY(ListSchemeMembers(db.Db(), QString(), &members, nullptr));
-        QCOMPARE(members.size(), 1);
-        const SchemeMemberRecord &m = members[0];
-        QCOMPARE(m.ID, QStringLiteral("1"));
-        QCOMPARE(m.拼音简码, QStringLiteral("BX"));
-        QCOMPARE(m.性别, QStringLiteral("女"));
-        QCOMPARE(m.年龄, QStringLiteral("40"));
-        QCOMPARE(m.添加时间, QStringLiteral("2014-03-07 09:05:02"));
+        ListQuery list;
+        QString error;
+        QVERIFY(OpenSchemeRosterList(db.Db(), QString(), &list, &error));
+        QList<QStringList> rows;
+        QVERIFY(list.ReadMore(0, &rows, &error));
+        QCOMPARE(rows.size(), 1);
+        // 姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号, 拼音简码, ID
+        QCOMPARE(rows[0], (QStringList{"白雪", "女", "40", "ZX-01", "", "2014-03-07 09:05:02", "", "BX", "1"}));
     }
 
     void addFindUpdateDelete()
@@ -194,8 +193,8 @@ private slots:
         db.Exec(QStringLiteral("drop trigger nochange"));
         db.Exec(QStringLiteral("drop trigger nodelete"));
         db.Exec(QStringLiteral("drop table 参合"));
-        QList<SchemeMemberRecord> members;
-        QVERIFY(!ListSchemeMembers(db.Db(), QString(), &members, &error));
+        ListQuery list;
+        QVERIFY(!OpenSchemeRosterList(db.Db(), QString(), &list, &error));
         QVERIFY(!error.isEmpty());
         qint64 number = 0;
         QVERIFY(!NextSchemeMemberNumber(db.Db(), &number, &error));

@@ -55,10 +55,10 @@ void TestStockTable::sortOrders()
     Insert(db, {"1", "甲", "100", "80", "20", "", "2014-01-01 08:00:00"});
     Insert(db, {"2", "乙", "9", "12", "-3", "", "2014-03-01 08:00:00"});
     Insert(db, {"3", "丙", "250", "3", "247", "", "2014-02-01 08:00:00"});
-    QList<StockRecord> rows;
+    ListQuery list;
     QString error;
-    QVERIFY2(ListStock(db.Db(), QString(), order, &rows, &error), qPrintable(error));
-    QCOMPARE(Fields(rows, &StockRecord::药品ID), ids);
+    QVERIFY2(OpenStockList(db.Db(), QString(), order, &list, &error), qPrintable(error));
+    QCOMPARE(ListField(list, 库存表::药品ID, 1), ids);
 }
 
 void TestStockTable::searchOverTheFourJoinedNames_data()
@@ -85,10 +85,10 @@ void TestStockTable::searchOverTheFourJoinedNames()
     // A row without generic name or initials is still found by its trade name.
     Insert(db, {"2", "阿莫西林", "100", "0", "100", "", "2014-01-01 08:00:00", "", "", ""});
     db.Exec(QStringLiteral("update 库存表 set 通用名 = null, 商品名简码 = null where 药品ID = '2'"));
-    QList<StockRecord> rows;
+    ListQuery list;
     QString error;
-    QVERIFY2(ListStock(db.Db(), search, 0, &rows, &error), qPrintable(error));
-    QCOMPARE(Fields(rows, &StockRecord::药品ID), ids);
+    QVERIFY2(OpenStockList(db.Db(), search, 0, &list, &error), qPrintable(error));
+    QCOMPARE(ListField(list, 库存表::药品ID), ids);
 }
 
 void TestStockTable::readOneRow()
@@ -224,9 +224,9 @@ void TestStockTable::aFailingReadIsAFailure()
     StockRecord row;
     bool found = true;
     QString error;
-    QVERIFY(!ListStock(db.Db(), QString(), 0, &rows, &error));
+    ListQuery list;
+    QVERIFY(!OpenStockList(db.Db(), QString(), 0, &list, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(rows.isEmpty());
     error.clear();
     QVERIFY(!ListShortStock(db.Db(), &rows, &error));
     QVERIFY(!error.isEmpty());

@@ -40,10 +40,11 @@ private slots:
         QFETCH(QStringList, listed);
         DatabaseFixture fx;
         AddNamed(fx, stored);
-        QList<DrugRecord> drugs;
+        ListQuery list;
         QString error;
-        QVERIFY2(ListDictionaryDrugs(fx.Db(), "", &drugs, &error), qPrintable(error));
-        QCOMPARE(Fields(drugs, &DrugRecord::商品名), listed);
+        QVERIFY2(OpenDrugDictionaryList(fx.Db(), "", &list, &error), qPrintable(error));
+        QCOMPARE(ListField(list, 药品字典::商品名, 1), listed);
+        QList<DrugRecord> drugs;
         // The picker keeps table order.
         QVERIFY(SearchDictionaryDrugs(fx.Db(), "", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), stored);
@@ -55,15 +56,17 @@ private slots:
         fx.Exec("insert into 药品字典 (商品名, 通用名, 商品名简码, 通用名简码) values "
                 "('先锋霉素', '头孢唑林', 'XFMS', 'TBZL'), ('菌必治', '头孢曲松', 'JBZ', 'TBQS'), ('O''Neil', NULL, "
                 "NULL, NULL)");
+        ListQuery list;
+        QString error;
+        QVERIFY(OpenDrugDictionaryList(fx.Db(), "头孢", &list, &error));
+        QCOMPARE(ListField(list, 药品字典::商品名), (QStringList{"菌必治", "先锋霉素"}));
+        QVERIFY(OpenDrugDictionaryList(fx.Db(), "jbz", &list, &error));
+        QCOMPARE(ListField(list, 药品字典::商品名), QStringList{"菌必治"});
         QList<DrugRecord> drugs;
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "头孢", &drugs, nullptr));
-        QCOMPARE(Fields(drugs, &DrugRecord::商品名), (QStringList{"菌必治", "先锋霉素"}));
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "jbz", &drugs, nullptr));
-        QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"菌必治"});
         QVERIFY(SearchDictionaryDrugs(fx.Db(), "O'N", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"O'Neil"});
-        QVERIFY(ListDictionaryDrugs(fx.Db(), "x' or '1'='1", &drugs, nullptr));
-        QVERIFY(drugs.isEmpty());
+        QVERIFY(OpenDrugDictionaryList(fx.Db(), "x' or '1'='1", &list, &error));
+        QVERIFY(ListField(list, 药品字典::商品名).isEmpty());
     }
 
     void addFindUpdateDelete()

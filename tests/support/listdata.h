@@ -1,0 +1,24 @@
+#pragma once
+
+// Long lists on generated data, as the window tests compare them with the statement that defines them.
+
+#include "support/dbfixture.h"
+
+#include <QList>
+#include <QStringList>
+
+class Grid;
+
+// Generated rows, written through SQL in one transaction: ties in every list's sort key, names that sort
+// one way by pinyin and another by character code, and NULLs.
+void GeneratePatients(DatabaseFixture &f, int count);
+void GenerateSchemeMembers(DatabaseFixture &f, int count);
+void GenerateDrugs(DatabaseFixture &f, int count);
+void GenerateStock(DatabaseFixture &f, int count);
+
+// The rows of a statement, each the texts of the given fields as a record set reads them.
+QList<QStringList> StatementRows(Database &db, const QString &sql, const QStringList &fields);
+// The data rows of a grid, each the texts of the given columns.
+QList<QStringList> GridRows(const Grid *grid, const QList<int> &columns);
+// Scrolls the list to its end and waits for the frame; the text of `column` in the last row shown.
+QString LastRowShown(Grid *grid, int column);
