@@ -5,13 +5,41 @@
 #include "ui/messagebox.h"
 #include "ui/printing.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+// Cells drawn as Qt draws them, but for the rules, which are drawn as lines (IsRuleText).
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!IsRuleText(index.data(Qt::DisplayRole).toString())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget *widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        const QColor colour = (cell.state & QStyle::State_Selected) ? cell.palette.color(QPalette::HighlightedText)
+                              : foreground.isValid()                ? foreground.value<QColor>()
+                                                                    : cell.palette.color(QPalette::Text);
+        DrawRule(*painter, QRectF(option.rect), cell.font.bold(), colour);
+    }
+};
 
 // One of the grid's two views: the heading rows, or the rows under them.
 class GridView : public QTableView
@@ -34,6 +62,7 @@ public:
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setMinimumSectionSize(0);
         verticalHeader()->setDefaultSectionSize(GridModel::DefaultRowHeight);
+        setItemDelegate(new GridDelegate(this));
     }
 
     void SetRightMargin(int px) { setViewportMargins(0, 0, px, 0); }

@@ -14,6 +14,15 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+class QRectF;
+
+// A cell whose text is a run of em dashes ("—", the prescription sheet's rules) is drawn as a solid line
+// through the middle of the cell, on the screen and on paper: the font's dashes leave gaps between them, and
+// a row lower than the font (the sheet's second rule is 2 pixels high) would show none of them.
+bool IsRuleText(const QString &text);
+void DrawRule(QPainter &painter, const QRectF &cell, bool bold, const QColor &colour);
+
 // A block of cells, both corners included.
 struct CellRange
 {

@@ -50,6 +50,10 @@ void DrawCell(QPainter &painter, const GridModel &model, int row, int col, const
     if (text.isEmpty())
         return;
     const QColor colour = model.TextColour(row, col);
+    if (IsRuleText(text)) {
+        DrawRule(painter, rect, model.Bold(row, col), colour.isValid() ? colour : QColor(Qt::black));
+        return;
+    }
     painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
     painter.setFont(PrintFont(model, row, col));
     // drawText clips to the cell, as the screen does.
@@ -93,6 +97,27 @@ double DrawRows(QPainter &painter, const GridModel &model, const PageLayout &lay
 }
 
 } // namespace
+
+bool IsRuleText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c != QChar(0x2014))
+            return false;
+    return true;
+}
+
+void DrawRule(QPainter &painter, const QRectF &cell, bool bold, const QColor &colour)
+{
+    // As wide as the text's room in the cell, as thick as the dash's stroke of the grid's font.
+    const double thickness = bold ? 2.0 : 1.0;
+    const QRectF line(cell.left() + 2, cell.center().y() - thickness / 2, cell.width() - 4, thickness);
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.fillRect(line, colour);
+    painter.restore();
+}
 
 bool PaintGrid(const GridModel &model, QPrinter *printer)
 {

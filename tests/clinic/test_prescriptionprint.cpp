@@ -9,6 +9,8 @@
 #include "visitfixture.h"
 
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -37,6 +39,27 @@ QList<QStringList> ThreeLines()
                       QStringLiteral("每日一次"))};
 }
 
+// The longest run of dark pixels along a line of the image between x0 and x1.
+int LongestDarkRun(const QImage &image, int y, int x0, int x1)
+{
+    int longest = 0;
+    int run = 0;
+    for (int x = x0; x <= x1; ++x) {
+        run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+// Whether some line of the image between y0 and y1 is dark from x0 to x1 without a gap.
+bool SolidLineWithin(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        if (LongestDarkRun(image, y, area.left(), area.right()) == area.width())
+            return true;
+    return false;
+}
+
 CellRange MergeAt(Grid *g, int row, int col)
 {
     const CellRange *range = g->Model()->MergeAt(row, col);
@@ -56,6 +79,7 @@ private slots:
     void printedText_data();
     void printedText();
     void printsThroughThePrintSystem();
+    void rulesAreDrawnWhole();
 };
 
 void PrescriptionPrintTest::sheetLayout()
@@ -210,3 +234,44 @@ void PrescriptionPrintTest::printsThroughThePrintSystem()
 
 QST_TEST_MAIN(PrescriptionPrintTest)
 #include "test_prescriptionprint.moc"
+
+// The two rules of em dashes show as unbroken lines, the second in its row of 2 pixels, on the screen and on
+// paper: the font's dashes leave gaps and sit above the middle of a row that low.
+void PrescriptionPrintTest::rulesAreDrawnWhole()
+{
+    VisitFixture f;
+    f.Add(f.Visit(3, QStringLiteral("王五")));
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Grid *g = GridOf(w, "高级表格1");
+        QTableView *body = g->BodyView();
+        const QImage screen = body->viewport()->grab().toImage();
+        for (int rule : {2, 17}) {
+            const QRect cell = body->visualRect(body->model()->index(rule - g->FixedRows(), 1));
+            QVERIFY2(SolidLineWithin(screen, cell.adjusted(4, 0, -4, 0)), qPrintable(QString::number(rule)));
+        }
+        // On paper the grid's lines are drawn too: the rule of 20 pixels is told by its middle.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(g->PrintToPdf(pdf));
+        const QImage page = PrintCapture::PdfPageImage(pdf, 96);
+        QVERIFY(!page.isNull());
+        // The sheet's top left corner: the first dark pixel from the top, its frame's.
+        QPoint origin(-1, -1);
+        for (int y = 0; y < page.height() && origin.y() < 0; ++y)
+            for (int x = 0; x < page.width() / 2; ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    origin = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(origin.y() >= 0);
+        int top = origin.y();
+        for (int r = 0; r < 2; ++r)
+            top += g->RowHeight(r);
+        const int left = origin.x() + g->ColumnWidth(0);
+        int width = 0;
+        for (int c = 1; c <= 8; ++c)
+            width += g->ColumnWidth(c);
+        QVERIFY(SolidLineWithin(page, QRect(left + 4, top + 6, width - 8, 8)));
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+}

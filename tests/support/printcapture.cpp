@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -129,4 +130,14 @@ QSizeF PrintCapture::PdfPageSize(const QString &path)
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"))
                                               .match(PdfInfo(path, QStringLiteral("Page size")));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QImage PrintCapture::PdfPageImage(const QString &path, int dpi)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+         QStringLiteral("-f"), QStringLiteral("1"), path, stem});
+    return QImage(stem + QStringLiteral(".png"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     static QString PdfInfo(const QString &path, const QString &field);
     // The first page's size in points, empty when it cannot be read.
     static QSizeF PdfPageSize(const QString &path);
+    // The first page drawn at `dpi` dots per inch, null when it cannot be read.
+    static QImage PdfPageImage(const QString &path, int dpi);
 
 private:
     QString NextFile();
