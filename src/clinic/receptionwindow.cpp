@@ -171,7 +171,7 @@ void ReceptionWindow::LoadDoseUnits()
 {
     QStringList units;
     QString error;
-    if (!ListDoseUnits(m_db, &units, &error)) {
+    if (!Tables::ListDoseUnits(m_db, &units, &error)) {
         ReportReadFailure(QStringLiteral("剂量单位"), error);
         return;
     }
@@ -184,7 +184,7 @@ void ReceptionWindow::LoadUsages()
     m_usageBox->Clear();
     QStringList usages;
     QString error;
-    if (!ListUsages(m_db, &usages, &error)) {
+    if (!Tables::ListUsages(m_db, &usages, &error)) {
         ReportReadFailure(QStringLiteral("用法"), error);
         return;
     }
