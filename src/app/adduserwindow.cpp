@@ -31,7 +31,7 @@ void AddUserWindow::OnCreated()
 {
     ConnectWindowDatabase(m_db);
     QString error;
-    if (!ReadLastUserNumber(m_db, &Session().lastUserNumber, &error)) {
+    if (!Tables::ReadLastUserNumber(m_db, &Session().lastUserNumber, &error)) {
         // The new account's number follows the last one's: without it the form does not open.
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Destroy();
@@ -51,9 +51,9 @@ void AddUserWindow::OnOkClicked()
         MessageBox(QStringLiteral("两次密码输入不一致，添加失败。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    QList<UserAccountRecord> accounts;
+    QList<AccountRecord> accounts;
     QString error;
-    if (!ListUserAccounts(m_db, &accounts, &error)) {
+    if (!Tables::ListAccounts(m_db, &accounts, &error)) {
         MessageBox(QStringLiteral("新用户添加失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -62,7 +62,7 @@ void AddUserWindow::OnOkClicked()
                    QStringLiteral("提示"));
         return;
     }
-    for (const UserAccountRecord &account : accounts) {
+    for (const AccountRecord &account : accounts) {
         if (account.用户名 == name && PasswordMatches(password, account.密码)) {
             MessageBox(QStringLiteral("数据库中已存在相同用户名和密码，添加失败。"), Mb::Ok | Mb::Exclamation,
                        QStringLiteral("提示"));
@@ -70,14 +70,14 @@ void AddUserWindow::OnOkClicked()
         }
     }
 
-    UserAccountRecord account;
+    AccountRecord account;
     account.编号 = Convert::ToText(Convert::ToNumber(Session().lastUserNumber) + 1);
     account.用户名 = name;
     account.密码 = HashPassword(password);
     account.权限 = RoleDoctor;
     if (account.密码.isEmpty())
         error = QStringLiteral("无法生成密码摘要");
-    else if (AddUserAccount(m_db, account, &error))
+    else if (Tables::AddUserAccount(m_db, account, &error))
         error.clear();
     if (!error.isEmpty()) {
         MessageBox(QStringLiteral("新用户添加失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));

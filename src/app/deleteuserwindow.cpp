@@ -34,10 +34,10 @@ void DeleteUserWindow::OnCreated()
 
 void DeleteUserWindow::OnConfirmDeleteClicked()
 {
-    UserAccountRecord account;
+    AccountRecord account;
     bool found = false;
     QString error;
-    if (!FindUserAccount(m_db, m_userNumber, &account, &found, &error)) {
+    if (!Tables::FindUserAccount(m_db, m_userNumber, &account, &found, &error)) {
         MessageBox(QStringLiteral("删除失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -51,7 +51,7 @@ void DeleteUserWindow::OnConfirmDeleteClicked()
                    QStringLiteral("提示"));
         return;
     }
-    if (!DeleteUserAccount(m_db, m_userNumber, &error)) {
+    if (!Tables::DeleteUserAccount(m_db, m_userNumber, &error)) {
         MessageBox(QStringLiteral("删除失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -49,10 +49,10 @@ void EditUserWindow::OnCreated()
 {
     m_number->SetText(m_openedFor);
     ConnectWindowDatabase(m_db);
-    UserAccountRecord account;
+    AccountRecord account;
     bool found = false;
     QString error;
-    if (!FindUserAccount(m_db, userNumber(), &account, &found, &error)) {
+    if (!Tables::FindUserAccount(m_db, userNumber(), &account, &found, &error)) {
         // An empty stored password would be compared with the old one typed: the form does not open.
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Destroy();
@@ -82,7 +82,7 @@ void EditUserWindow::OnOkClicked()
     QString error;
     if (stored.isEmpty())
         error = QStringLiteral("无法生成密码摘要");
-    if (stored.isEmpty() || !RenameUserAccount(m_db, userNumber(), m_name->Text(), stored, &error)) {
+    if (stored.isEmpty() || !Tables::RenameUserAccount(m_db, userNumber(), m_name->Text(), stored, &error)) {
         MessageBox(QStringLiteral("修改失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

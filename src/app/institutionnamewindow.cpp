@@ -11,7 +11,7 @@ InstitutionNameWindow::InstitutionNameWindow(QWidget *parent)
                          QStringLiteral("输入您的机构名称，此项目将在软件的主界面显示。"),
                          QStringLiteral("请输入您的机构名称再点确定。"), QStringLiteral("机构名称修改失败："),
                          QStringLiteral("机构名称修改成功，谢谢您的使用。")},
-                        &SaveInstitutionName)
+                        &Tables::SaveInstitutionName)
 {
     connect(m_ok, &QPushButton::clicked, this, &InstitutionNameWindow::OnOkClicked);
 }

@@ -85,7 +85,7 @@ void LoginWindow::OnCreated()
 
     QList<AccountRecord> accounts;
     QString error;
-    if (!ListAccounts(m_connection, &accounts, &error)) {
+    if (!Tables::ListAccounts(m_connection, &accounts, &error)) {
         // Without the user names nobody can log in here.
         ReportReadFailure(QStringLiteral("用户列表"), error);
         Destroy();
@@ -126,7 +126,7 @@ void LoginWindow::OnLoginClicked()
     const QString typed = m_password->Text();
     QList<AccountRecord> accounts;
     QString error;
-    if (!FindAccountsByName(m_connection, name, &accounts, &error)) {
+    if (!Tables::FindAccountsByName(m_connection, name, &accounts, &error)) {
         // Not a wrong password: nothing was compared, and whoever is logged in stays so.
         ReportReadFailure(QStringLiteral("用户资料"), error);
         return;

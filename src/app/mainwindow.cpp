@@ -279,7 +279,7 @@ void MainWindow::ApplySavedSkin()
     qint64 number = 0;
     // A skin that cannot be read is no reason to stop or to trouble the user: the windows keep the system's
     // look, as with no skin chosen.
-    (void)ReadSavedSkinNumber(m_connection, &number, nullptr);
+    (void)Tables::ReadSavedSkinNumber(m_connection, &number, nullptr);
     Session().savedSkinNumber = int(number);
     if (number > 0)
         ApplySkin(int(number));
@@ -290,9 +290,9 @@ void MainWindow::LoadInstitutionInfo()
     SessionState &session = Session();
     QString error;
     // The program goes on without them (they are only shown), but the user learns why they are missing.
-    if (!ReadInstitutionName(m_connection, &session.institutionName, &error))
+    if (!Tables::ReadInstitutionName(m_connection, &session.institutionName, &error))
         ReportReadFailure(QStringLiteral("机构名称"), error);
-    if (!ReadContactPhone(m_connection, &session.contactPhone, &error))
+    if (!Tables::ReadContactPhone(m_connection, &session.contactPhone, &error))
         ReportReadFailure(QStringLiteral("联系电话"), error);
 
     m_nameLabel->setText(session.institutionName + QStringLiteral("业务管理系统"));

@@ -69,7 +69,7 @@ bool SkinPickerWindow::Save(const QString &number)
     QString error;
     if (!ConnectWindowDatabase(m_db))
         error = m_db.LastError();
-    else if (SaveSkinNumber(m_db, number, &error))
+    else if (Tables::SaveSkinNumber(m_db, number, &error))
         return true;
     MessageBox(QStringLiteral("皮肤设置未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     return false;

@@ -105,9 +105,9 @@ void UserListWindow::OnCreated()
 
 void UserListWindow::FillUserGrid()
 {
-    QList<UserAccountRecord> accounts;
+    QList<AccountRecord> accounts;
     QString error;
-    if (!ListUserAccounts(m_db, &accounts, &error)) {
+    if (!Tables::ListAccounts(m_db, &accounts, &error)) {
         m_grid->SetRowCount(1);
         MessageBox(QStringLiteral("读取用户列表失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -115,7 +115,7 @@ void UserListWindow::FillUserGrid()
     const int count = int(accounts.size());
     m_grid->SetRowCount(count + 1);
     for (int i = 1; i <= count; ++i) {
-        const UserAccountRecord &account = accounts[i - 1];
+        const AccountRecord &account = accounts[i - 1];
         m_grid->SetCell(i, 0, Convert::ToText(i));
         m_grid->SetCell(i, NameColumn, account.用户名);
         m_grid->SetCell(i, RoleColumn, account.权限);

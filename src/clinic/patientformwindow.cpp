@@ -147,7 +147,7 @@ void PatientFormBase::OnCreated()
     PatientRecord patient;
     bool found = false;
     QString error;
-    if (!FindPatientById(m_db, m_idLabel->text(), &patient, &found, &error)) {
+    if (!Tables::FindPatientById(m_db, m_idLabel->text(), &patient, &found, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("温馨提示"));
         return;
     }
@@ -186,7 +186,7 @@ void PatientFormBase::OnSaveClicked()
     }
     const QString id = IsModify() ? m_idLabel->text() : QString();
     QString error;
-    if (!WritePatient(m_db, id, m_rules.modifyBlank, WritePatientFields(), &error)) {
+    if (!Tables::WritePatient(m_db, id, m_rules.modifyBlank, WritePatientFields(), &error)) {
         // Nothing stored: say why and keep what was typed.
         MessageBox(QStringLiteral("患者资料未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("温馨提示"));
         return;

@@ -96,7 +96,7 @@ void PatientPickerWindow::SearchPatients()
     QString error;
     const bool own = Session().patientPickerCallerWindow == PatientPickerCallerWindow &&
                      Session().patientPickerCallerUnit == PatientPickerCallerUnit;
-    if (!OpenPatientPickerList(m_db, own ? m_searchBox->Text() : m_receptionName, &list, &error)) {
+    if (!Tables::OpenPatientPickerList(m_db, own ? m_searchBox->Text() : m_receptionName, &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -192,7 +192,7 @@ void PatientPickerWindow::OnDeleteClicked()
                    QStringLiteral("提示")) != MessageResult::Yes)
         return;
     QString error;
-    if (!DeletePatient(m_db, id, PatientValueBlank::None, &error)) {
+    if (!Tables::DeletePatient(m_db, id, PatientValueBlank::None, &error)) {
         MessageBox(QStringLiteral("患者资料未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("操作提示"));
         return;
     }

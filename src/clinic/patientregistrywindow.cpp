@@ -99,8 +99,8 @@ void PatientRegistryWindow::RefreshPatientList()
 {
     ListQuery list;
     QString error;
-    if (!OpenPatientRegistryList(m_db, Session().patientRegistryListMode == PatientRegistryListSearch,
-                                 m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &list, &error)) {
+    if (!Tables::OpenPatientRegistryList(m_db, Session().patientRegistryListMode == PatientRegistryListSearch,
+                                         m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -171,7 +171,7 @@ void PatientRegistryWindow::OnDeleteClicked()
                    Mb::YesNo | Mb::Question, QStringLiteral("请谨慎操作")) != MessageResult::Yes)
         return;
     QString error;
-    if (!DeletePatient(m_db, selectedPatientId(), PatientValueBlank::One, &error)) {
+    if (!Tables::DeletePatient(m_db, selectedPatientId(), PatientValueBlank::One, &error)) {
         MessageBox(QStringLiteral("患者资料未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

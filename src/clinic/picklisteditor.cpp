@@ -33,8 +33,8 @@ constexpr quint32 White = 0xFFFFFF;
 
 // The reception proposes a frequency for each of the first nine usages by its position; an insert next to
 // the first eight would shift one of them.
-constexpr PickListTraits UsageTraits = {&ListUsages, &RewriteUsages, true, 8, 9, false, false};
-constexpr PickListTraits DoseUnitTraits = {&ListDoseUnits, &RewriteDoseUnits, false, 0, 0, true, true};
+constexpr PickListTraits UsageTraits = {&Tables::ListUsages, &Tables::RewriteUsages, true, 8, 9, false, false};
+constexpr PickListTraits DoseUnitTraits = {&Tables::ListDoseUnits, &Tables::RewriteDoseUnits, false, 0, 0, true, true};
 
 } // namespace
 

@@ -93,7 +93,7 @@ void ReceptionWindow::OnSelectedDrugChanged()
 {
     StockRecord stock;
     QString error;
-    if (!FindStock(m_db, m_selectedDrugBox->Text(), &stock, nullptr, &error)) {
+    if (!Tables::FindStock(m_db, m_selectedDrugBox->Text(), &stock, nullptr, &error)) {
         // Not an empty stock: the drug could not be read. The boxes of the drug before go, so that no line
         // joins its name and price to this drug's id.
         for (EditBox *box : {m_drugNameBox, m_specBox, m_unitBox, m_unit1Box, m_prescriptionPriceBox, m_reformPriceBox,

@@ -101,7 +101,7 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
             return false;
         }
         const qint64 quantity = qint64(std::trunc(Convert::ToNumber(line.quantity)));
-        if (!IssueStock(m_db, line.drugId, quantity, error))
+        if (!Tables::IssueStock(m_db, line.drugId, quantity, error))
             return false;
     }
 

@@ -171,7 +171,7 @@ void ReceptionWindow::LoadDoseUnits()
 {
     QStringList units;
     QString error;
-    if (!ListDoseUnits(m_db, &units, &error)) {
+    if (!Tables::ListDoseUnits(m_db, &units, &error)) {
         ReportReadFailure(QStringLiteral("剂量单位"), error);
         return;
     }
@@ -184,7 +184,7 @@ void ReceptionWindow::LoadUsages()
     m_usageBox->Clear();
     QStringList usages;
     QString error;
-    if (!ListUsages(m_db, &usages, &error)) {
+    if (!Tables::ListUsages(m_db, &usages, &error)) {
         ReportReadFailure(QStringLiteral("用法"), error);
         return;
     }
@@ -235,7 +235,7 @@ void ReceptionWindow::OnNameChanged()
 
     QList<PatientRecord> patients;
     QString error;
-    if (!FindPatientsByName(m_db, name, &patients, &error)) {
+    if (!Tables::FindPatientsByName(m_db, name, &patients, &error)) {
         // The boxes held the patient of the name before: they go, and the user learns that the look-up failed,
         // not that there is no such patient.
         clearPatient();
@@ -310,7 +310,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
     // Only patients of this name can match all three; the name index finds them in table order.
     QList<PatientRecord> namesakes;
     QString error;
-    if (!FindPatientsByName(m_db, name, &namesakes, &error)) {
+    if (!Tables::FindPatientsByName(m_db, name, &namesakes, &error)) {
         // Without the namesakes the question about a double entry cannot be asked: nothing is added.
         ReportReadFailure(QStringLiteral("患者资料"), error);
         return;
@@ -331,7 +331,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
     patient.家庭住址 = m_addressBox->Text();
     patient.拼音简码 = m_initialsBox->Text();
     patient.电话 = m_phoneBox->Text();
-    if (!AppendPatient(m_db, patient, &error)) {
+    if (!Tables::AppendPatient(m_db, patient, &error)) {
         MessageBox(QStringLiteral("患者资料未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
         return;
     }
@@ -340,7 +340,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
 
     // The number the database gave the new patient is the largest one.
     QString id;
-    if (!LargestPatientId(m_db, &id, &error)) {
+    if (!Tables::LargestPatientId(m_db, &id, &error)) {
         // The patient is stored; without its number the visit cannot be saved until the name finds it again.
         ReportReadFailure(QStringLiteral("新患者的编号"), error);
         return;

@@ -91,7 +91,7 @@ void SchemeMemberFormWindow::ShowNextMemberNumber()
         return;
     qint64 number = 0;
     QString error;
-    if (!NextSchemeMemberNumber(m_db, &number, &error)) {
+    if (!Tables::NextSchemeMemberNumber(m_db, &number, &error)) {
         MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, FormTitle);
         return;
     }
@@ -103,7 +103,7 @@ void SchemeMemberFormWindow::LoadMember()
     SchemeMemberRecord member;
     bool found = false;
     QString error;
-    if (!FindSchemeMember(m_db, m_memberId, &member, &found, &error)) {
+    if (!Tables::FindSchemeMember(m_db, m_memberId, &member, &found, &error)) {
         MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, FormTitle);
         return;
     }
@@ -137,8 +137,8 @@ void SchemeMemberFormWindow::OnSaveClicked()
 
     const bool adding = Adding();
     QString error;
-    const bool stored =
-        adding ? AddSchemeMember(m_db, member, &error) : UpdateSchemeMember(m_db, m_memberId, member, &error);
+    const bool stored = adding ? Tables::AddSchemeMember(m_db, member, &error)
+                               : Tables::UpdateSchemeMember(m_db, m_memberId, member, &error);
     if (!stored) {
         // Nothing stored: say why; the form keeps what was typed.
         MessageBox(QStringLiteral("参合信息未能保存：") + error, Mb::Ok | Mb::Exclamation, FormTitle);

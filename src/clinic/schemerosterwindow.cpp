@@ -97,7 +97,7 @@ void SchemeRosterWindow::RefreshMemberList()
 {
     ListQuery list;
     QString error;
-    if (!OpenSchemeRosterList(m_db, m_search->Text(), &list, &error)) {
+    if (!Tables::OpenSchemeRosterList(m_db, m_search->Text(), &list, &error)) {
         MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -150,7 +150,7 @@ void SchemeRosterWindow::OnDeleteClicked()
     if (selectedMemberId().isEmpty() || m_grid->RowCount() <= 1)
         return;
     QString error;
-    if (!DeleteSchemeMember(m_db, selectedMemberId(), &error)) {
+    if (!Tables::DeleteSchemeMember(m_db, selectedMemberId(), &error)) {
         MessageBox(QStringLiteral("删除失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -66,7 +66,7 @@ void StockDrugPickerWindow::SearchDrugsInStock()
         return;
     QList<StockRecord> drugs;
     QString error;
-    if (!FindStockInHandByWords(m_db, m_searchWords, &drugs, &error)) {
+    if (!Tables::FindStockInHandByWords(m_db, m_searchWords, &drugs, &error)) {
         ReportReadFailure(QStringLiteral("药品库存"), error);
         return;
     }

@@ -60,7 +60,7 @@ void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
 {
     QList<DrugRecord> drugs;
     QString error;
-    if (!::SearchDictionaryDrugs(m_db, m_words, &drugs, &error)) {
+    if (!Tables::SearchDictionaryDrugs(m_db, m_words, &drugs, &error)) {
         ReportReadFailure(QStringLiteral("药品字典"), error);
         return;
     }

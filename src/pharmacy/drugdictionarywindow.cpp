@@ -97,7 +97,7 @@ void DrugDictionaryWindow::RefreshDrugList()
     OpenDatabase();
     ListQuery list;
     QString error;
-    if (!OpenDrugDictionaryList(m_db, m_search->Text(), &list, &error)) {
+    if (!Tables::OpenDrugDictionaryList(m_db, m_search->Text(), &list, &error)) {
         MessageBox(QStringLiteral("无法读取药品字典。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
@@ -163,7 +163,7 @@ void DrugDictionaryWindow::OnDeleteClicked()
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation, QStringLiteral("警告！")) != MessageResult::Ok)
         return;
     QString reason;
-    if (!DeleteDictionaryDrug(m_db, m_grid->CellText(row, DrugIdColumn), &reason)) {
+    if (!Tables::DeleteDictionaryDrug(m_db, m_grid->CellText(row, DrugIdColumn), &reason)) {
         MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -89,8 +89,8 @@ void DrugFormWindow::OnSaveClicked()
     drug.商品名简码 = PinyinInitials(m_tradeName->Text()).toUpper();
     drug.通用名简码 = PinyinInitials(m_genericName->Text()).toUpper();
     QString reason;
-    const bool stored = mode == DrugFormModeModify ? UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
-                                                   : AddDictionaryDrug(m_db, drug, &reason);
+    const bool stored = mode == DrugFormModeModify ? Tables::UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
+                                                   : Tables::AddDictionaryDrug(m_db, drug, &reason);
     if (!stored) {
         // Not stored: say why and keep what was typed.
         MessageBox(QStringLiteral("药品信息未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));

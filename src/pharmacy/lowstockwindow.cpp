@@ -95,7 +95,7 @@ void LowStockWindow::RefreshShortageList()
 {
     QList<StockRecord> rows;
     QString error;
-    if (!ListShortStock(m_db, &rows, &error)) {
+    if (!Tables::ListShortStock(m_db, &rows, &error)) {
         MessageBox(QStringLiteral("库存记录读取失败。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;

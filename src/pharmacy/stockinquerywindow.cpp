@@ -127,7 +127,7 @@ void StockInQueryWindow::FillSupplierCombo()
 {
     QStringList names;
     QString error;
-    if (!ListSupplierNames(m_db, &names, &error))
+    if (!Tables::ListSupplierNames(m_db, &names, &error))
         MessageBox(QStringLiteral("供货商列表未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     for (const QString &name : names)
         m_supplier->AddItem(name);

@@ -195,7 +195,7 @@ void StockInWindow::FillSupplierCombo()
 {
     QList<SupplierRecord> suppliers;
     QString error;
-    if (!ListSuppliers(m_db, &suppliers, &error))
+    if (!Tables::ListSuppliers(m_db, &suppliers, &error))
         // Otherwise the empty list would later read as "no supplier chosen".
         MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
@@ -227,8 +227,8 @@ void StockInWindow::OnSelectedDrugChanged()
     bool hasLast = false;
     StockRecord stock;
     QString error;
-    if (!FindDictionaryDrug(m_db, id, &drug, nullptr, &error) || !FindLastStockIn(m_db, id, &last, &hasLast, &error) ||
-        !FindStock(m_db, id, &stock, nullptr, &error)) {
+    if (!Tables::FindDictionaryDrug(m_db, id, &drug, nullptr, &error) ||
+        !FindLastStockIn(m_db, id, &last, &hasLast, &error) || !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
         ForgetDrug();
         ReportReadFailure(QStringLiteral("药品资料"), error);
         return;

@@ -134,7 +134,7 @@ void StockItemWindow::LoadStockItem()
     StockRecord row;
     bool found = false;
     QString error;
-    if (!ReadStockItem(m_db, m_openerDrugId, &row, &found, &error)) {
+    if (!Tables::FindStock(m_db, m_openerDrugId, &row, &found, &error)) {
         // Saving boxes that were never filled would wipe the row: the window does not open.
         MessageBox(QStringLiteral("库存记录读取失败，无法修改。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    MessageTitle);
@@ -212,7 +212,7 @@ void StockItemWindow::OnSaveChangesClicked()
     row.报警量 = NumberBoxText(m_alertLevel);
 
     QString error;
-    if (!SaveStockItem(m_db, row, &error)) {
+    if (!Tables::SaveStockItem(m_db, row, &error)) {
         MessageBox(QStringLiteral("修改未能保存，库存记录没有改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    MessageTitle);
         return;

@@ -130,7 +130,7 @@ void StockWindow::RefreshStockList()
 {
     ListQuery list;
     QString error;
-    if (!OpenStockList(m_db, m_search->Text(), Session().stockSortOrder, &list, &error)) {
+    if (!Tables::OpenStockList(m_db, m_search->Text(), Session().stockSortOrder, &list, &error)) {
         MessageBox(QStringLiteral("库存记录读取失败。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
@@ -213,7 +213,7 @@ void StockWindow::OnDeleteClicked()
     if (MessageBox(question, Mb::YesNo | Mb::Question, QStringLiteral("请慎重操作")) != MessageResult::Yes)
         return;
     QString error;
-    if (!DeleteStockRow(m_db, m_grid->CellText(row, DrugIdColumn), &error)) {
+    if (!Tables::DeleteStockRow(m_db, m_grid->CellText(row, DrugIdColumn), &error)) {
         MessageBox(QStringLiteral("删除失败，库存记录没有改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;

@@ -94,7 +94,7 @@ void SupplierWindow::RefreshSupplierList()
 {
     QList<SupplierRecord> suppliers;
     QString error;
-    if (!ListSuppliers(m_db, &suppliers, &error)) {
+    if (!Tables::ListSuppliers(m_db, &suppliers, &error)) {
         // Not an empty list: the rows shown stay as they were.
         MessageBox(QStringLiteral("无法读取供货商列表。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
@@ -121,7 +121,7 @@ void SupplierWindow::OnAddClicked()
     }
     QList<SupplierRecord> suppliers;
     QString error;
-    if (!ListSuppliers(m_db, &suppliers, &error)) {
+    if (!Tables::ListSuppliers(m_db, &suppliers, &error)) {
         // The list that could not be read is not a list without this name.
         MessageBox(QStringLiteral("供货商未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -133,7 +133,7 @@ void SupplierWindow::OnAddClicked()
         }
     }
     QString reason;
-    if (!AddSupplier(m_db, name, &reason)) {
+    if (!Tables::AddSupplier(m_db, name, &reason)) {
         // Not stored: say why and keep the name typed.
         MessageBox(QStringLiteral("供货商未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -150,7 +150,7 @@ void SupplierWindow::OnDeleteClicked()
     if (row == 0)
         return;
     QString reason;
-    if (!DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {
+    if (!Tables::DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {
         MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -6,7 +6,7 @@
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
-// The drug dictionary, its form, and the stock-in's drug picker.
+namespace Tables {
 
 namespace {
 
@@ -43,11 +43,6 @@ DrugRecord ReadDrugRecord(RecordSet &rs)
     return d;
 }
 
-bool ReadDrugs(Database &db, const QString &sql, QList<DrugRecord> *drugs, QString *error)
-{
-    return Tables::ReadRecords(db, sql, ReadDrugRecord, drugs, error);
-}
-
 bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *error)
 {
     rs.WriteText(药品字典::商品名, drug.商品名);
@@ -60,7 +55,7 @@ bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *err
     rs.WriteText(药品字典::商品名简码, drug.商品名简码);
     rs.WriteText(药品字典::通用名简码, drug.通用名简码);
     if (!rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return true;
 }
 
@@ -69,27 +64,26 @@ bool WriteDrug(RecordSet &rs, Database &db, const DrugRecord &drug, QString *err
 bool OpenDrugDictionaryList(Database &db, const QString &words, ListQuery *list, QString *error)
 {
     using namespace 药品字典;
-    return Tables::StartList(ListQuery(db, Table,
-                                       {商品名, 通用名, 规格, 单位, 剂型, 生产厂家, 批准文号, 商品名简码, 药品ID},
-                                       Tables::JoinedFieldsLike(FourNames(), words), Tables::ListOrderByName(商品名)),
-                             list, error);
+    return StartList(ListQuery(db, Table, {商品名, 通用名, 规格, 单位, 剂型, 生产厂家, 批准文号, 商品名简码, 药品ID},
+                               JoinedFieldsLike(FourNames(), words), ListOrderByName(商品名)),
+                     list, error);
 }
 
 bool SearchDictionaryDrugs(Database &db, const QString &words, QList<DrugRecord> *drugs, QString *error)
 {
-    return ReadDrugs(db, ByWords(words), drugs, error);
+    return ReadRecords(db, ByWords(words), ReadDrugRecord, drugs, error);
 }
 
 bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found, QString *error)
 {
-    return Tables::ReadFirstRecord(db, ById(drugId), ReadDrugRecord, drug, found, error);
+    return ReadFirstRecord(db, ById(drugId), ReadDrugRecord, drug, found, error);
 }
 
 bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("select * from 药品字典 ")) || !rs.AddNew())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return WriteDrug(rs, db, drug, error);
 }
 
@@ -97,7 +91,7 @@ bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord 
 {
     RecordSet rs(db);
     if (!rs.Open(ById(drugId)))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return WriteDrug(rs, db, drug, error);
 }
 
@@ -105,6 +99,8 @@ bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from 药品字典 where 药品ID = ") + SqlNumber(drugId)))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return true;
 }
+
+} // namespace Tables

@@ -1,8 +1,12 @@
 #pragma once
 
-// The drug dictionary (药品字典).
+// The drug dictionary (药品字典): its window, its form, and the stock-in's drug picker.
 
+#include <QList>
 #include <QString>
+
+class Database;
+class ListQuery;
 
 // Table 药品字典: its name and the names of its fields.
 namespace 药品字典 {
@@ -19,12 +23,6 @@ inline const QString 生产厂家 = QStringLiteral("生产厂家");
 inline const QString 批准文号 = QStringLiteral("批准文号");
 } // namespace 药品字典
 
-// The drug dictionary, its form, and the stock-in's drug picker.
-
-#include <QList>
-
-class Database;
-
 // One row of 药品字典, every field as text.
 struct DrugRecord
 {
@@ -40,7 +38,7 @@ struct DrugRecord
     QString 批准文号;
 };
 
-class ListQuery;
+namespace Tables {
 
 // The dictionary's list, read a page at a time (its fields: 商品名, 通用名, 规格, 单位, 剂型, 生产厂家, 批准文号,
 // 商品名简码, 药品ID): the drugs whose four names joined hold the words, sorted by trade name in pinyin order.
@@ -50,8 +48,11 @@ class ListQuery;
 // The drug of this ID. *found tells whether there is one; an ID that is not a number fails.
 [[nodiscard]] bool FindDictionaryDrug(Database &db, const QString &drugId, DrugRecord *drug, bool *found,
                                       QString *error);
+
 // Adds a drug, or rewrites the one of `drugId`: names, specification, unit, form, maker, approval number
 // and both initials are stored (the ID stays the database's).
 [[nodiscard]] bool AddDictionaryDrug(Database &db, const DrugRecord &drug, QString *error);
 [[nodiscard]] bool UpdateDictionaryDrug(Database &db, const QString &drugId, const DrugRecord &drug, QString *error);
 [[nodiscard]] bool DeleteDictionaryDrug(Database &db, const QString &drugId, QString *error);
+
+} // namespace Tables

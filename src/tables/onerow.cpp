@@ -1,9 +1,10 @@
 #include "tables/onerow.h"
 
 #include "db/database.h"
+#include "db/recordset.h"
 #include "tables/tablesupport.h"
 
-// The main window's institution name and contact phone.
+namespace Tables {
 
 namespace {
 
@@ -11,9 +12,23 @@ bool ReadOneRow(Database &db, const QString &table, const QString &field, QStrin
 {
     text->clear();
     RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, table, error, RecordSet::Kind::Table))
+    if (!OpenAndRead(rs, db, table, error, RecordSet::Kind::Table))
         return false;
     *text = rs.ReadText(field);
+    return true;
+}
+
+// Writes one text field of the first row the select gives. The row is delivered with the database and never
+// created here: a table that has lost it stores nothing, and that is a failure.
+bool WriteFirstRow(Database &db, const QString &select, const QString &field, const QString &text, QString *error)
+{
+    RecordSet records(db);
+    if (!OpenAndRead(records, db, select, error))
+        return false;
+    if (!records.HasRecord())
+        return Fail(error, QStringLiteral("数据表中没有设置记录"));
+    if (!records.WriteText(field, text) || !records.Update())
+        return Fail(error, ReasonOf(records, db));
     return true;
 }
 
@@ -29,36 +44,11 @@ bool ReadContactPhone(Database &db, QString *phone, QString *error)
     return ReadOneRow(db, 联系电话::Table, 联系电话::联系电话_, phone, error);
 }
 
-#include "tables/onerow.h"
-
-// The saved skin, and the institution name and phone as their settings windows write them.
-
-#include "db/database.h"
-#include "db/recordset.h"
-
-namespace {
-
-// Writes one text field of the first row the select gives. The row is delivered with the database and never
-// created here: a table that has lost it stores nothing, and that is a failure.
-bool WriteFirstRow(Database &db, const QString &select, const QString &field, const QString &text, QString *error)
-{
-    RecordSet records(db);
-    if (!Tables::OpenAndRead(records, db, select, error))
-        return false;
-    if (!records.HasRecord())
-        return Tables::Fail(error, QStringLiteral("数据表中没有设置记录"));
-    if (!records.WriteText(field, text) || !records.Update())
-        return Tables::Fail(error, Tables::ReasonOf(records, db));
-    return true;
-}
-
-} // namespace
-
 bool ReadSavedSkinNumber(Database &db, qint64 *number, QString *error)
 {
     RecordSet records(db);
     *number = 0;
-    if (!Tables::OpenAndRead(records, db, 皮肤::Table, error, RecordSet::Kind::Table))
+    if (!OpenAndRead(records, db, 皮肤::Table, error, RecordSet::Kind::Table))
         return false;
     *number = records.ReadInteger(皮肤::皮肤_);
     return true;
@@ -78,3 +68,5 @@ bool SaveContactPhone(Database &db, const QString &phone, QString *error)
 {
     return WriteFirstRow(db, QStringLiteral("select * from 联系电话"), 联系电话::联系电话_, phone, error);
 }
+
+} // namespace Tables

@@ -1,8 +1,15 @@
 #pragma once
 
-// The patient registry (患者资料库).
+// The patient registry (患者资料库): the reception's look-up and registration, the patient picker, the
+// registry window and the patient forms.
 
+#include <QList>
 #include <QString>
+
+#include <utility>
+
+class Database;
+class ListQuery;
 
 // Table 患者资料库: its name and the names of its fields.
 namespace 患者资料库 {
@@ -19,12 +26,6 @@ inline const QString 身份证号 = QStringLiteral("身份证号");
 inline const QString 备注 = QStringLiteral("备注");
 } // namespace 患者资料库
 
-// The reception: patients found by name, registered, and the newest number.
-
-#include <QList>
-
-class Database;
-
 // One row of 患者资料库, every field as text.
 struct PatientRecord
 {
@@ -40,24 +41,19 @@ struct PatientRecord
     QString 备注;
 };
 
-// The patients of exactly this name, in table order (through the name index).
-[[nodiscard]] bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients,
-                                      QString *error);
-// Adds a patient: 姓名, 年龄, 参合证号, 性别, 家庭住址, 拼音简码 and 电话 are stored; the database gives the ID.
-[[nodiscard]] bool AppendPatient(Database &db, const PatientRecord &patient, QString *error);
-// The largest patient number, as text (empty when there is no patient).
-[[nodiscard]] bool LargestPatientId(Database &db, QString *id, QString *error);
-
-// The patient picker, the patient registry and the patient forms.
-
-#include <utility>
-
 // The windows spell some statements with one blank between the operator and the value and some without;
 // each keeps its own spelling.
 enum class PatientValueBlank { None, One };
 
-class ListQuery;
+namespace Tables {
 
+// The patients of exactly this name, in table order (through the name index).
+[[nodiscard]] bool FindPatientsByName(Database &db, const QString &name, QList<PatientRecord> *patients,
+                                      QString *error);
+// The patient of the ID; *found is false when there is none (or the ID is not a number).
+[[nodiscard]] bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
+// The largest patient number, as text (empty when there is no patient).
+[[nodiscard]] bool LargestPatientId(Database &db, QString *id, QString *error);
 // The registry's list, read a page at a time in table order (its fields: 姓名, 性别, 年龄, 家庭住址, 参合证号,
 // 电话, 身份证号, 拼音简码, 备注, ID): every patient, or with `search` those whose name and initials joined,
 // sex and scheme number all match their texts (a blank stands for any run of characters, an empty text for
@@ -68,12 +64,15 @@ class ListQuery;
 // 电话): the patients whose name and initials joined contain the words of the text; every patient for an
 // empty text.
 [[nodiscard]] bool OpenPatientPickerList(Database &db, const QString &text, ListQuery *list, QString *error);
-// The patient of the ID; *found is false when there is none (or the ID is not a number).
-[[nodiscard]] bool FindPatientById(Database &db, const QString &id, PatientRecord *row, bool *found, QString *error);
-// Deletes the patient's row only; the patient's visits stay.
-[[nodiscard]] bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error);
+
+// Adds a patient: 姓名, 年龄, 参合证号, 性别, 家庭住址, 拼音简码 and 电话 are stored; the database gives the ID.
+[[nodiscard]] bool AppendPatient(Database &db, const PatientRecord &patient, QString *error);
 // Adds a patient (empty id) or rewrites the patient of the ID: each (field, text) pair is written as text, in
 // the order given, then the record is stored. Fields not given keep what they hold. Fails when the patient
 // to rewrite is not there.
 [[nodiscard]] bool WritePatient(Database &db, const QString &id, PatientValueBlank blank,
                                 const QList<std::pair<QString, QString>> &fields, QString *error);
+// Deletes the patient's row only; the patient's visits stay.
+[[nodiscard]] bool DeletePatient(Database &db, const QString &id, PatientValueBlank blank, QString *error);
+
+} // namespace Tables

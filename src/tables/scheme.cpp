@@ -7,7 +7,7 @@
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
-// The roster and its member form.
+namespace Tables {
 
 namespace {
 
@@ -45,33 +45,10 @@ QString SelectSchemeMemberById(const QString &id)
 bool OpenSchemeRosterList(Database &db, const QString &search, ListQuery *list, QString *error)
 {
     using namespace 参合;
-    return Tables::StartList(
-        ListQuery(db, Table, {姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号, 拼音简码, ID},
-                  Tables::JoinedFieldsLike(QStringList{姓名, 拼音简码, 参合证号}.join(QLatin1Char('&')), search),
-                  Tables::ListOrderByName(姓名)),
-        list, error);
-}
-
-bool DeleteSchemeMember(Database &db, const QString &id, QString *error)
-{
-    RecordSet rs(db);
-    if (!rs.Open(QStringLiteral("delete * from %1 where %2 =").arg(参合::Table, 参合::ID) + SqlNumber(id),
-                 RecordSet::Kind::Sql))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
-    return true;
-}
-
-bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error)
-{
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, 参合::Table, error, RecordSet::Kind::Table))
-        return false;
-    const int count = rs.RecordCount();
-    for (int i = 1; i < count; ++i)
-        rs.MoveNext();
-    *number = (count > 0 ? rs.ReadInteger(参合::ID) : 0) + 1;
-    rs.Close();
-    return true;
+    return StartList(ListQuery(db, Table, {姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号, 拼音简码, ID},
+                               JoinedFieldsLike(QStringList{姓名, 拼音简码, 参合证号}.join(QLatin1Char('&')), search),
+                               ListOrderByName(姓名)),
+                     list, error);
 }
 
 bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *member, bool *found, QString *error)
@@ -81,7 +58,20 @@ bool FindSchemeMember(Database &db, const QString &id, SchemeMemberRecord *membe
     // An ID that is not a number names no member.
     if (!IsNumberText(id))
         return true;
-    return Tables::ReadFirstRecord(db, SelectSchemeMemberById(id), ReadSchemeMember, member, found, error);
+    return ReadFirstRecord(db, SelectSchemeMemberById(id), ReadSchemeMember, member, found, error);
+}
+
+bool NextSchemeMemberNumber(Database &db, qint64 *number, QString *error)
+{
+    RecordSet rs(db);
+    if (!OpenAndRead(rs, db, 参合::Table, error, RecordSet::Kind::Table))
+        return false;
+    const int count = rs.RecordCount();
+    for (int i = 1; i < count; ++i)
+        rs.MoveNext();
+    *number = (count > 0 ? rs.ReadInteger(参合::ID) : 0) + 1;
+    rs.Close();
+    return true;
 }
 
 bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *error)
@@ -89,7 +79,7 @@ bool AddSchemeMember(Database &db, const SchemeMemberRecord &member, QString *er
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("select * from %1").arg(参合::Table), RecordSet::Kind::Sql) || !rs.AddNew() ||
         !rs.WriteText(参合::添加时间, member.添加时间) || !WriteSchemeMemberFields(rs, member) || !rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     rs.Close();
     return true;
 }
@@ -98,14 +88,25 @@ bool UpdateSchemeMember(Database &db, const QString &id, const SchemeMemberRecor
 {
     RecordSet rs(db);
     if (IsNumberText(id) && !rs.Open(SelectSchemeMemberById(id), RecordSet::Kind::Sql))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     if (!IsNumberText(id) || !rs.HasRecord()) {
         if (!rs.LastError().isEmpty())
-            return Tables::Fail(error, rs.LastError());
-        return Tables::Fail(error, QStringLiteral("没有找到这位参合人员，可能已被删除"));
+            return Fail(error, rs.LastError());
+        return Fail(error, QStringLiteral("没有找到这位参合人员，可能已被删除"));
     }
     if (!WriteSchemeMemberFields(rs, member) || !rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     rs.Close();
     return true;
 }
+
+bool DeleteSchemeMember(Database &db, const QString &id, QString *error)
+{
+    RecordSet rs(db);
+    if (!rs.Open(QStringLiteral("delete * from %1 where %2 =").arg(参合::Table, 参合::ID) + SqlNumber(id),
+                 RecordSet::Kind::Sql))
+        return Fail(error, ReasonOf(rs, db));
+    return true;
+}
+
+} // namespace Tables

@@ -2,13 +2,15 @@
 
 #include "db/database.h"
 #include "db/listquery.h"
+#include "db/recordset.h"
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
-// The reception's drugs in stock and the stock they issue; the stock-in's view of a drug's stock.
+namespace Tables {
 
 namespace {
 
+// The key is compared as text: "07" is not the drug "7".
 QString ById(const QString &drugId)
 {
     return QStringLiteral("select * from 库存表 where 药品ID = ") + SqlQuote(drugId);
@@ -35,48 +37,20 @@ StockRecord ReadStockRecord(RecordSet &rs)
     return r;
 }
 
-// Runs the select and reads every row it gives; a read that stops half-way is a failure.
-bool ReadStockRows(Database &db, const QString &sql, QList<StockRecord> *rows, QString *error)
-{
-    return Tables::ReadRecords(db, sql, ReadStockRecord, rows, error);
-}
-
 } // namespace
 
 bool FindStock(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error)
 {
-    return Tables::ReadFirstRecord(db, ById(drugId), ReadStockRecord, row, found, error);
+    return ReadFirstRecord(db, ById(drugId), ReadStockRecord, row, found, error);
 }
 
 bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecord> *rows, QString *error)
 {
-    return ReadStockRows(db,
-                         QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                             SqlLikePattern(words) + QStringLiteral("and 最新库存 >0"),
-                         rows, error);
+    return ReadRecords(db,
+                       QStringLiteral("select * from 库存表 where 商品名&通用名&商品名简码&通用名简码 like ") +
+                           SqlLikePattern(words) + QStringLiteral("and 最新库存 >0"),
+                       ReadStockRecord, rows, error);
 }
-
-bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error)
-{
-    RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, ById(drugId), error))
-        return false;
-    const qint64 stock = rs.ReadInteger(库存表::最新库存);
-    const qint64 issued = rs.ReadInteger(库存表::累计出库);
-    rs.Close();
-    qint64 newStock = 0, newIssued = 0;
-    if (__builtin_sub_overflow(stock, quantity, &newStock) || __builtin_add_overflow(issued, quantity, &newIssued))
-        return Tables::Fail(error, QStringLiteral("药品的库存数值超出范围"));
-    const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(newStock)) +
-                           QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(newIssued)) +
-                           QStringLiteral(",修改时间 =") + SqlQuote(FormatDateTime(Clock::Now())) +
-                           QStringLiteral(" where 药品ID =") + SqlQuote(drugId);
-    if (!rs.Open(update))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
-    return true;
-}
-
-// The stock list, the stock item editor and the low-stock alert.
 
 bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery *list, QString *error)
 {
@@ -94,28 +68,46 @@ bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery
         order.key = 修改时间;
         break;
     }
-    return Tables::StartList(
-        ListQuery(
-            db, Table,
-            {商品名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库, 最新库存, 报警量, 修改时间, 生产厂家, 药品ID},
-            Tables::JoinedFieldsLike(QStringLiteral("商品名&通用名&商品名简码&通用名简码"), search), order),
-        list, error);
+    return StartList(ListQuery(db, Table,
+                               {商品名, 规格, 处方单位, 处方价, 医改价, 累计入库, 累计出库, 最新库存, 报警量, 修改时间,
+                                生产厂家, 药品ID},
+                               JoinedFieldsLike(QStringLiteral("商品名&通用名&商品名简码&通用名简码"), search), order),
+                     list, error);
 }
 
-bool ReadStockItem(Database &db, const QString &drugId, StockRecord *row, bool *found, QString *error)
+bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error)
 {
-    return Tables::ReadFirstRecord(db, QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(drugId),
-                                   ReadStockRecord, row, found, error);
+    return ReadRecords(db, QStringLiteral("select * from 库存表 where 最新库存 < 报警量"), ReadStockRecord, rows,
+                       error);
+}
+
+bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error)
+{
+    RecordSet rs(db);
+    if (!OpenAndRead(rs, db, ById(drugId), error))
+        return false;
+    const qint64 stock = rs.ReadInteger(库存表::最新库存);
+    const qint64 issued = rs.ReadInteger(库存表::累计出库);
+    rs.Close();
+    qint64 newStock = 0, newIssued = 0;
+    if (__builtin_sub_overflow(stock, quantity, &newStock) || __builtin_add_overflow(issued, quantity, &newIssued))
+        return Fail(error, QStringLiteral("药品的库存数值超出范围"));
+    const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(newStock)) +
+                           QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(newIssued)) +
+                           QStringLiteral(",修改时间 =") + SqlQuote(FormatDateTime(Clock::Now())) +
+                           QStringLiteral(" where 药品ID =") + SqlQuote(drugId);
+    if (!rs.Open(update))
+        return Fail(error, ReasonOf(rs, db));
+    return true;
 }
 
 bool SaveStockItem(Database &db, const StockRecord &row, QString *error)
 {
     RecordSet rs(db);
-    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(row.药品ID),
-                             error))
+    if (!OpenAndRead(rs, db, ById(row.药品ID), error))
         return false;
     if (!rs.HasRecord())
-        return Tables::Fail(error, QStringLiteral("库存表中没有药品ID为%1的记录，可能已被删除。").arg(row.药品ID));
+        return Fail(error, QStringLiteral("库存表中没有药品ID为%1的记录，可能已被删除。").arg(row.药品ID));
     // Every write is tried; the first failure spoils the record and Update reports it.
     rs.WriteText(库存表::最新库存, row.最新库存);
     rs.WriteText(库存表::累计出库, row.累计出库);
@@ -124,7 +116,7 @@ bool SaveStockItem(Database &db, const StockRecord &row, QString *error)
     rs.WriteText(库存表::医改价, row.医改价);
     rs.WriteText(库存表::报警量, row.报警量);
     if (!rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     rs.Close();
     return true;
 }
@@ -133,11 +125,8 @@ bool DeleteStockRow(Database &db, const QString &drugId, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from 库存表 where 药品ID = ") + SqlQuote(drugId), RecordSet::Kind::Sql))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return true;
 }
 
-bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error)
-{
-    return ReadStockRows(db, QStringLiteral("select * from 库存表 where 最新库存 < 报警量"), rows, error);
-}
+} // namespace Tables

@@ -2,9 +2,10 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/recordset.h"
 #include "tables/tablesupport.h"
 
-// The suppliers window and the stock-in's supplier list.
+namespace Tables {
 
 namespace {
 
@@ -19,17 +20,28 @@ SupplierRecord ReadSupplierRecord(RecordSet &rs)
 
 bool ListSuppliers(Database &db, QList<SupplierRecord> *suppliers, QString *error)
 {
-    return Tables::ReadRecords(db, AllSuppliers, ReadSupplierRecord, suppliers, error);
+    return ReadRecords(db, AllSuppliers, ReadSupplierRecord, suppliers, error);
+}
+
+bool ListSupplierNames(Database &db, QStringList *names, QString *error)
+{
+    names->clear();
+    QList<SupplierRecord> suppliers;
+    if (!ListSuppliers(db, &suppliers, error))
+        return false;
+    for (const SupplierRecord &supplier : suppliers)
+        names->append(supplier.供货商全称);
+    return true;
 }
 
 bool AddSupplier(Database &db, const QString &name, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(AllSuppliers) || !rs.AddNew())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     rs.WriteText(供货商::供货商全称, name);
     if (!rs.Update())
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return true;
 }
 
@@ -37,23 +49,8 @@ bool DeleteSupplier(Database &db, const QString &id, QString *error)
 {
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("delete * from 供货商 where ID =") + SqlNumber(id)))
-        return Tables::Fail(error, Tables::ReasonOf(rs, db));
+        return Fail(error, ReasonOf(rs, db));
     return true;
 }
 
-#include "tables/suppliers.h"
-
-// The supplier combo of the stock-in query.
-
-#include "db/recordset.h"
-
-bool ListSupplierNames(Database &db, QStringList *names, QString *error)
-{
-    QList<SupplierRecord> suppliers;
-    names->clear();
-    if (!Tables::ReadRecords(db, QStringLiteral("select * from 供货商 "), ReadSupplierRecord, &suppliers, error))
-        return false;
-    for (const SupplierRecord &supplier : suppliers)
-        names->append(supplier.供货商全称);
-    return true;
-}
+} // namespace Tables

@@ -240,7 +240,7 @@ void TestStockInTable::supplierNamesInTableOrder()
     db.Exec(QStringLiteral("insert into 供货商 (供货商全称) values ('国药控股')"));
     QStringList names;
     QString error;
-    QVERIFY(ListSupplierNames(db.Db(), &names, &error));
+    QVERIFY(Tables::ListSupplierNames(db.Db(), &names, &error));
     QCOMPARE(names, (QStringList{QStringLiteral("九州通"), QStringLiteral("国药控股")}));
 }
 

@@ -42,11 +42,11 @@ private slots:
         AddNamed(fx, stored);
         ListQuery list;
         QString error;
-        QVERIFY2(OpenDrugDictionaryList(fx.Db(), "", &list, &error), qPrintable(error));
+        QVERIFY2(Tables::OpenDrugDictionaryList(fx.Db(), "", &list, &error), qPrintable(error));
         QCOMPARE(ListField(list, 药品字典::商品名, 1), listed);
         QList<DrugRecord> drugs;
         // The picker keeps table order.
-        QVERIFY(SearchDictionaryDrugs(fx.Db(), "", &drugs, nullptr));
+        QVERIFY(Tables::SearchDictionaryDrugs(fx.Db(), "", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), stored);
     }
 
@@ -58,14 +58,14 @@ private slots:
                 "NULL, NULL)");
         ListQuery list;
         QString error;
-        QVERIFY(OpenDrugDictionaryList(fx.Db(), "头孢", &list, &error));
+        QVERIFY(Tables::OpenDrugDictionaryList(fx.Db(), "头孢", &list, &error));
         QCOMPARE(ListField(list, 药品字典::商品名), (QStringList{"菌必治", "先锋霉素"}));
-        QVERIFY(OpenDrugDictionaryList(fx.Db(), "jbz", &list, &error));
+        QVERIFY(Tables::OpenDrugDictionaryList(fx.Db(), "jbz", &list, &error));
         QCOMPARE(ListField(list, 药品字典::商品名), QStringList{"菌必治"});
         QList<DrugRecord> drugs;
-        QVERIFY(SearchDictionaryDrugs(fx.Db(), "O'N", &drugs, nullptr));
+        QVERIFY(Tables::SearchDictionaryDrugs(fx.Db(), "O'N", &drugs, nullptr));
         QCOMPARE(Fields(drugs, &DrugRecord::商品名), QStringList{"O'Neil"});
-        QVERIFY(OpenDrugDictionaryList(fx.Db(), "x' or '1'='1", &list, &error));
+        QVERIFY(Tables::OpenDrugDictionaryList(fx.Db(), "x' or '1'='1", &list, &error));
         QVERIFY(ListField(list, 药品字典::商品名).isEmpty());
     }
 
@@ -83,29 +83,29 @@ private slots:
         d.生产厂家 = "罗氏";
         d.批准文号 = "H20";
         QString error;
-        QVERIFY2(AddDictionaryDrug(fx.Db(), d, &error), qPrintable(error));
+        QVERIFY2(Tables::AddDictionaryDrug(fx.Db(), d, &error), qPrintable(error));
         const QString id = fx.Value("select 药品ID from 药品字典");
 
         DrugRecord found;
         bool exists = false;
-        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
+        QVERIFY(Tables::FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
         QVERIFY(exists);
         QCOMPARE(found.药品ID, id);
         QCOMPARE(found.批准文号, QStringLiteral("H20"));
         QCOMPARE(found.通用名简码, QStringLiteral("TBQS"));
 
         d.商品名 = "罗氏芬";
-        QVERIFY(UpdateDictionaryDrug(fx.Db(), id, d, &error));
-        QVERIFY(FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
+        QVERIFY(Tables::UpdateDictionaryDrug(fx.Db(), id, d, &error));
+        QVERIFY(Tables::FindDictionaryDrug(fx.Db(), id, &found, &exists, nullptr));
         QCOMPARE(found.商品名, QStringLiteral("罗氏芬"));
         QCOMPARE(fx.Count("药品字典"), 1);
 
         // A drug that is not there is not written.
-        QVERIFY(!UpdateDictionaryDrug(fx.Db(), "999", d, &error));
+        QVERIFY(!Tables::UpdateDictionaryDrug(fx.Db(), "999", d, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(fx.Count("药品字典"), 1);
 
-        QVERIFY(DeleteDictionaryDrug(fx.Db(), id, nullptr));
+        QVERIFY(Tables::DeleteDictionaryDrug(fx.Db(), id, nullptr));
         QCOMPARE(fx.Count("药品字典"), 0);
     }
 
@@ -116,10 +116,10 @@ private slots:
         DrugRecord found;
         bool exists = true;
         QString error;
-        QVERIFY(!FindDictionaryDrug(fx.Db(), "1 or 1=1", &found, &exists, &error));
+        QVERIFY(!Tables::FindDictionaryDrug(fx.Db(), "1 or 1=1", &found, &exists, &error));
         QVERIFY(!exists);
-        QVERIFY(!DeleteDictionaryDrug(fx.Db(), "1 or 1=1", &error));
-        QVERIFY(!UpdateDictionaryDrug(fx.Db(), "", found, &error));
+        QVERIFY(!Tables::DeleteDictionaryDrug(fx.Db(), "1 or 1=1", &error));
+        QVERIFY(!Tables::UpdateDictionaryDrug(fx.Db(), "", found, &error));
         QCOMPARE(fx.Count("药品字典"), 2);
     }
 };

@@ -13,18 +13,18 @@ private slots:
     {
         DatabaseFixture fx;
         QList<SupplierRecord> suppliers;
-        QVERIFY(ListSuppliers(fx.Db(), &suppliers, nullptr));
+        QVERIFY(Tables::ListSuppliers(fx.Db(), &suppliers, nullptr));
         const int delivered = int(suppliers.size());
         QString error;
-        QVERIFY2(AddSupplier(fx.Db(), "国药控股", &error), qPrintable(error));
-        QVERIFY(AddSupplier(fx.Db(), "O'Brien's", &error));
-        QVERIFY(ListSuppliers(fx.Db(), &suppliers, nullptr));
+        QVERIFY2(Tables::AddSupplier(fx.Db(), "国药控股", &error), qPrintable(error));
+        QVERIFY(Tables::AddSupplier(fx.Db(), "O'Brien's", &error));
+        QVERIFY(Tables::ListSuppliers(fx.Db(), &suppliers, nullptr));
         QCOMPARE(suppliers.size(), delivered + 2);
         QCOMPARE(suppliers[delivered].供货商全称, QStringLiteral("国药控股"));
         QCOMPARE(suppliers[delivered + 1].供货商全称, QStringLiteral("O'Brien's"));
 
-        QVERIFY(DeleteSupplier(fx.Db(), suppliers[delivered].ID, nullptr));
-        QVERIFY(ListSuppliers(fx.Db(), &suppliers, nullptr));
+        QVERIFY(Tables::DeleteSupplier(fx.Db(), suppliers[delivered].ID, nullptr));
+        QVERIFY(Tables::ListSuppliers(fx.Db(), &suppliers, nullptr));
         QCOMPARE(suppliers.size(), delivered + 1);
         QCOMPARE(suppliers.last().供货商全称, QStringLiteral("O'Brien's"));
     }
@@ -32,11 +32,11 @@ private slots:
     void deleteWithAnIdThatIsNoNumberDeletesNothing()
     {
         DatabaseFixture fx;
-        QVERIFY(AddSupplier(fx.Db(), "九州通", nullptr));
+        QVERIFY(Tables::AddSupplier(fx.Db(), "九州通", nullptr));
         QString error;
-        QVERIFY(!DeleteSupplier(fx.Db(), "0 or 1=1", &error));
+        QVERIFY(!Tables::DeleteSupplier(fx.Db(), "0 or 1=1", &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!DeleteSupplier(fx.Db(), "", &error));
+        QVERIFY(!Tables::DeleteSupplier(fx.Db(), "", &error));
         QCOMPARE(fx.Value("select count(*) from 供货商 where 供货商全称 = '九州通'"), QStringLiteral("1"));
     }
 
@@ -45,7 +45,7 @@ private slots:
         DatabaseFixture fx;
         fx.Exec("CREATE TRIGGER stop BEFORE INSERT ON 供货商 BEGIN SELECT RAISE(ABORT,'no room'); END;");
         QString error;
-        QVERIFY(!AddSupplier(fx.Db(), "九州通", &error));
+        QVERIFY(!Tables::AddSupplier(fx.Db(), "九州通", &error));
         QVERIFY(error.contains("no room"));
     }
 };

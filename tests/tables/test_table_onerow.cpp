@@ -1,14 +1,35 @@
+// The one-row tables as start-up's skin step, the main window and the settings windows use them.
+
 #include "support/dbfixture.h"
+#include "support/testmain.h"
 #include "tables/onerow.h"
 
-#include <QTest>
-
-// The one-row tables as start-up's skin step and the settings windows use them.
 class TestOneRow : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void oneRowTables()
+    {
+        DatabaseFixture fx;
+        QString text;
+        QVERIFY(Tables::ReadInstitutionName(fx.Db(), &text, nullptr));
+        QCOMPARE(text, QStringLiteral("青穗堂社区门诊"));
+        QVERIFY(Tables::ReadContactPhone(fx.Db(), &text, nullptr));
+        QCOMPARE(text, QStringLiteral("0000-0000000"));
+        fx.Exec("delete from 联系电话");
+        QVERIFY(Tables::ReadContactPhone(fx.Db(), &text, nullptr));
+        QCOMPARE(text, QString());
+    }
+
+    void aFailingReadIsAFailure()
+    {
+        DatabaseFixture fx;
+        fx.Exec("drop table 机构名称");
+        QString error, text;
+        QVERIFY(!Tables::ReadInstitutionName(fx.Db(), &text, &error));
+    }
+
     void readsAndSavesTheSkinNumber_data()
     {
         QTest::addColumn<QString>("saved");
@@ -23,11 +44,11 @@ private slots:
         QFETCH(qint64, read);
         DatabaseFixture db;
         qint64 number = 99;
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
+        QVERIFY(Tables::ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, qint64(-1)); // as delivered
         QString error;
-        QVERIFY2(SaveSkinNumber(db.Db(), saved, &error), qPrintable(error));
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
+        QVERIFY2(Tables::SaveSkinNumber(db.Db(), saved, &error), qPrintable(error));
+        QVERIFY(Tables::ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, read);
         QCOMPARE(db.Value("select typeof(皮肤) from 皮肤"), QStringLiteral("integer"));
     }
@@ -37,10 +58,10 @@ private slots:
         DatabaseFixture db;
         db.Exec("delete from 皮肤");
         qint64 number = 7;
-        QVERIFY(ReadSavedSkinNumber(db.Db(), &number, nullptr));
+        QVERIFY(Tables::ReadSavedSkinNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, qint64(0));
         QString error;
-        QVERIFY(!SaveSkinNumber(db.Db(), "3", &error));
+        QVERIFY(!Tables::SaveSkinNumber(db.Db(), "3", &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(db.Count("皮肤"), 0);
     }
@@ -49,8 +70,8 @@ private slots:
     {
         DatabaseFixture db;
         QString error;
-        QVERIFY2(SaveInstitutionName(db.Db(), "红星村卫生室", &error), qPrintable(error));
-        QVERIFY2(SaveContactPhone(db.Db(), "abc-123", &error), qPrintable(error));
+        QVERIFY2(Tables::SaveInstitutionName(db.Db(), "红星村卫生室", &error), qPrintable(error));
+        QVERIFY2(Tables::SaveContactPhone(db.Db(), "abc-123", &error), qPrintable(error));
         QCOMPARE(db.Value("select 机构名称 from 机构名称"), QStringLiteral("红星村卫生室"));
         QCOMPARE(db.Value("select 联系电话 from 联系电话"), QStringLiteral("abc-123"));
         QCOMPARE(db.Count("机构名称"), 1);
@@ -63,13 +84,13 @@ private slots:
         db.Exec("delete from 机构名称");
         db.Exec("CREATE TRIGGER no_phone BEFORE UPDATE ON 联系电话 BEGIN SELECT RAISE(ABORT,'phone refused'); END;");
         QString error;
-        QVERIFY(!SaveInstitutionName(db.Db(), "x", &error));
+        QVERIFY(!Tables::SaveInstitutionName(db.Db(), "x", &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(db.Count("机构名称"), 0); // no row is created
-        QVERIFY(!SaveContactPhone(db.Db(), "1", &error));
+        QVERIFY(!Tables::SaveContactPhone(db.Db(), "1", &error));
         QVERIFY2(error.contains("phone refused"), qPrintable(error));
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneRow)
-#include "test_onerow.moc"
+QST_TEST_MAIN(TestOneRow)
+#include "test_table_onerow.moc"

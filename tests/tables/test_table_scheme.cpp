@@ -50,7 +50,7 @@ private slots:
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"), QStringLiteral("女"));
         ListQuery list;
         QString error;
-        QVERIFY2(OpenSchemeRosterList(db.Db(), search, &list, &error), qPrintable(error));
+        QVERIFY2(Tables::OpenSchemeRosterList(db.Db(), search, &list, &error), qPrintable(error));
         QCOMPARE(ListField(list, 参合::姓名), names);
     }
 
@@ -75,7 +75,7 @@ private slots:
             AddMember(db, stored[i], QStringLiteral("NH-%1").arg(i));
         ListQuery list;
         QString error;
-        QVERIFY2(OpenSchemeRosterList(db.Db(), QString(), &list, &error), qPrintable(error));
+        QVERIFY2(Tables::OpenSchemeRosterList(db.Db(), QString(), &list, &error), qPrintable(error));
         QCOMPARE(ListField(list, 参合::姓名, 1), listed);
     }
 
@@ -85,7 +85,7 @@ private slots:
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"), QStringLiteral("女"));
         ListQuery list;
         QString error;
-        QVERIFY(OpenSchemeRosterList(db.Db(), QString(), &list, &error));
+        QVERIFY(Tables::OpenSchemeRosterList(db.Db(), QString(), &list, &error));
         QList<QStringList> rows;
         QVERIFY(list.ReadMore(0, &rows, &error));
         QCOMPARE(rows.size(), 1);
@@ -106,12 +106,12 @@ private slots:
         m.身份证号 = QStringLiteral("110");
         m.添加时间 = QStringLiteral("2014-03-07 09:05:02");
         QString error;
-        QVERIFY2(AddSchemeMember(db.Db(), m, &error), qPrintable(error));
+        QVERIFY2(Tables::AddSchemeMember(db.Db(), m, &error), qPrintable(error));
         const QString id = db.Value(QStringLiteral("select max(ID) from 参合"));
 
         SchemeMemberRecord found;
         bool exists = false;
-        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
+        QVERIFY(Tables::FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
         QVERIFY(exists);
         QCOMPARE(found.年龄, QStringLiteral("三十"));
         QCOMPARE(found.身份证号, QStringLiteral("110"));
@@ -119,18 +119,18 @@ private slots:
         // A modification never rewrites the entry time.
         m.性别 = QStringLiteral("未知");
         m.添加时间 = QStringLiteral("2099-01-01 00:00:00");
-        QVERIFY(UpdateSchemeMember(db.Db(), id, m, nullptr));
+        QVERIFY(Tables::UpdateSchemeMember(db.Db(), id, m, nullptr));
         QCOMPARE(db.Value(QStringLiteral("select 性别 from 参合")), QStringLiteral("未知"));
         QCOMPARE(db.Value(QStringLiteral("select 添加时间 from 参合")), QStringLiteral("2014-03-07 09:05:02"));
 
-        QVERIFY(DeleteSchemeMember(db.Db(), id, nullptr));
+        QVERIFY(Tables::DeleteSchemeMember(db.Db(), id, nullptr));
         QCOMPARE(db.Count(QStringLiteral("参合")), 0);
         // Deleting again deletes nothing and succeeds; finding and modifying find nobody.
-        QVERIFY(DeleteSchemeMember(db.Db(), id, nullptr));
-        QVERIFY(FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
+        QVERIFY(Tables::DeleteSchemeMember(db.Db(), id, nullptr));
+        QVERIFY(Tables::FindSchemeMember(db.Db(), id, &found, &exists, nullptr));
         QVERIFY(!exists);
         QVERIFY(found.姓名.isEmpty());
-        QVERIFY(!UpdateSchemeMember(db.Db(), id, m, &error));
+        QVERIFY(!Tables::UpdateSchemeMember(db.Db(), id, m, &error));
         QVERIFY2(error.contains(QStringLiteral("没有找到")), qPrintable(error));
         QCOMPARE(db.Count(QStringLiteral("参合")), 0);
     }
@@ -141,12 +141,12 @@ private slots:
         AddMember(db, QStringLiteral("白雪"), QStringLiteral("ZX-01"));
         SchemeMemberRecord found;
         bool exists = true;
-        QVERIFY(FindSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &found, &exists, nullptr));
+        QVERIFY(Tables::FindSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &found, &exists, nullptr));
         QVERIFY(!exists);
         QString error;
-        QVERIFY(!DeleteSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &error));
+        QVERIFY(!Tables::DeleteSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!UpdateSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), found, nullptr));
+        QVERIFY(!Tables::UpdateSchemeMember(db.Db(), QStringLiteral("1 or 1=1"), found, nullptr));
         QCOMPARE(db.Count(QStringLiteral("参合")), 1);
         QCOMPARE(db.Value(QStringLiteral("select 姓名 from 参合")), QStringLiteral("白雪"));
     }
@@ -155,15 +155,15 @@ private slots:
     {
         DatabaseFixture db;
         qint64 number = 0;
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
+        QVERIFY(Tables::NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 1);
         for (const char *name : {"甲", "乙", "丙"})
             AddMember(db, QString::fromUtf8(name), QStringLiteral("X"));
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
+        QVERIFY(Tables::NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 4);
         // With the highest member gone the forecast drops; the database still gives 4.
         db.Exec(QStringLiteral("delete from 参合 where ID = 3"));
-        QVERIFY(NextSchemeMemberNumber(db.Db(), &number, nullptr));
+        QVERIFY(Tables::NextSchemeMemberNumber(db.Db(), &number, nullptr));
         QCOMPARE(number, 3);
         AddMember(db, QStringLiteral("丁"), QStringLiteral("X"));
         QCOMPARE(db.Value(QStringLiteral("select ID from 参合 where 姓名 = '丁'")), QStringLiteral("4"));
@@ -180,11 +180,11 @@ private slots:
         SchemeMemberRecord m;
         m.姓名 = QStringLiteral("新人");
         QString error;
-        QVERIFY(!AddSchemeMember(db.Db(), m, &error));
+        QVERIFY(!Tables::AddSchemeMember(db.Db(), m, &error));
         QVERIFY2(error.contains(QStringLiteral("磁盘已满")), qPrintable(error));
-        QVERIFY(!UpdateSchemeMember(db.Db(), QStringLiteral("1"), m, &error));
+        QVERIFY(!Tables::UpdateSchemeMember(db.Db(), QStringLiteral("1"), m, &error));
         QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
-        QVERIFY(!DeleteSchemeMember(db.Db(), QStringLiteral("1"), &error));
+        QVERIFY(!Tables::DeleteSchemeMember(db.Db(), QStringLiteral("1"), &error));
         QVERIFY2(error.contains(QStringLiteral("锁定")), qPrintable(error));
         QCOMPARE(db.Value(QStringLiteral("select 姓名 from 参合")), QStringLiteral("白雪"));
 
@@ -194,12 +194,12 @@ private slots:
         db.Exec(QStringLiteral("drop trigger nodelete"));
         db.Exec(QStringLiteral("drop table 参合"));
         ListQuery list;
-        QVERIFY(!OpenSchemeRosterList(db.Db(), QString(), &list, &error));
+        QVERIFY(!Tables::OpenSchemeRosterList(db.Db(), QString(), &list, &error));
         QVERIFY(!error.isEmpty());
         qint64 number = 0;
-        QVERIFY(!NextSchemeMemberNumber(db.Db(), &number, &error));
+        QVERIFY(!Tables::NextSchemeMemberNumber(db.Db(), &number, &error));
     }
 };
 
 QST_TEST_MAIN(TestScheme)
-#include "test_scheme.moc"
+#include "test_table_scheme.moc"

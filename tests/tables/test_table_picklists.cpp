@@ -15,7 +15,8 @@ QStringList Rows(DatabaseFixture &db, const QString &table)
     other.Connect(db.Path(), DatabasePassword());
     QStringList items;
     QString error;
-    bool ok = table == 用法::Table ? ListUsages(other, &items, &error) : ListDoseUnits(other, &items, &error);
+    bool ok =
+        table == 用法::Table ? Tables::ListUsages(other, &items, &error) : Tables::ListDoseUnits(other, &items, &error);
     if (!ok)
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
     return items;
@@ -28,12 +29,35 @@ class TestPickLists : public QObject
     Q_OBJECT
 
 private slots:
+    void pickListsInTableOrder()
+    {
+        DatabaseFixture fx;
+        QStringList items;
+        QVERIFY(Tables::ListUsages(fx.Db(), &items, nullptr));
+        QCOMPARE(items.value(0), QStringLiteral("口服"));
+        QCOMPARE(items.value(1), QStringLiteral("肌肉注射"));
+        QCOMPARE(items.size(), fx.Count("用法"));
+        QVERIFY(Tables::ListDoseUnits(fx.Db(), &items, nullptr));
+        QCOMPARE(items.value(0), QStringLiteral("g"));
+        QCOMPARE(items.value(1), QStringLiteral("片"));
+    }
+
+    void aFailingReadIsAFailure()
+    {
+        DatabaseFixture fx;
+        fx.Exec("drop table 用法");
+        QStringList items;
+        QString error;
+        QVERIFY(!Tables::ListUsages(fx.Db(), &items, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
     void deliveredListsInTableOrder()
     {
         DatabaseFixture db;
         QStringList usages, units;
-        QVERIFY(ListUsages(db.Db(), &usages, nullptr));
-        QVERIFY(ListDoseUnits(db.Db(), &units, nullptr));
+        QVERIFY(Tables::ListUsages(db.Db(), &usages, nullptr));
+        QVERIFY(Tables::ListDoseUnits(db.Db(), &units, nullptr));
         QCOMPARE(usages.size(), db.Count(用法::Table));
         QCOMPARE(usages.value(0), QStringLiteral("口服"));
         QCOMPARE(usages.value(2), QStringLiteral("静脉滴注"));
@@ -56,13 +80,15 @@ private slots:
         QFETCH(QStringList, items);
         DatabaseFixture db;
         QString error;
-        QVERIFY2(usage ? RewriteUsages(db.Db(), items, &error) : RewriteDoseUnits(db.Db(), items, &error),
+        QVERIFY2(usage ? Tables::RewriteUsages(db.Db(), items, &error)
+                       : Tables::RewriteDoseUnits(db.Db(), items, &error),
                  qPrintable(error));
         // Read back on another connection: the rows are stored, in list order.
         const QString table = usage ? 用法::Table : 剂量单位::Table;
         QCOMPARE(Rows(db, table), items);
         // Rewritten twice, still in order (new rows never land between old ones).
-        QVERIFY(usage ? RewriteUsages(db.Db(), items, nullptr) : RewriteDoseUnits(db.Db(), items, nullptr));
+        QVERIFY(usage ? Tables::RewriteUsages(db.Db(), items, nullptr)
+                      : Tables::RewriteDoseUnits(db.Db(), items, nullptr));
         QCOMPARE(Rows(db, table), items);
     }
 
@@ -81,18 +107,18 @@ private slots:
         QFETCH(QString, trigger);
         DatabaseFixture db;
         QStringList before;
-        QVERIFY(ListUsages(db.Db(), &before, nullptr));
+        QVERIFY(Tables::ListUsages(db.Db(), &before, nullptr));
         db.Exec(trigger);
         QString error;
-        QVERIFY(!RewriteUsages(db.Db(), {"甲", "乙", "坏", "丙"}, &error));
+        QVERIFY(!Tables::RewriteUsages(db.Db(), {"甲", "乙", "坏", "丙"}, &error));
         QVERIFY2(error.contains(QStringLiteral("磁盘已满")), qPrintable(error));
         QCOMPARE(Rows(db, 用法::Table), before);
         // The connection is usable again afterwards.
         db.Exec(QStringLiteral("drop trigger t"));
-        QVERIFY(RewriteUsages(db.Db(), {"甲"}, nullptr));
+        QVERIFY(Tables::RewriteUsages(db.Db(), {"甲"}, nullptr));
         QCOMPARE(Rows(db, 用法::Table), QStringList{"甲"});
     }
 };
 
 QST_TEST_MAIN(TestPickLists)
-#include "test_picklists.moc"
+#include "test_table_picklists.moc"
