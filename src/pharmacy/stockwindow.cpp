@@ -180,13 +180,13 @@ int StockWindow::SelectedRow() const
     return CursorDataRow(m_grid);
 }
 
-void StockWindow::OpenStockItem(EditBox *carrier, int caller)
+void StockWindow::OpenStockItem(EditBox *carrier, StockItemCaller caller)
 {
     const int row = SelectedRow();
     if (row == 0)
         return;
     carrier->SetText(m_grid->CellText(row, DrugIdColumn));
-    Session().stockItemCaller = caller;
+    Session().stockItemCaller = SlotValue(caller);
     StockItemWindow editor(carrier->Text());
     // The list shows the stored values with the same search and order.
     connect(&editor, &StockItemWindow::stockSaved, this, &StockWindow::RefreshStockList);
@@ -195,12 +195,12 @@ void StockWindow::OpenStockItem(EditBox *carrier, int caller)
 
 void StockWindow::OnStockListDoubleClicked()
 {
-    OpenStockItem(m_doubleClickBox, StockItemCallerStockListDoubleClick);
+    OpenStockItem(m_doubleClickBox, StockItemCaller::StockListDoubleClick);
 }
 
 void StockWindow::OnModifyClicked()
 {
-    OpenStockItem(m_modifyBox, StockItemCallerStockListModify);
+    OpenStockItem(m_modifyBox, StockItemCaller::StockListModify);
 }
 
 void StockWindow::OnDeleteClicked()
