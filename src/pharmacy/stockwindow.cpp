@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string_view>
+
 namespace {
 
 // Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
@@ -26,6 +28,10 @@ constexpr int TradeNameColumn = 1;
 constexpr int PrescriptionPriceColumn = 5;
 constexpr int MakerColumn = 12;
 constexpr int DrugIdColumn = 13;
+static_assert(std::string_view(StockColumns[TradeNameColumn].heading) == "商品名" &&
+              std::string_view(StockColumns[PrescriptionPriceColumn].heading) == "处方价" &&
+              std::string_view(StockColumns[MakerColumn].heading) == "生产厂家" &&
+              std::string_view(StockColumns[DrugIdColumn].heading) == "ID");
 constexpr int LeaderTradeNameWidth = 220;
 // Fewer rows than this fit without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRows = 24;

@@ -2,10 +2,10 @@
 // selected visit's arrears, the repayment with its checks, a refused write, and the printed list.
 
 #include "clinic/arrearsledgerwindow.h"
+#include "support/layoutcheck.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
-#include "layoutcheck.h"
 #include "visitfixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "clinic/schemememberformwindow.h"
 #include "clinic/schemerosterwindow.h"
-#include "layoutcheck.h"
 #include "receptionfixture.h"
+#include "support/layoutcheck.h"
 #include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"

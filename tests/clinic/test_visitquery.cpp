@@ -3,8 +3,8 @@
 
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
+#include "support/layoutcheck.h"
 #include "support/testmain.h"
-#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPainter>
