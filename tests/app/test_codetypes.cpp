@@ -26,7 +26,8 @@ static_assert(!std::is_invocable_v<decltype(&Grid::SetAlignment), Grid &, int, i
 static_assert(std::is_invocable_v<decltype(&Grid::SetAlignment), Grid &, int, int, int, int, Align>);
 static_assert(!std::is_convertible_v<int, InputMode>);
 static_assert(!std::is_invocable_v<decltype(&EditBox::SetInputMode), EditBox &, int>);
-static_assert(!std::is_invocable_v<void (*)(QLineEdit *, InputMode), QLineEdit *, int>);
+static_assert(!std::is_invocable_v<decltype(&SetInputMode), QLineEdit *, int>);
+static_assert(!std::is_invocable_v<decltype(&ListColumn::Field), const QString &, int>);
 static_assert(!std::is_convertible_v<int, StockDrugPickerCaller>);
 static_assert(!std::is_convertible_v<int, PatientPickerCaller>);
 static_assert(!std::is_convertible_v<int, PastVisitCaller>);
