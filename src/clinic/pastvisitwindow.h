@@ -12,7 +12,7 @@ class PictureButton;
 class TransparentLabel;
 
 // SessionState::pastVisitCaller of the one opener, the reception.
-constexpr int PastVisitCallerReception = 2;
+enum class PastVisitCaller { Reception = 2 };
 
 // What the past visit hands to the reception: the vital signs, complaint, findings and diagnosis always, and
 // the prescription lines when the reception had none.

@@ -94,8 +94,9 @@ void PatientPickerWindow::SearchPatients()
 {
     ListQuery list;
     QString error;
-    const bool own = Session().patientPickerCallerWindow == PatientPickerCallerWindow &&
-                     Session().patientPickerCallerUnit == PatientPickerCallerUnit;
+    const bool own =
+        FromSlot<PatientPickerCaller>(Session().patientPickerCallerWindow) == PatientPickerCaller::Picker &&
+        Session().patientPickerCallerUnit == PatientPickerCallerUnit;
     if (!Tables::OpenPatientPickerList(m_db, own ? m_searchBox->Text() : m_receptionName, &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -147,7 +148,7 @@ void PatientPickerWindow::OnPatientListKeyPressed(int key)
 
 void PatientPickerWindow::OnSearchClicked()
 {
-    Session().patientPickerCallerWindow = PatientPickerCallerWindow;
+    Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Picker);
     Session().patientPickerCallerUnit = PatientPickerCallerUnit;
     SearchPatients();
 }
@@ -158,9 +159,9 @@ void PatientPickerWindow::OnSearchBoxKeyPressed(int key)
         OnSearchClicked();
 }
 
-void PatientPickerWindow::OpenForm(const QString &mode)
+void PatientPickerWindow::OpenForm(FormMode mode)
 {
-    Session().pickerPatientFormMode = mode;
+    Session().pickerPatientFormMode = FormModeText(mode);
     PickerPatientFormWindow form(selectedPatientId());
     connect(&form, &PatientFormBase::patientSaved, this, &PatientPickerWindow::OnCreated);
     Window::Load(&form);
@@ -168,7 +169,7 @@ void PatientPickerWindow::OpenForm(const QString &mode)
 
 void PatientPickerWindow::OnAddClicked()
 {
-    OpenForm(PatientFormModeAdd);
+    OpenForm(FormMode::Add);
 }
 
 void PatientPickerWindow::OnModifyClicked()
@@ -177,7 +178,7 @@ void PatientPickerWindow::OnModifyClicked()
         MessageBox(QStringLiteral("请先选择您要修改的患者"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    OpenForm(PatientFormModeModify);
+    OpenForm(FormMode::Modify);
 }
 
 void PatientPickerWindow::OnDeleteClicked()

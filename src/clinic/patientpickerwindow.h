@@ -4,15 +4,17 @@
 #include "tables/patients.h"
 #include "ui/window.h"
 
+enum class FormMode;
+
 class EditBox;
 class Grid;
 class PictureButton;
 class QPushButton;
 
 // The caller pair (SessionState::patientPickerCallerWindow / Unit) tells whose text the picker searches by.
-// The reception names itself with ReceptionCallerWindow / ReceptionCallerUnit before every opening; 查 找
-// names the picker, whose own search box is then used until the next opening.
-constexpr int PatientPickerCallerWindow = 3;
+// The reception names itself before every opening; 查 找 names the picker, whose own search box is then used
+// until the next opening. Each is the one window of its kind: its unit is 0.
+enum class PatientPickerCaller { Reception = 2, Picker = 3 };
 constexpr int PatientPickerCallerUnit = 0;
 
 // Lists the registered patients matching a name or initials, lets the reception choose one, and adds,
@@ -50,7 +52,7 @@ protected:
 
 private:
     void ChooseCursorRow();
-    void OpenForm(const QString &mode);
+    void OpenForm(FormMode mode);
 
     QString m_receptionName;
     Database m_db;                   // with 记录集1 inside the patient table functions

@@ -142,9 +142,9 @@ void PatientRegistryWindow::OnShowAllClicked()
     RefreshPatientList();
 }
 
-void PatientRegistryWindow::OpenForm(const QString &mode)
+void PatientRegistryWindow::OpenForm(FormMode mode)
 {
-    Session().patientFormMode = mode;
+    Session().patientFormMode = FormModeText(mode);
     PatientFormWindow form(selectedPatientId());
     connect(&form, &PatientFormBase::patientSaved, this, &PatientRegistryWindow::OnCreated);
     Window::Load(&form);
@@ -152,13 +152,13 @@ void PatientRegistryWindow::OpenForm(const QString &mode)
 
 void PatientRegistryWindow::OnAddClicked()
 {
-    OpenForm(PatientFormModeAdd);
+    OpenForm(FormMode::Add);
 }
 
 void PatientRegistryWindow::OnModifyClicked()
 {
     if (!selectedPatientId().isEmpty())
-        OpenForm(PatientFormModeModify);
+        OpenForm(FormMode::Modify);
 }
 
 void PatientRegistryWindow::OnDeleteClicked()

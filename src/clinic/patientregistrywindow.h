@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "ui/window.h"
 
+enum class FormMode;
+
 class EditBox;
 class Grid;
 class QPushButton;
@@ -38,7 +40,7 @@ public:
     QString selectedPatientId() const;
 
 private:
-    void OpenForm(const QString &mode);
+    void OpenForm(FormMode mode);
 
     Database m_db;                            // with 记录集1 inside the patient table functions
     EditBox *m_nameBox = nullptr;             // 编辑框姓名

@@ -66,7 +66,7 @@ void ReceptionWindow::SetupPrescriptionGrid()
 
 void ReceptionWindow::OnFindDrugClicked()
 {
-    Session().stockDrugPickerCaller = StockDrugPickerCallerReception;
+    Session().stockDrugPickerCaller = SlotValue(StockDrugPickerCaller::Reception);
     StockDrugPickerWindow picker(m_drugSearchBox->Text());
     connect(&picker, &StockDrugPickerWindow::drugChosen, this, &ReceptionWindow::SetSelectedDrugId);
     Window::Load(&picker);

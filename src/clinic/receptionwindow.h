@@ -15,14 +15,10 @@ class TransparentLabel;
 struct PastVisitCopy;
 struct PatientRecord;
 
-// The pair by which the reception names itself to the patient picker as its opener.
-constexpr int ReceptionCallerWindow = 2;
-constexpr int ReceptionCallerUnit = 0;
-
 // Receives one patient at one visit: the patient and past visits, the clinical entries, the prescription
 // with its totals, the payment, and the save that stores the visit and lowers the stock. It stays open
-// across visits. Its working state lives in its controls, hidden boxes included, which the windows it
-// opens read and write by name.
+// across visits. Its working state lives in its controls, hidden boxes included; the windows it opens are
+// handed what they need and give their results back through their own signals.
 class ReceptionWindow : public Window
 {
     Q_OBJECT

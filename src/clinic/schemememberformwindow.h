@@ -7,10 +7,6 @@ class ComboBox;
 class EditBox;
 class QPushButton;
 
-// SessionState::schemeMemberFormMode, written by the roster before it opens the form.
-inline const QString SchemeMemberFormModeAdd = QStringLiteral("添加");
-inline const QString SchemeMemberFormModeModify = QStringLiteral("修改");
-
 // Adds scheme members one after another, or modifies one (SessionState::schemeMemberFormMode "添加" or
 // "修改", read when the form opens and at each save).
 class SchemeMemberFormWindow : public Window

@@ -7,7 +7,7 @@ class Grid;
 class ReceptionWindow;
 
 // SessionState::stockDrugPickerCaller of the reception, the one opener that gets a list.
-constexpr int StockDrugPickerCallerReception = 2;
+enum class StockDrugPickerCaller { Reception = 2 };
 
 // Lists the drugs in stock that match the opener's drug text; the chosen drug goes back through drugChosen.
 class StockDrugPickerWindow : public Window

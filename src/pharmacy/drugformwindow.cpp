@@ -54,7 +54,7 @@ DrugFormWindow::DrugFormWindow(const DrugRecord &drug, QWidget *parent) : Window
 
 void DrugFormWindow::OnCreated()
 {
-    if (Session().drugFormMode == DrugFormModeModify) {
+    if (FromSlot<FormMode>(Session().drugFormMode) == FormMode::Modify) {
         m_tradeName->SetText(m_drug.商品名);
         m_genericName->SetText(m_drug.通用名);
         m_specification->SetText(m_drug.规格);
@@ -75,8 +75,8 @@ void DrugFormWindow::OnSaveClicked()
 {
     ConnectWindowDatabase(m_db);
 
-    const int mode = Session().drugFormMode;
-    if (mode != DrugFormModeModify && mode != DrugFormModeAdd)
+    const FormMode mode = FromSlot<FormMode>(Session().drugFormMode);
+    if (mode != FormMode::Modify && mode != FormMode::Add)
         return;
     DrugRecord drug;
     drug.商品名 = m_tradeName->Text();
@@ -89,8 +89,8 @@ void DrugFormWindow::OnSaveClicked()
     drug.商品名简码 = PinyinInitials(m_tradeName->Text()).toUpper();
     drug.通用名简码 = PinyinInitials(m_genericName->Text()).toUpper();
     QString reason;
-    const bool stored = mode == DrugFormModeModify ? Tables::UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
-                                                   : Tables::AddDictionaryDrug(m_db, drug, &reason);
+    const bool stored = mode == FormMode::Modify ? Tables::UpdateDictionaryDrug(m_db, m_drug.药品ID, drug, &reason)
+                                                 : Tables::AddDictionaryDrug(m_db, drug, &reason);
     if (!stored) {
         // Not stored: say why and keep what was typed.
         MessageBox(QStringLiteral("药品信息未能保存：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -99,7 +99,7 @@ void DrugFormWindow::OnSaveClicked()
 
     m_saved = true;
     emit drugSaved();
-    MessageBox(mode == DrugFormModeModify ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
+    MessageBox(mode == FormMode::Modify ? QStringLiteral("修改成功！") : QStringLiteral("添加成功！"), Mb::Ok);
     Destroy();
 }
 

@@ -8,10 +8,6 @@ class EditBox;
 class QPushButton;
 class TransparentLabel;
 
-// SessionState::drugFormMode as the dictionary sets it.
-constexpr int DrugFormModeModify = 0;
-constexpr int DrugFormModeAdd = 1;
-
 // Adds one dictionary drug, or modifies the one it is given (SessionState::drugFormMode: 1 add, 0 modify).
 // The opener learns of a stored save through drugSaved.
 class DrugFormWindow : public Window

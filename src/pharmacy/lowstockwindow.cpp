@@ -20,9 +20,15 @@ constexpr GridColumn ShortageColumns[] = {
     {"序号", 50},     {"药品名称", 203}, {"通用名", 0},     {"规格", 150},
     {"现有库存", 60}, {"单位", 50},      {"生产厂家", 210}, {"报警量", 50},
 };
+constexpr int NumberColumn = 0;
 constexpr int NameColumn = 1;
 // The hidden column carries the 药品ID, whatever its heading says.
 constexpr int DrugIdColumn = 2;
+constexpr int SpecificationColumn = 3;
+constexpr int StockColumn = 4;
+constexpr int UnitColumn = 5;
+constexpr int MakerColumn = 6;
+constexpr int AlertLevelColumn = 7;
 // Up to this many rows fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortListRows = 20;
 constexpr int ShortListNameWidth = 219;
@@ -87,7 +93,7 @@ void LowStockWindow::OnCreated()
 
 void LowStockWindow::SetupShortageListHeader()
 {
-    SetGridColumns(m_grid, ShortageColumns, 6);
+    SetGridColumns(m_grid, ShortageColumns, MakerColumn);
     RefreshShortageList();
 }
 
@@ -105,19 +111,19 @@ void LowStockWindow::RefreshShortageList()
     m_grid->SetColumnWidth(NameColumn, count <= ShortListRows ? ShortListNameWidth : ShortageColumns[NameColumn].width);
     for (int i = 1; i <= count; ++i) {
         const StockRecord &row = rows[i - 1];
-        m_grid->SetCell(i, 0, Convert::ToText(i));
+        m_grid->SetCell(i, NumberColumn, Convert::ToText(i));
         m_grid->SetCell(i, NameColumn, row.商品名);
         m_grid->SetCell(i, DrugIdColumn, row.药品ID);
-        m_grid->SetCell(i, 3, row.规格);
-        m_grid->SetCell(i, 4, row.最新库存);
-        m_grid->SetCell(i, 5, row.处方单位);
-        m_grid->SetCell(i, 6, row.生产厂家);
-        m_grid->SetCell(i, 7, row.报警量);
+        m_grid->SetCell(i, SpecificationColumn, row.规格);
+        m_grid->SetCell(i, StockColumn, row.最新库存);
+        m_grid->SetCell(i, UnitColumn, row.处方单位);
+        m_grid->SetCell(i, MakerColumn, row.生产厂家);
+        m_grid->SetCell(i, AlertLevelColumn, row.报警量);
     }
     if (count > 0) {
-        m_grid->SetAlignment(1, 0, count, 0, Align::Centre);
-        m_grid->SetAlignment(1, 4, count, 5, Align::Centre);
-        m_grid->SetAlignment(1, 7, count, 7, Align::Centre);
+        m_grid->SetAlignment(1, NumberColumn, count, NumberColumn, Align::Centre);
+        m_grid->SetAlignment(1, StockColumn, count, UnitColumn, Align::Centre);
+        m_grid->SetAlignment(1, AlertLevelColumn, count, AlertLevelColumn, Align::Centre);
     }
     m_count->setText(QStringLiteral("已有 ") + Convert::ToText(count) +
                      QStringLiteral(" 个品种库存不足，请及时补充库存。双击该药的所在行可以修改报警量。"));
@@ -131,7 +137,7 @@ void LowStockWindow::OnShortageListDoubleClicked()
     m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
     if (m_drugIdBox->Text().isEmpty())
         return;
-    Session().stockItemCaller = StockItemCallerLowStock;
+    Session().stockItemCaller = SlotValue(StockItemCaller::LowStock);
     StockItemWindow editor(m_drugIdBox->Text());
     // Rebuilt at once: a drug no longer short leaves the list.
     connect(&editor, &StockItemWindow::stockSaved, this, &LowStockWindow::SetupShortageListHeader);

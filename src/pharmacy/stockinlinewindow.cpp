@@ -38,7 +38,7 @@ void StockInLineWindow::BuildControls()
         l->setGeometry(x, y, w, 24);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
-    auto box = [this](const QString &name, int x, int y, int w, int mode = InputMode::Normal) {
+    auto box = [this](const QString &name, int x, int y, int w, InputMode mode = InputMode::Normal) {
         auto *b = new EditBox(name, this);
         b->setGeometry(x, y, w, 24);
         b->SetInputMode(mode);
@@ -92,10 +92,10 @@ void StockInLineWindow::BuildControls()
 
 void StockInLineWindow::OnCreated()
 {
-    m_caller = Session().stockInLineCaller;
-    if (m_caller == StockInLineCallerReceipt)
+    m_caller = FromSlot<StockInLineCaller>(Session().stockInLineCaller);
+    if (m_caller == StockInLineCaller::Receipt)
         CreateForReceiptLine();
-    else if (m_caller == StockInLineCallerQuery)
+    else if (m_caller == StockInLineCaller::Query)
         CreateForStoredRecord();
     else
         Destroy(); // opened by no known caller: nothing to edit
@@ -164,7 +164,7 @@ void StockInLineWindow::WriteLineTotal()
 void StockInLineWindow::OnUnitPriceChanged()
 {
     WriteLineTotal();
-    if (m_caller == StockInLineCallerReceipt)
+    if (m_caller == StockInLineCaller::Receipt)
         m_reformPrice->SetText(m_unitPrice->Text());
 }
 
@@ -175,9 +175,9 @@ void StockInLineWindow::OnQuantityChanged()
 
 void StockInLineWindow::OnSaveChangesClicked()
 {
-    if (m_caller == StockInLineCallerReceipt)
+    if (m_caller == StockInLineCaller::Receipt)
         SaveReceiptLine();
-    else if (m_caller == StockInLineCallerQuery)
+    else if (m_caller == StockInLineCaller::Query)
         SaveStoredRecord();
 }
 

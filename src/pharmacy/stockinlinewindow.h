@@ -11,9 +11,11 @@
 class EditBox;
 class QPushButton;
 
-// Values of SessionState::stockInLineCaller: who opened the line editor.
-constexpr int StockInLineCallerReceipt = 1; // a line of the receipt being entered (StockInWindow)
-constexpr int StockInLineCallerQuery = 2;   // a stored stock-in record (StockInQueryWindow)
+// SessionState::stockInLineCaller: who opened the line editor.
+enum class StockInLineCaller {
+    Receipt = 1, // a line of the receipt being entered (StockInWindow)
+    Query = 2,   // a stored stock-in record (StockInQueryWindow)
+};
 
 // Corrects one stock-in line: price, quantity, unit, batch and expiry (and, on a receipt line not yet
 // posted, its two sale prices). The line total follows price and quantity. The stock is never touched.
@@ -50,7 +52,7 @@ private:
     // quantity not above zero or a price below zero.
     bool CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes);
 
-    int m_caller = 0;
+    StockInLineCaller m_caller{};
     ReceiptLine m_line;
     QString m_receiptSupplier;
     QString m_recordId;

@@ -222,7 +222,7 @@ void StockInQueryWindow::OnModifyClicked()
     const QString id = m_selectedId->Text();
     if (id.isEmpty())
         return;
-    Session().stockInLineCaller = StockInLineCallerQuery;
+    Session().stockInLineCaller = SlotValue(StockInLineCaller::Query);
     StockInLineWindow editor(id);
     connect(&editor, &StockInLineWindow::recordSaved, this, &StockInQueryWindow::OnShowAllClicked);
     Window::Load(&editor);

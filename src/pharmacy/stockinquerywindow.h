@@ -33,7 +33,7 @@ public:
     void OnPrintPreviewClicked();
     void OnPrintClicked();
 
-    // The ID of the record last chosen in the list (the hidden box 编辑框id); read by the line editor.
+    // The ID of the record last chosen in the list (the hidden box 编辑框id); 修改 hands it to the line editor.
     EditBox *selectedRecordId() const { return m_selectedId; }
 
 protected:

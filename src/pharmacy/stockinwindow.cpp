@@ -45,7 +45,7 @@ StockInWindow::~StockInWindow() = default;
 void StockInWindow::BuildControls()
 {
     auto label = [this](const QString &text, int x, int y, int w) { return PlaceCaption(this, text, {x, y, w, 22}); };
-    auto box = [this](const QString &name, int x, int y, int w, int mode = InputMode::Normal) {
+    auto box = [this](const QString &name, int x, int y, int w, InputMode mode = InputMode::Normal) {
         return PlaceBox(this, name, {x, y, w, 26}, mode);
     };
     auto button = [this](const QString &name, const QString &caption, int x, int y, int w) {
@@ -285,7 +285,7 @@ void StockInWindow::OnQuantityChanged()
 
 void StockInWindow::OnManageSuppliersClicked()
 {
-    Session().supplierCallerWindow = SupplierCallerStockIn;
+    Session().supplierCallerWindow = SlotValue(CallerWindowCode);
     Session().supplierCallerUnit = m_callerUnit;
     SupplierWindow suppliers;
     // The supplier list changed: the combo is filled again, with none selected.

@@ -29,7 +29,7 @@ class StockInWindow : public Window
 public:
     // The value of SessionState::supplierCallerWindow that names a stock-in window; the unit is the
     // window's own number.
-    static constexpr int CallerWindowCode = SupplierCallerStockIn;
+    static constexpr SupplierCaller CallerWindowCode = SupplierCaller::StockIn;
 
     explicit StockInWindow(QWidget *parent = nullptr);
     ~StockInWindow() override;

@@ -116,13 +116,13 @@ void StockItemWindow::OnCreated()
 
 void StockItemWindow::LoadStockItem()
 {
-    switch (Session().stockItemCaller) {
-    case StockItemCallerReception:
+    switch (FromSlot<StockItemCaller>(Session().stockItemCaller)) {
+    case StockItemCaller::Reception:
         // The reception shows the reform price to the leader alone.
         if (!IsLeader())
             m_reformPrice->SetInputMode(InputMode::Password);
         break;
-    case StockItemCallerLowStock:
+    case StockItemCaller::LowStock:
         for (EditBox *box : {m_currentStock, m_unit, m_prescriptionPrice, m_reformPrice})
             LockBox(box);
         SetCaption(QStringLiteral("缺药登记报警量修改"));

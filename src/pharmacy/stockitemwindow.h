@@ -8,10 +8,7 @@ class EditBox;
 class QPushButton;
 
 // Who opened the stock item editor (SessionState::stockItemCaller).
-constexpr int StockItemCallerStockListDoubleClick = 1;
-constexpr int StockItemCallerStockListModify = 2;
-constexpr int StockItemCallerReception = 3;
-constexpr int StockItemCallerLowStock = 4;
+enum class StockItemCaller { StockListDoubleClick = 1, StockListModify = 2, Reception = 3, LowStock = 4 };
 
 // Shows one stock row and corrects its current stock, unit, prices and alert level. The opener names the
 // drug and sets SessionState::stockItemCaller before it loads the window; the caller decides the locks

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string_view>
+
 namespace {
 
 // Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
@@ -26,6 +28,10 @@ constexpr int TradeNameColumn = 1;
 constexpr int PrescriptionPriceColumn = 5;
 constexpr int MakerColumn = 12;
 constexpr int DrugIdColumn = 13;
+static_assert(std::string_view(StockColumns[TradeNameColumn].heading) == "商品名" &&
+              std::string_view(StockColumns[PrescriptionPriceColumn].heading) == "处方价" &&
+              std::string_view(StockColumns[MakerColumn].heading) == "生产厂家" &&
+              std::string_view(StockColumns[DrugIdColumn].heading) == "ID");
 constexpr int LeaderTradeNameWidth = 220;
 // Fewer rows than this fit without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRows = 24;
@@ -180,13 +186,13 @@ int StockWindow::SelectedRow() const
     return CursorDataRow(m_grid);
 }
 
-void StockWindow::OpenStockItem(EditBox *carrier, int caller)
+void StockWindow::OpenStockItem(EditBox *carrier, StockItemCaller caller)
 {
     const int row = SelectedRow();
     if (row == 0)
         return;
     carrier->SetText(m_grid->CellText(row, DrugIdColumn));
-    Session().stockItemCaller = caller;
+    Session().stockItemCaller = SlotValue(caller);
     StockItemWindow editor(carrier->Text());
     // The list shows the stored values with the same search and order.
     connect(&editor, &StockItemWindow::stockSaved, this, &StockWindow::RefreshStockList);
@@ -195,12 +201,12 @@ void StockWindow::OpenStockItem(EditBox *carrier, int caller)
 
 void StockWindow::OnStockListDoubleClicked()
 {
-    OpenStockItem(m_doubleClickBox, StockItemCallerStockListDoubleClick);
+    OpenStockItem(m_doubleClickBox, StockItemCaller::StockListDoubleClick);
 }
 
 void StockWindow::OnModifyClicked()
 {
-    OpenStockItem(m_modifyBox, StockItemCallerStockListModify);
+    OpenStockItem(m_modifyBox, StockItemCaller::StockListModify);
 }
 
 void StockWindow::OnDeleteClicked()

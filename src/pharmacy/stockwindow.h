@@ -4,6 +4,8 @@
 #include "ui/layout.h"
 #include "ui/window.h"
 
+enum class StockItemCaller;
+
 class EditBox;
 class Grid;
 class QLabel;
@@ -44,7 +46,7 @@ protected:
 private:
     // The cursor row when it is a data row, otherwise 0.
     int SelectedRow() const;
-    void OpenStockItem(EditBox *carrier, int caller);
+    void OpenStockItem(EditBox *carrier, StockItemCaller caller);
 
     Database m_db;
     bool m_leader = false;

@@ -167,6 +167,6 @@ void SupplierWindow::done(int result)
 
 void SupplierWindow::ForgetCaller()
 {
-    Session().supplierCallerWindow = SupplierCallerNone;
-    Session().supplierCallerUnit = SupplierCallerNone;
+    Session().supplierCallerWindow = SlotValue(SupplierCaller::None);
+    Session().supplierCallerUnit = 0;
 }

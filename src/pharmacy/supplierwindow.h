@@ -7,10 +7,9 @@ class EditBox;
 class Grid;
 class PictureButton;
 
-// SessionState::supplierCallerWindow of a stock-in window (the unit is that window's number).
-constexpr int SupplierCallerStockIn = 1;
-// Both slots once the window has closed: no window is waiting for it.
-constexpr int SupplierCallerNone = 0;
+// SessionState::supplierCallerWindow: a stock-in window (the unit is that window's number), or None once
+// the window has closed and no window is waiting for it (the unit is then 0 too).
+enum class SupplierCaller { None = 0, StockIn = 1 };
 
 // The suppliers: list, add and delete. Every stored change is told through suppliersChanged, so that an
 // opener can show the new list.

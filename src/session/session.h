@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <type_traits>
+
 // The one process-wide record of the running program: values fixed at start-up, the login, and the
 // slots through which a window tells the window it opens who opened it, in which mode, or which row.
 struct SessionState
@@ -38,6 +41,26 @@ struct SessionState
     QString arrearsLedgerSelectedPatientName;
     QString editedUserStoredPassword;
 };
+
+// Caller codes and modes are enum classes of the windows' headers; the slots above hold their numbers. One
+// conversion each way, at the slot.
+template <typename T>
+concept CodeEnum = std::is_enum_v<T>;
+template <CodeEnum Code> constexpr int SlotValue(Code code)
+{
+    return static_cast<int>(code);
+}
+template <CodeEnum Code> constexpr Code FromSlot(int value)
+{
+    return static_cast<Code>(value);
+}
+
+// Whether a form adds a record or modifies one. drugFormMode holds its number (1 add, 0 modify);
+// patientFormMode, pickerPatientFormMode and schemeMemberFormMode hold its text, "添加" or "修改".
+enum class FormMode { Modify = 0, Add = 1 };
+QString FormModeText(FormMode mode);
+// Any other text (a slot never written) is no mode.
+std::optional<FormMode> FormModeFromText(const QString &text);
 
 // The session of this process.
 SessionState &Session();

@@ -135,9 +135,9 @@ void NameControl(QWidget *control, const QString &name)
         control->setAccessibleName(name);
 }
 
-void SetInputMode(QLineEdit *box, int mode)
+void SetInputMode(QLineEdit *box, InputMode mode)
 {
-    box->setProperty(InputModeProperty, mode);
+    box->setProperty(InputModeProperty, int(mode));
     box->setReadOnly(mode == InputMode::ReadOnly);
     box->setEchoMode(mode == InputMode::Password ? QLineEdit::Password : QLineEdit::Normal);
     if (mode == InputMode::Password)
@@ -170,9 +170,9 @@ void SetInputMode(QLineEdit *box, int mode)
     InstallBoxValidator(box, pattern, hint);
 }
 
-int InputModeOf(const QLineEdit *box)
+InputMode InputModeOf(const QLineEdit *box)
 {
-    return box->property(InputModeProperty).toInt();
+    return InputMode(box->property(InputModeProperty).toInt());
 }
 
 void SetBackgroundColour(QWidget *control, quint32 bgr)

@@ -15,15 +15,15 @@ class QPushButton;
 // without text) also take it as their accessible name, so screen readers and test tools reach them.
 void NameControl(QWidget *control, const QString &name);
 
-// Edit-box input modes.
-namespace InputMode {
-constexpr int Normal = 0;
-constexpr int ReadOnly = 1;
-constexpr int Password = 2; // every character shows as "*"
-constexpr int Integer = 3;
-constexpr int Decimal = 4;
-constexpr int DateTime = 11; // digits and date separators, e.g. 20140307 or 2014-03-07
-} // namespace InputMode
+// Edit-box input modes, with the old platform's values.
+enum class InputMode {
+    Normal = 0,
+    ReadOnly = 1,
+    Password = 2, // every character shows as "*"
+    Integer = 3,
+    Decimal = 4,
+    DateTime = 11, // digits and date separators, e.g. 20140307 or 2014-03-07
+};
 
 // The most characters a box of one line takes by typing or pasting (as many as the old platform's box held).
 // More is refused whole, visibly, and never cut; a box of several lines has no such limit.
@@ -31,8 +31,8 @@ constexpr int MaxBoxTextLength = 32767;
 
 // The box refuses keystrokes that do not fit the mode, and any change that would make its text longer than
 // MaxBoxTextLength; texts written from code are taken as they are (never cut).
-void SetInputMode(QLineEdit *box, int mode);
-int InputModeOf(const QLineEdit *box);
+void SetInputMode(QLineEdit *box, InputMode mode);
+InputMode InputModeOf(const QLineEdit *box);
 
 // Sets a box's background; SystemDefaultColour brings back the platform's own.
 void SetBackgroundColour(QWidget *control, quint32 bgr);
@@ -52,8 +52,8 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString &text);
-    void SetInputMode(int mode) { ::SetInputMode(this, mode); }
-    int InputMode() const { return InputModeOf(this); }
+    void SetInputMode(::InputMode mode) { ::SetInputMode(this, mode); }
+    ::InputMode InputMode() const { return InputModeOf(this); }
     void SetDisabled(bool disabled) { setDisabled(disabled); }
     // 0 no border, otherwise the sunken frame.
     void SetBorderStyle(int style) { setFrame(style != 0); }

@@ -219,7 +219,7 @@ void Grid::SetTextColour(int rowFrom, int colFrom, int rowTo, int colTo, quint32
     m_model->SetTextColour({rowFrom, colFrom, rowTo, colTo}, ColourFromBgr(bgr));
 }
 
-void Grid::SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, int align)
+void Grid::SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, Align align)
 {
     m_model->SetAlignment({rowFrom, colFrom, rowTo, colTo}, align);
 }

@@ -7,12 +7,6 @@
 
 class QPrinter;
 
-// Cell alignments, with the old platform's values.
-namespace Align {
-constexpr int Left = 1;
-constexpr int Centre = 2;
-constexpr int Right = 3;
-} // namespace Align
 class QTableView;
 class GridView;
 
@@ -59,8 +53,7 @@ public:
     void SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points);
     void SetBold(int rowFrom, int colFrom, int rowTo, int colTo, bool bold = true);
     void SetTextColour(int rowFrom, int colFrom, int rowTo, int colTo, quint32 bgr);
-    // Align::Left, Align::Centre or Align::Right.
-    void SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, int align);
+    void SetAlignment(int rowFrom, int colFrom, int rowTo, int colTo, Align align);
     void Merge(int rowFrom, int colFrom, int rowTo, int colTo);
 
     void SetRowHeight(int row, int px) { m_model->SetRowHeight(row, px); }

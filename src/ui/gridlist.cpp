@@ -33,7 +33,7 @@ struct GridModel::List
     bool syncQueued = false;
 };
 
-ListColumn ListColumn::Field(const QString &field, int align)
+ListColumn ListColumn::Field(const QString &field, Align align)
 {
     ListColumn c;
     c.kind = Kind::Field;
@@ -42,7 +42,7 @@ ListColumn ListColumn::Field(const QString &field, int align)
     return c;
 }
 
-ListColumn ListColumn::CountDown(int align)
+ListColumn ListColumn::CountDown(Align align)
 {
     ListColumn c;
     c.kind = Kind::CountDown;
@@ -50,7 +50,7 @@ ListColumn ListColumn::CountDown(int align)
     return c;
 }
 
-ListColumn ListColumn::CountUp(int align)
+ListColumn ListColumn::CountUp(Align align)
 {
     ListColumn c;
     c.kind = Kind::CountUp;
@@ -58,7 +58,7 @@ ListColumn ListColumn::CountUp(int align)
     return c;
 }
 
-ListColumn ListColumn::Empty(int align)
+ListColumn ListColumn::Empty(Align align)
 {
     ListColumn c;
     c.align = align;
@@ -340,8 +340,8 @@ bool GridModel::ListFormat(FormatKind kind, int row, int col, int &value) const
     if (!m_list || row < m_list->first || col < 0 || col >= int(m_list->columns.size()))
         return false;
     const ListColumn &column = m_list->columns[col];
-    if (kind == AlignFormat && column.align != 0) {
-        value = column.align;
+    if (kind == AlignFormat && column.align != Align::Default) {
+        value = int(column.align);
         return true;
     }
     if (kind == ColourFormat && column.colour.isValid()) {
@@ -371,8 +371,8 @@ void GridModel::DetachList()
             }
         }
         // Formats set on the grid win over the list's, as later formats win over earlier ones.
-        if (last >= first && column.align != 0)
-            m_formats[AlignFormat].insert(m_formats[AlignFormat].begin(), {{first, c, last, c}, column.align});
+        if (last >= first && column.align != Align::Default)
+            m_formats[AlignFormat].insert(m_formats[AlignFormat].begin(), {{first, c, last, c}, int(column.align)});
         if (last >= first && column.colour.isValid())
             m_formats[ColourFormat].insert(m_formats[ColourFormat].begin(),
                                            {{first, c, last, c}, int(column.colour.rgb() & 0xFFFFFF)});

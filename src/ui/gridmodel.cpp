@@ -403,9 +403,9 @@ void GridModel::SetTextColour(CellRange range, const QColor &colour)
     AddFormat(ColourFormat, range, int(colour.rgb() & 0xFFFFFF));
 }
 
-void GridModel::SetAlignment(CellRange range, int align)
+void GridModel::SetAlignment(CellRange range, Align align)
 {
-    AddFormat(AlignFormat, range, align);
+    AddFormat(AlignFormat, range, int(align));
 }
 
 int GridModel::FormatRanges() const
@@ -434,18 +434,18 @@ QColor GridModel::TextColour(int row, int col) const
     return FindFormat(ColourFormat, row, col, v) ? QColor(QRgb(v)) : QColor();
 }
 
-int GridModel::Alignment(int row, int col) const
+Align GridModel::Alignment(int row, int col) const
 {
     int v = 0;
-    return FindFormat(AlignFormat, row, col, v) ? v : 0;
+    return FindFormat(AlignFormat, row, col, v) ? Align(v) : Align::Default;
 }
 
 Qt::Alignment GridModel::QtAlignment(int row, int col) const
 {
     switch (Alignment(row, col)) {
-    case 2:
+    case Align::Centre:
         return Qt::AlignHCenter | Qt::AlignVCenter;
-    case 3:
+    case Align::Right:
         return Qt::AlignRight | Qt::AlignVCenter;
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;

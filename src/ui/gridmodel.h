@@ -39,24 +39,27 @@ struct CellRange
     bool operator==(const CellRange &o) const = default;
 };
 
+// Cell alignments, with the old platform's values; Default is the grid's own (left).
+enum class Align { Default = 0, Left = 1, Centre = 2, Right = 3 };
+
 // What one column of a list shows (Grid::ShowList), with the alignment and text colour of its rows.
 struct ListColumn
 {
     enum class Kind { Empty, Field, CountDown, CountUp };
     Kind kind = Kind::Empty;
     QString field;
-    int align = 0;                                 // 0: the grid's own
+    Align align = Align::Default;
     QColor colour;                                 // invalid: the grid's own
     std::function<QString(const QString &)> shown; // the text shown for the field's text; unset: as read
 
     // A field of the list's rows.
-    static ListColumn Field(const QString &field, int align = 0);
+    static ListColumn Field(const QString &field, Align align = Align::Default);
     // The row's number counted from the last row: the first row shows the number of rows, the last 1.
-    static ListColumn CountDown(int align = 0);
+    static ListColumn CountDown(Align align = Align::Default);
     // The row's number from the first row: 1, 2, ...
-    static ListColumn CountUp(int align = 0);
+    static ListColumn CountUp(Align align = Align::Default);
     // Nothing.
-    static ListColumn Empty(int align = 0);
+    static ListColumn Empty(Align align = Align::Default);
     // The same column with its rows' text in a colour (a Windows BGR value) or shown through `shown`.
     ListColumn Coloured(quint32 bgr) const;
     ListColumn Shown(std::function<QString(const QString &)> shown) const;
@@ -127,13 +130,12 @@ public:
     void SetFontSize(CellRange range, int points);
     void SetBold(CellRange range, bool bold);
     void SetTextColour(CellRange range, const QColor &colour);
-    // 1 left, 2 centre, 3 right.
-    void SetAlignment(CellRange range, int align);
+    void SetAlignment(CellRange range, Align align);
 
     int FontSize(int row, int col) const; // 0: the grid's own
     bool Bold(int row, int col) const;
     QColor TextColour(int row, int col) const; // invalid: the grid's own
-    int Alignment(int row, int col) const;     // 0: the grid's own (left)
+    Align Alignment(int row, int col) const;
     Qt::Alignment QtAlignment(int row, int col) const;
     QFont CellFont(int row, int col) const;
     QFont BaseFont() const { return m_baseFont; }

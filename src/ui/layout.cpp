@@ -25,7 +25,7 @@ QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place)
     return label;
 }
 
-EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int mode)
+EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, InputMode mode)
 {
     auto *box = new EditBox(name, parent);
     box->setGeometry(place);

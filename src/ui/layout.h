@@ -28,7 +28,7 @@ void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCen
 // The one look of a labelled box: the caption right-aligned and centred on the box's line, the box with
 // its name and input mode.
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place);
-EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, int mode = InputMode::Normal);
+EditBox *PlaceBox(QWidget *parent, const QString &name, const QRect &place, InputMode mode = InputMode::Normal);
 // A label that shows a value, a unit or a heading rather than naming a box: left-aligned, with its name.
 TransparentLabel *PlaceLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place);
 

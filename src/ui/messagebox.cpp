@@ -15,9 +15,9 @@ MessageHook &Hook()
     return hook;
 }
 
-bool IsYesNo(int flags)
+bool IsYesNo(MbFlags flags)
 {
-    return (flags & 0xF) == 4;
+    return (flags.toInt() & 0xF) == 4;
 }
 
 // A Yes/No question has no way out but its two buttons: Esc and the close button do nothing.
@@ -46,24 +46,24 @@ protected:
 
 } // namespace
 
-MessageStyle MessageStyleFor(int flags)
+MessageStyle MessageStyleFor(MbFlags flags)
 {
     MessageStyle style;
-    switch (flags & 0xF) {
+    switch (flags.toInt() & 0xF) {
     case 1:
         style.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        style.defaultButton = (flags & 0x100) ? QMessageBox::Cancel : QMessageBox::Ok;
+        style.defaultButton = (flags.toInt() & 0x100) ? QMessageBox::Cancel : QMessageBox::Ok;
         break;
     case 4:
         style.buttons = QMessageBox::Yes | QMessageBox::No;
-        style.defaultButton = (flags & 0x100) ? QMessageBox::No : QMessageBox::Yes;
+        style.defaultButton = (flags.toInt() & 0x100) ? QMessageBox::No : QMessageBox::Yes;
         break;
     default:
         style.buttons = QMessageBox::Ok;
         style.defaultButton = QMessageBox::Ok;
         break;
     }
-    switch (flags & 0xF0) {
+    switch (flags.toInt() & 0xF0) {
     case 0x10:
         style.icon = QMessageBox::Critical;
         break;
@@ -83,7 +83,7 @@ MessageStyle MessageStyleFor(int flags)
     return style;
 }
 
-bool AnswerFits(int flags, MessageResult answer)
+bool AnswerFits(MbFlags flags, MessageResult answer)
 {
     const QMessageBox::StandardButtons buttons = MessageStyleFor(flags).buttons;
     switch (answer) {
@@ -99,7 +99,7 @@ bool AnswerFits(int flags, MessageResult answer)
     return false;
 }
 
-MessageResult SafeAnswer(int flags)
+MessageResult SafeAnswer(MbFlags flags)
 {
     const QMessageBox::StandardButtons buttons = MessageStyleFor(flags).buttons;
     if (buttons.testFlag(QMessageBox::Cancel))
@@ -109,7 +109,7 @@ MessageResult SafeAnswer(int flags)
     return MessageResult::Ok;
 }
 
-QMessageBox *CreateMessageBox(const QString &text, int flags, const QString &title, QWidget *parent)
+QMessageBox *CreateMessageBox(const QString &text, MbFlags flags, const QString &title, QWidget *parent)
 {
     const MessageStyle style = MessageStyleFor(flags);
     auto *box = new QuestionBox(style.icon, title.isEmpty() ? DefaultMessageTitle : title, text, style.buttons, parent);
@@ -122,7 +122,7 @@ QMessageBox *CreateMessageBox(const QString &text, int flags, const QString &tit
     return box;
 }
 
-MessageResult ResultOf(const QMessageBox &box, int flags)
+MessageResult ResultOf(const QMessageBox &box, MbFlags flags)
 {
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
@@ -138,7 +138,7 @@ MessageResult ResultOf(const QMessageBox &box, int flags)
     }
 }
 
-MessageResult MessageBox(const QString &text, int flags, const QString &title)
+MessageResult MessageBox(const QString &text, MbFlags flags, const QString &title)
 {
     const QString shownTitle = title.isEmpty() ? DefaultMessageTitle : title;
     if (Hook())

@@ -2,10 +2,10 @@
 // selected visit's arrears, the repayment with its checks, a refused write, and the printed list.
 
 #include "clinic/arrearsledgerwindow.h"
+#include "support/layoutcheck.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
-#include "layoutcheck.h"
 #include "visitfixture.h"
 
 namespace {
@@ -95,7 +95,7 @@ void ArrearsLedgerTest::openingAndTheList()
         QCOMPARE(list->Model()->TextColour(1, 9), QColor(128, 128, 0));
         for (int c : {1, 4, 12})
             QCOMPARE(list->Model()->Alignment(2, c), Align::Left);
-        QCOMPARE(list->Model()->Alignment(2, 5), 0);
+        QCOMPARE(list->Model()->Alignment(2, 5), Align::Default);
         QCOMPARE(LabelOf(w, "透明标签5")->text(),
                  QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
         // Nothing selected yet: the arrears line is there and empty, the repayment hidden.

@@ -174,7 +174,7 @@ void PatientFormsTest::addReloadsTheOpener()
         [&](PatientFormBase *form) {
             QCOMPARE(form->size(), QSize(406, 251));
             QVERIFY(form->windowTitle().isEmpty());
-            QCOMPARE(Session().*form->Rules().modeSlot, PatientFormModeAdd);
+            QCOMPARE(Session().*form->Rules().modeSlot, FormModeText(FormMode::Add));
             // The picker form's title line reads 修改 even when adding.
             QCOMPARE(LabelOf(form, "透明标签1")->text(),
                      fromPicker ? QStringLiteral("患者资料修改") : QStringLiteral("患者资料添加"));
@@ -222,7 +222,7 @@ void PatientFormsTest::modifyLoadAndSave()
     WorkForm(
         f, fromPicker, true,
         [&](PatientFormBase *form) {
-            QCOMPARE(Session().*form->Rules().modeSlot, PatientFormModeModify);
+            QCOMPARE(Session().*form->Rules().modeSlot, FormModeText(FormMode::Modify));
             QCOMPARE(LabelOf(form, "透明标签1")->text(), QStringLiteral("患者资料修改"));
             QCOMPARE(LabelOf(form, "透明标签6")->text(), id);
             QCOMPARE(BoxOf(form, "编辑框姓名")->Text(), QStringLiteral("张三"));

@@ -1,8 +1,8 @@
 // The usage and dose-unit pick lists, and what the next reception offers after a save.
 
 #include "clinic/picklisteditor.h"
-#include "layoutcheck.h"
 #include "receptionfixture.h"
+#include "support/layoutcheck.h"
 #include "support/testmain.h"
 
 #include <QListWidget>

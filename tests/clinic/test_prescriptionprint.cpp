@@ -3,9 +3,9 @@
 
 #include "clinic/prescriptionprintwindow.h"
 #include "support/cupsfixture.h"
+#include "support/layoutcheck.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
-#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPushButton>

@@ -1,6 +1,7 @@
 // The reception window: creation, the patient, the drug being prepared, the lines and the totals.
 
 #include "clinic/pastvisitwindow.h"
+#include "clinic/patientpickerwindow.h"
 #include "session/helpwindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
@@ -219,7 +220,7 @@ void ReceptionTest::namesakesGoToThePickerOnLeaving()
         QCOMPARE(f.answers.Last().text, QStringLiteral("患者资料库中有 2 位同名患者资料，请选择"));
         QCOMPARE(f.answers.Last().flags, 48);
         QCOMPARE(f.answers.Last().title, QStringLiteral("提示"));
-        QCOMPARE(Session().patientPickerCallerWindow, ReceptionCallerWindow);
+        QCOMPARE(Session().patientPickerCallerWindow, SlotValue(PatientPickerCaller::Reception));
         // Nothing is filled from either namesake.
         QVERIFY(w->patientId().isEmpty());
         QVERIFY(BoxOf(w, "编辑框年龄")->Text().isEmpty());
@@ -321,7 +322,7 @@ void ReceptionTest::pastVisitsWidthAndDoubleClick()
         w->OnPastVisitDoubleClicked();
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("PastVisitWindow"));
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("18"));
-        QCOMPARE(Session().pastVisitCaller, PastVisitCallerReception);
+        QCOMPARE(Session().pastVisitCaller, SlotValue(PastVisitCaller::Reception));
     });
 }
 
@@ -453,8 +454,8 @@ void ReceptionTest::addingALine()
                                    QStringLiteral("7")};
         for (int c = 0; c < cells.size(); ++c)
             QCOMPARE(g->CellText(2, c), cells[c]);
-        QCOMPARE(g->Model()->Alignment(2, 1), 1);
-        QCOMPARE(g->Model()->Alignment(2, 7), 1);
+        QCOMPARE(g->Model()->Alignment(2, 1), Align::Left);
+        QCOMPARE(g->Model()->Alignment(2, 7), Align::Left);
         QCOMPARE(w->prescriptionRowCount(), QStringLiteral("3"));
         QCOMPARE(w->prescriptionTotal(), QStringLiteral("3.75"));
         QCOMPARE(w->reformTotal(), QStringLiteral("3.00"));
@@ -642,7 +643,7 @@ void ReceptionTest::editStockNeedsADrug()
         f.runner.ThenClose(); // the stock item editor
         Click(w, "按钮修改库存");
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("StockItemWindow"));
-        QCOMPARE(Session().stockItemCaller, StockItemCallerReception);
+        QCOMPARE(Session().stockItemCaller, SlotValue(StockItemCaller::Reception));
         QCOMPARE(f.answers.Count(), 1);
 
         // A click in the paid box clears 0.00 only.

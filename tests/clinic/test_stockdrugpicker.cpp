@@ -96,9 +96,9 @@ void StockDrugPickerTest::rowsAndRole()
         const QStringList row = {"2", "药2", "0.25g*12", "盒", "3.5", "2.8", "华北制药", "102"};
         for (int c = 0; c < row.size(); ++c)
             QCOMPARE(list->CellText(2, c), row[c]);
-        QCOMPARE(list->Model()->Alignment(2, 0), 2);
-        QCOMPARE(list->Model()->Alignment(2, 4), 2);
-        QCOMPARE(list->Model()->Alignment(0, 6), 2);
+        QCOMPARE(list->Model()->Alignment(2, 0), Align::Centre);
+        QCOMPARE(list->Model()->Alignment(2, 4), Align::Centre);
+        QCOMPARE(list->Model()->Alignment(0, 6), Align::Centre);
     });
 }
 
@@ -137,7 +137,7 @@ void StockDrugPickerTest::choosing()
             QCOMPARE(BoxOf(w, "编辑框库存")->Text(), QStringLiteral("8"));
             QCOMPARE(BoxOf(w, "编辑框处方价")->Text(), QStringLiteral("2.2"));
             QCOMPARE(w->focusWidget(), BoxOf(w, "编辑框数量"));
-            QCOMPARE(Session().stockDrugPickerCaller, StockDrugPickerCallerReception);
+            QCOMPARE(Session().stockDrugPickerCaller, SlotValue(StockDrugPickerCaller::Reception));
         });
 }
 

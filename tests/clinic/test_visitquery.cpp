@@ -3,8 +3,8 @@
 
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
+#include "support/layoutcheck.h"
 #include "support/testmain.h"
-#include "layoutcheck.h"
 #include "visitfixture.h"
 
 #include <QPainter>
@@ -165,7 +165,7 @@ void VisitQueryTest::listAndSummaryByRole()
         QCOMPARE(list->CellText(3, 8), QStringLiteral(" "));
         QCOMPARE(list->Model()->Alignment(1, 1), Align::Left);
         QCOMPARE(list->Model()->Alignment(3, 5), Align::Left);
-        QCOMPARE(list->Model()->Alignment(3, 4), 0);
+        QCOMPARE(list->Model()->Alignment(3, 4), Align::Default);
         QCOMPARE(LabelOf(w, "透明标签3")->text(), summary);
         // The newest visit is shown.
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));

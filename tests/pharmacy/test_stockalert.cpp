@@ -79,7 +79,7 @@ void TestStockAlert::listsWhatIsBelowItsLevel()
         QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签2"))->text(), Sentence(2));
         for (int c : {0, 4, 5, 7})
             QCOMPARE(grid->Model()->Alignment(1, c), Align::Centre);
-        QCOMPARE(grid->Model()->Alignment(1, 1), 0);
+        QCOMPARE(grid->Model()->Alignment(1, 1), Align::Default);
         QCOMPARE(grid->Model()->Alignment(0, 6), Align::Centre);
         QCOMPARE(w->size(), QSize(800, 600));
     });
@@ -136,7 +136,7 @@ void TestStockAlert::alertModeEditsTheLevelOnly()
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"阿莫仙", "芬必得"}));
             DoubleClickRow(ListOf(w), 2);
             QCOMPARE(w->selectedDrugId(), QStringLiteral("2"));
-            QCOMPARE(Session().stockItemCaller, StockItemCallerLowStock);
+            QCOMPARE(Session().stockItemCaller, SlotValue(StockItemCaller::LowStock));
             // Rebuilt at once: the drug is no longer short, and the sentence follows.
             QCOMPARE(ColumnTexts(ListOf(w), 1), QStringList{"阿莫仙"});
             QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签2"))->text(), Sentence(1));

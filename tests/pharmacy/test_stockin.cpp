@@ -540,7 +540,7 @@ void TestStockIn::modifyNeedsASelectedLine()
         AddLine(w, m_fenbid, {QStringLiteral("1"), QStringLiteral("1")});
         w->ReceiptGrid()->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, StockInLineCallerReceipt);
+        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Receipt));
         QCOMPARE(Session().stockInGridRow, 1);
     });
     runner.ThenClose(); // the line editor, opened on the selected line

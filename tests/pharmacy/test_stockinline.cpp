@@ -99,7 +99,7 @@ QString StoredField(DatabaseFixture &db, const QString &field, const QString &id
 // Opens the editor on the stored record as the query does.
 void OpenOnRecord(const QString &id)
 {
-    Session().stockInLineCaller = StockInLineCallerQuery;
+    Session().stockInLineCaller = SlotValue(StockInLineCaller::Query);
     Window::Load<StockInLineWindow>(id);
 }
 

@@ -129,7 +129,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QCOMPARE(grid->Model()->Alignment(0, 5), Align::Centre);
         QCOMPARE(grid->Model()->Alignment(1, 5), Align::Left);
         QCOMPARE(grid->Model()->Alignment(1, 18), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 11), 0);
+        QCOMPARE(grid->Model()->Alignment(1, 11), Align::Default);
         QCOMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 40元"));
     });
     Window::Load<StockInQueryWindow>();
@@ -376,7 +376,7 @@ void TestStockInQuery::modifyOpensTheEditorOnTheChosenRecord()
         Click(w, QStringLiteral("按钮显示全部"));
         List(w)->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, StockInLineCallerQuery);
+        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Query));
     });
     runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *editor) {
         QCOMPARE(FindControl<EditBox>(editor, QStringLiteral("编辑框药品名称"))->Text(), QStringLiteral("头孢拉定"));

@@ -179,7 +179,7 @@ void TestStockList::layoutByRole()
         QCOMPARE(grid->Model()->Alignment(1, 1), Align::Left);
         QCOMPARE(grid->Model()->Alignment(1, 3), Align::Left);
         QCOMPARE(grid->Model()->Alignment(1, 12), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 9), 0);
+        QCOMPARE(grid->Model()->Alignment(1, 9), Align::Default);
         QCOMPARE(grid->Model()->Alignment(0, 12), Align::Centre);
     });
     Window::Load<StockWindow>();
@@ -270,7 +270,7 @@ void TestStockList::editorFromARowRefreshesTheList()
                 Press(w, QStringLiteral("按钮修改"));
             }
             QCOMPARE(Session().stockItemCaller,
-                     doubleClick ? StockItemCallerStockListDoubleClick : StockItemCallerStockListModify);
+                     SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
             QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
             QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
             // The saved values show, with the same search and order; 累计出库 follows the stock typed.
@@ -293,7 +293,7 @@ void TestStockList::editorFromARowRefreshesTheList()
     Window::Load<StockWindow>();
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
     QCOMPARE(Session().stockItemCaller,
-             doubleClick ? StockItemCallerStockListDoubleClick : StockItemCallerStockListModify);
+             SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
 }
 
 void TestStockList::editorCancelledLeavesTheList()

@@ -24,7 +24,7 @@ const char *AnswerName(MessageResult answer)
 MessageAnswerer::MessageAnswerer()
 {
     m_previous = SetMessageHook(
-        [this](const QString &text, int flags, const QString &title) { return Respond(text, flags, title); });
+        [this](const QString &text, MbFlags flags, const QString &title) { return Respond(text, flags, title); });
 }
 
 MessageAnswerer::~MessageAnswerer()
@@ -52,14 +52,14 @@ QStringList MessageAnswerer::Texts() const
     return texts;
 }
 
-MessageResult MessageAnswerer::Respond(const QString &text, int flags, const QString &title)
+MessageResult MessageAnswerer::Respond(const QString &text, MbFlags flags, const QString &title)
 {
-    m_shown.append({text, flags, title});
+    m_shown.append({text, flags.toInt(), title});
     QByteArray failure;
     MessageResult answer = SafeAnswer(flags);
     if (m_answers.empty()) {
-        failure = "message with no scripted answer: \"" + text.toUtf8() + "\" (flags " + QByteArray::number(flags) +
-                  ", title \"" + title.toUtf8() + "\")";
+        failure = "message with no scripted answer: \"" + text.toUtf8() + "\" (flags " +
+                  QByteArray::number(flags.toInt()) + ", title \"" + title.toUtf8() + "\")";
     } else {
         const MessageResult scripted = m_answers.front();
         m_answers.pop_front();
@@ -67,7 +67,7 @@ MessageResult MessageAnswerer::Respond(const QString &text, int flags, const QSt
             answer = scripted;
         else
             failure = QByteArray("scripted answer ") + AnswerName(scripted) + " is no button of \"" + text.toUtf8() +
-                      "\" (flags " + QByteArray::number(flags) + ")";
+                      "\" (flags " + QByteArray::number(flags.toInt()) + ")";
     }
     if (!failure.isEmpty()) {
         ++m_unanswered;

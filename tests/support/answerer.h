@@ -21,7 +21,7 @@ public:
     struct Shown
     {
         QString text;
-        int flags = 0;
+        int flags = 0; // as the old platform numbers it (48: OK with the exclamation icon)
         QString title;
     };
 
@@ -43,7 +43,7 @@ public:
     int Pending() const { return int(m_answers.size()); }
 
 private:
-    MessageResult Respond(const QString &text, int flags, const QString &title);
+    MessageResult Respond(const QString &text, MbFlags flags, const QString &title);
 
     MessageHook m_previous;
     std::deque<MessageResult> m_answers;

@@ -43,7 +43,7 @@ private slots:
         EditBox edit(QStringLiteral("编辑框"), &window);
         QLineEdit *box = mode < 0 ? combo.lineEdit() : &edit;
         if (mode >= 0)
-            edit.SetInputMode(mode);
+            edit.SetInputMode(InputMode(mode));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow(); // the refusal is told to the window the user works in

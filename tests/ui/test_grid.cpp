@@ -187,9 +187,9 @@ private slots:
     {
         Grid grid;
         FillNumbered(grid, 6, 4);
-        grid.SetAlignment(0, 0, 0, 3, 2);
-        grid.SetAlignment(1, 1, 5, 2, 1);
-        grid.SetAlignment(3, 0, 3, 3, 3);
+        grid.SetAlignment(0, 0, 0, 3, Align::Centre);
+        grid.SetAlignment(1, 1, 5, 2, Align::Left);
+        grid.SetAlignment(3, 0, 3, 3, Align::Right);
         grid.SetFontSize(0, 0, 5, 3, 14);
         grid.SetFontSize(0, 0, 0, 0, 28);
         // Ranges past the grid are cut to it; reversed corners are put right.
@@ -213,11 +213,11 @@ private slots:
         grid.SetColumnCount(3);
         for (int n = 1; n <= 2000; ++n) {
             grid.SetRowCount(n + 1);
-            grid.SetAlignment(1, 1, n, 2, 1);
+            grid.SetAlignment(1, 1, n, 2, Align::Left);
             grid.SetTextColour(n, 0, n, 0, 0xFF0000);
         }
-        QCOMPARE(grid.Model()->Alignment(2000, 2), 1);
-        QCOMPARE(grid.Model()->Alignment(1, 0), 0);
+        QCOMPARE(grid.Model()->Alignment(2000, 2), Align::Left);
+        QCOMPARE(grid.Model()->Alignment(1, 0), Align::Default);
         QCOMPARE(grid.Model()->TextColour(1234, 0), QColor(Qt::blue));
         QVERIFY(!grid.Model()->TextColour(1234, 1).isValid());
         // Every cell lookup walks the ranges, so they must not grow with the fills.
@@ -405,7 +405,7 @@ private slots:
             grid.SetCell(r, 8, QStringLiteral("ZS"));
             grid.SetCell(r, 9, QString::number(r + 100000));
         }
-        grid.SetAlignment(1, 0, 200000, 9, 2);
+        grid.SetAlignment(1, 0, 200000, 9, Align::Centre);
         QCOMPARE(grid.CellText(123456, 9), QStringLiteral("223456"));
         QCOMPARE(grid.CellText(200000, 5), diagnosis);
     }

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(list.grid.Model()->Alignment(400, 0), Align::Centre);
         QCOMPARE(list.grid.Model()->TextColour(400, 1), QColor(Qt::red));
         QVERIFY(!list.grid.Model()->TextColour(400, 2).isValid());
-        QCOMPARE(list.grid.Model()->Alignment(0, 1), 0);
+        QCOMPARE(list.grid.Model()->Alignment(0, 1), Align::Default);
 
         // A list that fits its first page is whole at once.
         ListGrid few(f, "id <= 30");
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(!list.grid.Model()->HasList());
         QVERIFY(list.counts.size() == 1);
         QCOMPARE(list.grid.CellText(0, 2), QStringLiteral("列2"));
-        QCOMPARE(list.grid.Model()->Alignment(2, 1), 0);
+        QCOMPARE(list.grid.Model()->Alignment(2, 1), Align::Default);
     }
 };
 

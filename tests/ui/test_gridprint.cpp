@@ -19,7 +19,7 @@ void FillPatientList(Grid &grid, int patients)
                                   QStringLiteral("ID")};
     for (int c = 0; c < 4; ++c)
         grid.SetCell(0, c, headings[c]);
-    grid.SetAlignment(0, 0, 0, 3, 2);
+    grid.SetAlignment(0, 0, 0, 3, Align::Centre);
     for (int r = 1; r <= patients; ++r) {
         grid.SetCell(r, 0, QString::number(r));
         grid.SetCell(r, 1, QStringLiteral("患者%1").arg(r));
@@ -91,7 +91,7 @@ private slots:
         grid.Merge(0, 0, 0, 9);
         grid.SetRowHeight(0, 50);
         grid.SetCell(0, 0, QStringLiteral("青穗堂卫生室门诊处方笺"));
-        grid.SetAlignment(0, 0, 0, 0, 2);
+        grid.SetAlignment(0, 0, 0, 0, Align::Centre);
         grid.SetFontSize(0, 0, 0, 0, 28);
         grid.SetBold(0, 0, 0, 0);
         grid.Merge(3, 1, 3, 3);

@@ -46,7 +46,7 @@ class TestMessageBox : public QObject
 private slots:
     void flagsGiveButtonsAndIcon_data()
     {
-        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("number"); // as the old platform numbers the flags
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("icon");
         QTest::addColumn<MessageResult>("safe");
@@ -65,7 +65,8 @@ private slots:
     }
     void flagsGiveButtonsAndIcon()
     {
-        QFETCH(int, flags);
+        QFETCH(int, number);
+        const MbFlags flags = MbFlags::fromInt(number);
         QFETCH(int, buttons);
         QFETCH(int, icon);
         QFETCH(MessageResult, safe);
@@ -80,7 +81,7 @@ private slots:
 
     void boxesShowChineseButtonsAndTitles_data()
     {
-        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("number"); // as the old platform numbers the flags
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("press");
         QTest::addColumn<QString>("shownTitle");
@@ -97,7 +98,8 @@ private slots:
     }
     void boxesShowChineseButtonsAndTitles()
     {
-        QFETCH(int, flags);
+        QFETCH(int, number);
+        const MbFlags flags = MbFlags::fromInt(number);
         QFETCH(QString, title);
         QFETCH(int, press);
         QFETCH(QString, shownTitle);
@@ -113,7 +115,7 @@ private slots:
 
     void escapeAndCloseButton_data()
     {
-        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("number"); // as the old platform numbers the flags
         QTest::addColumn<bool>("closes");
         QTest::addColumn<MessageResult>("result");
         QTest::newRow("OK box") << 48 << true << MessageResult::Ok;
@@ -124,7 +126,8 @@ private slots:
     }
     void escapeAndCloseButton()
     {
-        QFETCH(int, flags);
+        QFETCH(int, number);
+        const MbFlags flags = MbFlags::fromInt(number);
         QFETCH(bool, closes);
         QFETCH(MessageResult, result);
         for (const bool byEscape : {true, false}) {
@@ -151,8 +154,9 @@ private slots:
     {
         MessageAnswerer answerer;
         answerer.Answer(MessageResult::Ok).Answer(MessageResult::No);
-        QCOMPARE(MessageBox(QStringLiteral("保存成功!"), 64, QStringLiteral("提示")), MessageResult::Ok);
-        QCOMPARE(MessageBox(QStringLiteral("您确定要删除 李四 吗？"), 52), MessageResult::No);
+        QCOMPARE(MessageBox(QStringLiteral("保存成功!"), Mb::Ok | Mb::Information, QStringLiteral("提示")),
+                 MessageResult::Ok);
+        QCOMPARE(MessageBox(QStringLiteral("您确定要删除 李四 吗？"), Mb::YesNo | Mb::Exclamation), MessageResult::No);
         QCOMPARE(answerer.Count(), 2);
         QCOMPARE(answerer.Texts(),
                  QStringList({QStringLiteral("保存成功!"), QStringLiteral("您确定要删除 李四 吗？")}));
@@ -168,7 +172,8 @@ private slots:
         MessageAnswerer answerer;
         QEXPECT_FAIL("", "a message without a scripted answer fails the test", Continue);
         // The code under test goes on with the answer that commits to nothing.
-        QCOMPARE(MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), 49, QStringLiteral("提示")),
+        QCOMPARE(MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), Mb::OkCancel | Mb::Exclamation,
+                            QStringLiteral("提示")),
                  MessageResult::Cancel);
         QCOMPARE(answerer.Unanswered(), 1);
         QCOMPARE(answerer.Count(), 1);
@@ -179,7 +184,7 @@ private slots:
         MessageAnswerer answerer;
         answerer.Answer(MessageResult::Yes);
         QEXPECT_FAIL("", "Yes is no button of an OK/Cancel question", Continue);
-        QCOMPARE(MessageBox(QStringLiteral("确定要删除吗？"), 33), MessageResult::Cancel);
+        QCOMPARE(MessageBox(QStringLiteral("确定要删除吗？"), Mb::OkCancel | Mb::Question), MessageResult::Cancel);
         QCOMPARE(answerer.Unanswered(), 1);
     }
 

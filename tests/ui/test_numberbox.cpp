@@ -13,7 +13,7 @@ class TestNumberBox : public QObject
 private slots:
     void typing_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<InputMode>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hint"); // empty: nothing refused
@@ -41,7 +41,7 @@ private slots:
     }
     void typing()
     {
-        QFETCH(int, mode);
+        QFETCH(InputMode, mode);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, hint);

@@ -30,7 +30,8 @@ public:
         NameControl(ok, QStringLiteral("按钮确定"));
         ok->move(0, 40);
         connect(ok, &QPushButton::clicked, this, [this] {
-            if (MessageBox(QStringLiteral("选择 ") + choice->Text() + QStringLiteral(" 吗？"), 33) != MessageResult::Ok)
+            if (MessageBox(QStringLiteral("选择 ") + choice->Text() + QStringLiteral(" 吗？"),
+                           Mb::OkCancel | Mb::Question) != MessageResult::Ok)
                 return;
             m_target->SetText(choice->Text());
             Destroy();
@@ -328,15 +329,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         EditBox box(QStringLiteral("编辑框数量"));
-        box.SetInputMode(mode);
-        QCOMPARE(box.InputMode(), mode);
+        // The table gives the modes as the old platform numbers them.
+        box.SetInputMode(InputMode(mode));
+        QCOMPARE(int(box.InputMode()), mode);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QTest::keyClicks(&box, typed);
         QCOMPARE(box.Text(), text);
         QCOMPARE(box.displayText(), shown);
         // Back to normal, the box takes anything again.
-        box.SetInputMode(0);
+        box.SetInputMode(InputMode::Normal);
         QTest::keyClicks(&box, QStringLiteral("z"));
         QCOMPARE(box.Text(), text + QStringLiteral("z"));
     }
