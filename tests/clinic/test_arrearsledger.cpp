@@ -383,8 +383,8 @@ void ArrearsLedgerTest::repaymentToTheCent()
         QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
         QCOMPARE(RowCells(list, 1, 8, 9),
                  QStringList({Money::FromStored(left).Format(), Money::FromStored(amount).Format()}));
-        QCOMPARE(LabelOf(w, "透明标签5")->text(),
-                 QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
+        QTRY_COMPARE(LabelOf(w, "透明标签5")->text(),
+                     QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
     });
     QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), left + QLatin1Char('|') + repaid);
     QCOMPARE(

@@ -458,8 +458,8 @@ void VisitQueryTest::repayment()
         QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), QStringLiteral("7.00"));
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("7.00"));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
-        QCOMPARE(LabelOf(w, "透明标签3")->text(),
-                 QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(),
+                     QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
 
         // A second repayment replaces the amount; the arrears go on down.
         QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
@@ -550,8 +550,8 @@ void VisitQueryTest::repaymentToTheCent()
         QCOMPARE(f.Stored(1, "欠费"), left);
         QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), shown);
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
-        QCOMPARE(LabelOf(w, "透明标签3")->text(),
-                 QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(),
+                     QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
     });
     QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(amount).ShortText());
@@ -765,7 +765,7 @@ void VisitQueryTest::layoutHoldsLargeFigures()
         f.Add(v);
     }
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
-        QVERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
+        QTRY_VERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
         QCOMPARE(LayoutFaults(w), QStringList());
         if (role == RoleLeader)
             return;

@@ -241,7 +241,7 @@ void TestStockInQuery::amountsAndTheirSum()
         QCOMPARE(grid->CellText(1, 22), QStringLiteral("1.46"));
         QCOMPARE(grid->CellText(2, 22), QStringLiteral("10.46"));
         // The total adds the rounded amounts, shown as a plain number.
-        QCOMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 11.92元"));
+        QTRY_COMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 11.92元"));
         // Dates read in any stored form are shown one way.
         QCOMPARE(grid->CellText(2, 16), QStringLiteral("2016-03-07"));
         QCOMPARE(grid->CellText(1, 17), QStringLiteral("2014-03-01"));
