@@ -65,6 +65,18 @@ QStringList Numbers(ListQuery &list)
     return numbers;
 }
 
+// The visit numbers a statement gives, in its order.
+QStringList StatementNumbers(DatabaseFixture &db, const QString &sql)
+{
+    QStringList numbers;
+    RecordSet rs(db.Db());
+    if (!rs.Open(sql))
+        QTest::qFail(qPrintable(rs.LastError()), __FILE__, __LINE__);
+    for (; rs.HasRecord(); rs.MoveNext())
+        numbers << rs.ReadText(病历资料库::门诊号);
+    return numbers;
+}
+
 // The count and the sums as the summaries show them: a sum as its short text (empty when nothing was added).
 QStringList TotalTexts(const ListQuery &list)
 {
@@ -192,12 +204,7 @@ void TestVisits::queryFilters()
     QCOMPARE(Numbers(list), numbers);
     QCOMPARE(TotalTexts(list), totals);
     // The statement that defines the list lists the same.
-    RecordSet rs(db.Db());
-    QVERIFY(rs.Open(VisitQueryStatement(showAll, filter)));
-    QStringList defined;
-    for (; rs.HasRecord(); rs.MoveNext())
-        defined << rs.ReadText(病历资料库::门诊号);
-    QCOMPARE(defined, numbers);
+    QCOMPARE(StatementNumbers(db, VisitQueryStatement(showAll, filter)), numbers);
 }
 
 void TestVisits::ledgerStatements()
@@ -269,12 +276,7 @@ void TestVisits::ledgerFilters()
     QVERIFY2(OpenArrearsLedgerList(db.Db(), showAll, filter, &list, &error), qPrintable(error));
     QCOMPARE(Numbers(list), numbers);
     QCOMPARE(TotalTexts(list), totals);
-    RecordSet rs(db.Db());
-    QVERIFY(rs.Open(ArrearsLedgerStatement(showAll, filter)));
-    QStringList defined;
-    for (; rs.HasRecord(); rs.MoveNext())
-        defined << rs.ReadText(病历资料库::门诊号);
-    QCOMPARE(defined, numbers);
+    QCOMPARE(StatementNumbers(db, ArrearsLedgerStatement(showAll, filter)), numbers);
 }
 
 void TestVisits::listRowFields()
