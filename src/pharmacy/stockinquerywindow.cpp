@@ -39,6 +39,25 @@ constexpr int FormHeight = 737;
 constexpr int GridTop = 46;
 constexpr int GridBottomMargin = 53; // the row of controls under the list
 
+// A stored date as the list shows it. Stored as the stock-in window writes it (YYYY-MM-DD, the year not
+// starting with 0) it is shown as it stands, which is what reading and writing it again gives: fifty
+// thousand lines are printed without parsing 150,000 dates.
+QString StockInDateShown(const QString &stored)
+{
+    const auto digit = [&](int at) { return stored[at] >= QLatin1Char('0') && stored[at] <= QLatin1Char('9'); };
+    const auto number = [&](int at, int digits) {
+        int n = 0;
+        for (int i = at; i < at + digits; ++i)
+            n = n * 10 + (stored[i].unicode() - '0');
+        return n;
+    };
+    if (stored.size() == 10 && stored[0] != QLatin1Char('0') && digit(0) && digit(1) && digit(2) && digit(3) &&
+        stored[4] == QLatin1Char('-') && digit(5) && digit(6) && stored[7] == QLatin1Char('-') && digit(8) &&
+        digit(9) && QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
+        return stored;
+    return ShownDate(stored);
+}
+
 } // namespace
 
 StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
@@ -163,7 +182,7 @@ void StockInQueryWindow::RefreshRecordList()
                                                                              : RecordColumns[MakerColumn].width);
     using namespace 药品入库;
     const auto left = [](const QString &field) { return ListColumn::Field(field, Align::Left); };
-    const auto date = [&](const QString &field) { return left(field).Shown(ShownDate); };
+    const auto date = [&](const QString &field) { return left(field).Shown(StockInDateShown); };
     // The amount as shown, to the cent; the total adds these.
     const auto amount = [](const QString &stored) { return Money::FromStored(stored).Format(); };
     // The count and the total follow the list's first screen.
