@@ -524,7 +524,7 @@ void ArrearsLedgerTest::longListAsItsStatement()
     VisitFixture f;
     Session().arrearsLedgerShowAll = 0;
     GenerateVisits(f.db, 3000);
-    const QStringList fields = {"姓名", "性别", "年龄",     "住址",     "门诊号", "就诊日期",
+    const QStringList fields = {"姓名",   "性别", "年龄",     "住址",     "门诊号",   "就诊日期",
                                 "总金额", "欠费", "还款金额", "还款时间", "临床诊断", "患者ID"};
     const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
     auto expected = [&](const QString &sql, QString *summary) {

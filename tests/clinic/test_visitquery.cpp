@@ -763,7 +763,8 @@ void VisitQueryTest::longListAsItsStatement()
     QFETCH(QString, role);
     VisitFixture f(role);
     GenerateVisits(f.db, 3000);
-    const QStringList fields = {"姓名", "性别", "年龄", "就诊日期", "临床诊断", "总金额", "医改价总金额", "欠费", "门诊号"};
+    const QStringList fields = {"姓名",   "性别",         "年龄", "就诊日期", "临床诊断",
+                                "总金额", "医改价总金额", "欠费", "门诊号"};
     const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     // The statement's rows as the columns show them, and its summary summed here row by row.
     auto expected = [&](const QString &sql, QString *summary) {

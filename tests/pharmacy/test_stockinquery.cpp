@@ -429,10 +429,10 @@ void TestStockInQuery::longListAsItsStatement()
 {
     DatabaseFixture db;
     GenerateStockIn(db, 3000);
-    const QStringList fields = {"药品ID", "商品名", "通用名",   "商品名简码", "通用名简码", "规格",     "剂型",
-                                "生产厂家", "批准文号", "采购单价", "采购数量",   "单位",       "处方价",   "医改价",
-                                "批号",   "有效期", "票据日期", "供货单位",   "入库日期",   "票据号码", "现有库存",
-                                "合计价格", "ID"};
+    const QStringList fields = {"药品ID",   "商品名",   "通用名",   "商品名简码", "通用名简码", "规格",
+                                "剂型",     "生产厂家", "批准文号", "采购单价",   "采购数量",   "单位",
+                                "处方价",   "医改价",   "批号",     "有效期",     "票据日期",   "供货单位",
+                                "入库日期", "票据号码", "现有库存", "合计价格",   "ID"};
     QList<int> columns;
     for (int c = 1; c <= 23; ++c)
         columns << c;
@@ -469,8 +469,8 @@ void TestStockInQuery::longListAsItsStatement()
         const QString to = Day(FindControl<DateBox>(w, QStringLiteral("日期框2"))->Value().date());
         QList<QStringList> year, all;
         check("select * from 药品入库 where 商品名&通用名&商品名简码&通用名简码 like " + SqlLikePattern("") +
-              " and 供货单位 like" + SqlLikePattern("") + "and 入库日期 between #" + from + "# and #" + to +
-              "#  order by ID desc",
+                  " and 供货单位 like" + SqlLikePattern("") + "and 入库日期 between #" + from + "# and #" + to +
+                  "#  order by ID desc",
               year);
         Click(w, QStringLiteral("按钮显示全部"));
         check("select * from 药品入库 order by ID desc", all);

@@ -115,7 +115,8 @@ void GenerateVisits(DatabaseFixture &f, int count)
             arrears = QStringLiteral("NULL");
             break;
         case 1:
-            arrears = QStringLiteral("'%1.%2'").arg(random.bounded(100)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+            arrears =
+                QStringLiteral("'%1.%2'").arg(random.bounded(100)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
             break;
         case 2:
             arrears = QStringLiteral("0");
@@ -131,9 +132,10 @@ void GenerateVisits(DatabaseFixture &f, int count)
         }
         const QString total = i % 10 == 0 ? QStringLiteral("'%1.455'").arg(random.bounded(90))
                                           : QStringLiteral("'%1.%2'").arg(random.bounded(900)).arg(random.bounded(10));
-        return QStringLiteral("insert into 病历资料库 (门诊号,就诊日期,患者ID,姓名,姓名简码,性别,年龄,住址,临床诊断,总金额,"
-                              "医改价总金额,欠费,还款金额,还款时间,收缩压,舒张压) values (%1,'%2','%3',%4,%5,%6,'%7',"
-                              "'东街','感冒%8',%9,%10,%11,%12,%13,%14,80)")
+        return QStringLiteral(
+                   "insert into 病历资料库 (门诊号,就诊日期,患者ID,姓名,姓名简码,性别,年龄,住址,临床诊断,总金额,"
+                   "医改价总金额,欠费,还款金额,还款时间,收缩压,舒张压) values (%1,'%2','%3',%4,%5,%6,'%7',"
+                   "'东街','感冒%8',%9,%10,%11,%12,%13,%14,80)")
             .arg(number, FormatDate(date))
             .arg(i % 500)
             .arg(TextOrNull(name, false), SqlQuote(PinyinInitials(name).toUpper()),
@@ -157,9 +159,10 @@ void GenerateStockIn(DatabaseFixture &f, int count)
         const QDate date = QDate(year - int(random.bounded(2)), 1, 1).addDays(random.bounded(today));
         const QString amount = i % 7 == 0 ? QStringLiteral("%1.455").arg(random.bounded(90))
                                           : QStringLiteral("%1.%2").arg(random.bounded(900)).arg(random.bounded(100));
-        return QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,生产厂家,"
-                              "采购单价,采购数量,单位,批号,有效期,供货单位,入库日期,合计价格) values ('1',%1,%2,'通用%3',"
-                              "%4,'','10g','片','制药厂','2.00','%5','盒','B%6','%7-12-31',%8,'%9','%10')")
+        return QStringLiteral(
+                   "insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,生产厂家,"
+                   "采购单价,采购数量,单位,批号,有效期,供货单位,入库日期,合计价格) values ('1',%1,%2,'通用%3',"
+                   "%4,'','10g','片','制药厂','2.00','%5','盒','B%6','%7-12-31',%8,'%9','%10')")
             .arg(i % 300)
             .arg(SqlQuote(name))
             .arg(i % 40)
