@@ -37,6 +37,21 @@ void InsertAll(DatabaseFixture &f, int count, const std::function<QString(int, Q
     f.Exec(QStringLiteral("commit"));
 }
 
+// A day of this year up to today's date, or of the same part of one of the `years` - 1 years before.
+QDate RecentDay(QRandomGenerator &random, int years)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year() - int(random.bounded(years)), 1, 1).addDays(random.bounded(today.dayOfYear()));
+}
+
+// An amount as stored: mostly two decimals, with `halfCent` a third decimal 5, which rounds up to the cent.
+QString AmountText(QRandomGenerator &random, bool halfCent)
+{
+    return halfCent
+               ? QStringLiteral("%1.455").arg(random.bounded(90))
+               : QStringLiteral("%1.%2").arg(random.bounded(900)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 void GeneratePatients(DatabaseFixture &f, int count)
@@ -102,13 +117,11 @@ void GenerateStock(DatabaseFixture &f, int count)
 
 void GenerateVisits(DatabaseFixture &f, int count)
 {
-    const int year = QDate::currentDate().year();
-    const int today = QDate::currentDate().dayOfYear();
     InsertAll(f, count, [&](int i, QRandomGenerator &random) {
         const QString name = Name(random);
         // Numbers interleave with the row order; the last row has none.
         const QString number = i == count ? QStringLiteral("NULL") : QString::number(i % 2 ? 100000 + i : 50000 + i);
-        const QDate date = QDate(year - int(random.bounded(3)), 1, 1).addDays(random.bounded(today));
+        const QDate date = RecentDay(random, 3);
         QString arrears;
         switch (i % 6) {
         case 0:
@@ -130,8 +143,7 @@ void GenerateVisits(DatabaseFixture &f, int count)
         default:
             arrears = QString::number(random.bounded(30));
         }
-        const QString total = i % 10 == 0 ? QStringLiteral("'%1.455'").arg(random.bounded(90))
-                                          : QStringLiteral("'%1.%2'").arg(random.bounded(900)).arg(random.bounded(10));
+        const QString total = SqlQuote(AmountText(random, i % 10 == 0));
         return QStringLiteral(
                    "insert into 病历资料库 (门诊号,就诊日期,患者ID,姓名,姓名简码,性别,年龄,住址,临床诊断,总金额,"
                    "医改价总金额,欠费,还款金额,还款时间,收缩压,舒张压) values (%1,'%2','%3',%4,%5,%6,'%7',"
@@ -151,14 +163,11 @@ void GenerateVisits(DatabaseFixture &f, int count)
 
 void GenerateStockIn(DatabaseFixture &f, int count)
 {
-    const int year = QDate::currentDate().year();
-    const int today = QDate::currentDate().dayOfYear();
     const QStringList suppliers = {"国药控股", "九州通", "华润医药"};
     InsertAll(f, count, [&](int i, QRandomGenerator &random) {
         const QString name = Drugs[int(random.bounded(Drugs.size()))];
-        const QDate date = QDate(year - int(random.bounded(2)), 1, 1).addDays(random.bounded(today));
-        const QString amount = i % 7 == 0 ? QStringLiteral("%1.455").arg(random.bounded(90))
-                                          : QStringLiteral("%1.%2").arg(random.bounded(900)).arg(random.bounded(100));
+        const QDate date = RecentDay(random, 2);
+        const QString amount = AmountText(random, i % 7 == 0);
         return QStringLiteral(
                    "insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,生产厂家,"
                    "采购单价,采购数量,单位,批号,有效期,供货单位,入库日期,合计价格) values ('1',%1,%2,'通用%3',"
@@ -169,7 +178,7 @@ void GenerateStockIn(DatabaseFixture &f, int count)
             .arg(SqlQuote(PinyinInitials(name).toUpper()))
             .arg(1 + i % 50)
             .arg(i)
-            .arg(year + 2)
+            .arg(QDate::currentDate().year() + 2)
             .arg(SqlQuote(suppliers[i % 3]), FormatDate(date), amount);
     });
 }
