@@ -78,23 +78,6 @@ struct BareTable
     QTableView view;
 };
 
-// A window that reads its whole list before its first frame has no totals statement: the bare side counts and
-// sums the rows of its list statement (the first read with an order) itself.
-QList<RecordedRead> TotalsOf(const QList<RecordedRead> &reads, const ListSums &sums)
-{
-    for (const RecordedRead &read : reads) {
-        const qsizetype from = read.sql.indexOf(QLatin1String(" from "), 0, Qt::CaseInsensitive);
-        const qsizetype order = read.sql.lastIndexOf(QLatin1String("order by"), -1, Qt::CaseInsensitive);
-        if (from < 0 || order < 0)
-            continue;
-        QString sql = QStringLiteral("select count(*)");
-        for (const QString &field : sums)
-            sql += QStringLiteral(", sum(cast(round((%1) * 100) as integer))").arg(field);
-        return {{sql + read.sql.mid(from, order - from), {}}};
-    }
-    return {};
-}
-
 bool ListReady(Window *window)
 {
     const Grid *grid = ListOf(window);
@@ -122,21 +105,14 @@ QString AgainstWholeBare(const Timing &ready, const Timing &bareFirst, const Tim
 }
 
 // The ready line of a list: the runs' figures to the whole list shown, against the bare count and sums (the reads
-// after the first frame, or those of the list statement's rows when the window reads its list whole) run by
-// `runBare`. `extra` goes into the note.
+// after the first frame) run by `runBare`. `extra` goes into the note.
 void PrintReadyLine(const QString &name, const std::vector<double> &whole, const Timing &bareFirst,
-                    const QList<RecordedRead> &firstReads, const QList<RecordedRead> &readyReads, const ListSums &sums,
+                    const QList<RecordedRead> &readyReads,
                     const std::function<bool(const QList<RecordedRead> &)> &runBare,
                     const std::function<QString()> &bareError, int runs, const QString &extra, const QString &tail)
 {
-    QList<RecordedRead> totals = readyReads;
-    QString how = QStringLiteral("count and summary shown; bare: the same count and sums alone");
-    if (totals.isEmpty() && !sums.isEmpty()) {
-        totals = TotalsOf(firstReads, sums);
-        how = QStringLiteral("the window reads its whole list before its first frame; bare: the count and sums of "
-                             "its statement");
-    }
-    how += extra;
+    const QList<RecordedRead> &totals = readyReads;
+    const QString how = QStringLiteral("count and summary shown; bare: the same count and sums alone") + extra;
     const Timing ready = TimingOfRuns(whole);
     if (totals.isEmpty()) {
         PrintLine(name + QStringLiteral("-ready"), ready, Timing(), Target(),
@@ -216,7 +192,7 @@ void ActionLine(const QString &name, QWidget *window, const std::function<void()
 }
 
 void ListWindowLines(const QString &name, const std::function<void()> &open, BareConnection &bare, const QString &note,
-                     int runs, const ListSums &sums)
+                     int runs)
 {
     QList<RecordedRead> firstReads, readyReads;
     QSize size;
@@ -263,7 +239,7 @@ void ListWindowLines(const QString &name, const std::function<void()> &open, Bar
               0, bareFirst.Completed() ? QString() : bare.Error());
 
     PrintReadyLine(
-        name, whole, bareFirst, firstReads, readyReads, sums,
+        name, whole, bareFirst, readyReads,
         [&](const QList<RecordedRead> &totals) {
             return bare.Run([&](RawConnection &c) { return RunReads(c, totals) >= 0; });
         },
@@ -271,8 +247,7 @@ void ListWindowLines(const QString &name, const std::function<void()> &open, Bar
 }
 
 void ListActionLines(const QString &name, QWidget *window, const std::function<void()> &action,
-                     const std::function<void()> &prepare, RawConnection &raw, const QString &note, int runs,
-                     const ListSums &sums)
+                     const std::function<void()> &prepare, RawConnection &raw, const QString &note, int runs)
 {
     const Grid *grid = ListOf(window);
     auto settle = [&] {
@@ -328,7 +303,7 @@ void ListActionLines(const QString &name, QWidget *window, const std::function<v
               0, bareFirst.Completed() ? QString() : raw.Error());
 
     PrintReadyLine(
-        name, whole, bareFirst, firstReads, readyReads, sums,
+        name, whole, bareFirst, readyReads,
         [&](const QList<RecordedRead> &totals) { return RunReads(raw, totals) >= 0; }, [&] { return raw.Error(); },
         runs, QStringLiteral("; the last run read %1 KB from files").arg(read / 1024), tail);
 }

@@ -24,23 +24,18 @@ void ActionLine(const QString &name, QWidget *window, const std::function<void()
                 const std::function<void()> &prepare, RawConnection &raw, const Target &target,
                 const QString &note = QString(), int runs = 15);
 
-// The money fields a list window still reading its whole list sums (its totals are not statements of their
-// own yet): the bare side's count and sums over the rows of its statement.
-using ListSums = QStringList;
-
 // A window showing a long list (its grid 高级表格1), two lines:
 //   `name`: from the call to its first frame, against the bare engine reading the same first screen (the
 //     window's reads up to its first frame, a first page of rows of each at most) and a plain QTableView of
 //     the list's size showing those rows, shown and painted;
 //   `name-ready`: to the whole list ready (its count and summary shown), against the bare count and sums alone
-//     (the reads after the first frame, or, for a window that reads its whole list at once, the count and
-//     `sums` over its statement's rows).
+//     (the reads after the first frame).
 void ListWindowLines(const QString &name, const std::function<void()> &open, BareConnection &bare,
-                     const QString &note = QString(), int runs = 15, const ListSums &sums = {});
+                     const QString &note = QString(), int runs = 15);
 // The same two lines for an action on the shown `window` that fills its list again.
 void ListActionLines(const QString &name, QWidget *window, const std::function<void()> &action,
                      const std::function<void()> &prepare, RawConnection &raw, const QString &note = QString(),
-                     int runs = 9, const ListSums &sums = {});
+                     int runs = 9);
 // Every row of the list of the shown `window` handed to printing, against the bare read of those rows.
 // `prepare` shows the list afresh (untimed) before every run.
 void PrintAllLine(const QString &name, QWidget *window, const std::function<void()> &prepare, RawConnection &raw,

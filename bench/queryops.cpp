@@ -37,11 +37,6 @@ EditBox *Box(QWidget *window, const char *name)
     return window->findChild<EditBox *>(QString::fromUtf8(name));
 }
 
-// The money fields the lists read whole today sum.
-const ListSums VisitQuerySums = {QStringLiteral("总金额"), QStringLiteral("医改价总金额"), QStringLiteral("欠费")};
-const ListSums LedgerSums = {QStringLiteral("欠费"), QStringLiteral("还款金额")};
-const ListSums StockInSums = {QStringLiteral("合计价格")};
-
 // The peak memory 显示全部 takes: the highest resident size while it runs (and its list is whole) over the
 // resident size before.
 void PeakMemoryLine(const QString &name, QWidget *window, const std::function<void()> &action,
@@ -104,42 +99,58 @@ void TimeQueries(const QString &path)
     WindowLine(
         QStringLiteral("low-stock-open"), [] { Window::Load<LowStockWindow>(); }, bare, Target::Window());
 
-    // The visit query on this year's visits, all of them, a visit selected; the arrears ledger. These windows
-    // read their whole lists still: their bare side counts and sums their statements' rows.
+    // The visit query on this year's visits, all of them, every visit for printing, a visit selected; the
+    // arrears ledger on this year's, all of it, all of it for printing.
     ListWindowLines(
         QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }, bare,
-        QStringLiteral("this year's visits"), 9, VisitQuerySums);
+        QStringLiteral("this year's visits"), 9);
     {
         VisitQueryWindow query;
         Show(query);
         ListActionLines(
             QStringLiteral("visit-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit listed"), 5, VisitQuerySums);
+            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit listed"), 5);
         PeakMemoryLine(
             QStringLiteral("visit-query-show-all-memory"), &query, [&] { query.OnShowAllClicked(); },
             [&] { query.OnSearchClicked(); }, 100);
+        PrintAllLine(
+            QStringLiteral("visit-query-print-all"), &query, [&] { query.OnShowAllClicked(); }, raw, 3);
         query.OnSearchClicked();
         Grid *list = ListOf(&query);
+        // The list's count and sums are read before, not during, the selection timed.
+        list->CompleteList();
         ActionLine(
             QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
             Target::Window(), QStringLiteral("the visit and its prescription shown"));
     }
+    Session().arrearsLedgerShowAll = 0;
     ListWindowLines(
-        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, QString(), 9,
-        LedgerSums);
+        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, QString(), 9);
+    {
+        ArrearsLedgerWindow ledger;
+        Show(ledger);
+        ListActionLines(
+            QStringLiteral("arrears-ledger-show-all"), &ledger, [&] { ledger.OnShowAllClicked(); },
+            [&] { ledger.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit with arrears or a repayment"),
+            5);
+        PrintAllLine(
+            QStringLiteral("arrears-ledger-print-all"), &ledger, [&] { ledger.OnShowAllClicked(); }, raw);
+    }
+    Session().arrearsLedgerShowAll = 0;
 
     // The stock-in query: its first filtered list, then 显示全部 over every stock-in line.
     Session().stockInQueryShowAll = 0;
     ListWindowLines(
         QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare,
-        QStringLiteral("the first filtered list"), 9, StockInSums);
+        QStringLiteral("the first filtered list"), 9);
     {
         StockInQueryWindow query;
         Show(query);
         ListActionLines(
             QStringLiteral("stockin-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every stock-in line listed"), 5,
-            StockInSums);
+            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every stock-in line listed"), 5);
+        PrintAllLine(
+            QStringLiteral("stockin-query-print-all"), &query, [&] { query.OnShowAllClicked(); }, raw);
     }
 
     // The patient registry on every patient, 显示全部 after a search, every patient for printing; the patient
@@ -209,6 +220,13 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
         {QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }},
         {QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }},
         {QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }},
+        // The ledger opens on the kind of list last chosen: here 显示全部.
+        {QStringLiteral("arrears-ledger-show-all"),
+         [] {
+             Session().arrearsLedgerShowAll = 1;
+             Window::Load<ArrearsLedgerWindow>();
+             Session().arrearsLedgerShowAll = 0;
+         }},
         {QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }},
     };
     const QString directories[2] = {tenYears, twentyYears};

@@ -1,5 +1,6 @@
 #include "clinic/arrearsledgerwindow.h"
 
+#include "db/listquery.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum ListColumn {
+enum Column {
     SerialColumn = 0,
     NameColumn,
     SexColumn,
@@ -151,64 +152,58 @@ void ArrearsLedgerWindow::SetupArrearsListHeader()
 
 void ArrearsLedgerWindow::RefreshArrearsList()
 {
-    m_list->SetRowCount(1);
     ArrearsLedgerFilter filter;
     filter.name = m_nameBox->Text();
     filter.from = m_fromDate->date();
     filter.to = m_toDate->date();
     filter.withArrears = m_arrearsFilter->Checked();
     filter.repaid = m_repaidFilter->Checked();
-    int n = 0;
+    ListQuery list;
     QString error;
-    if (!OpenArrearsLedgerList(m_rs1, Session().arrearsLedgerShowAll == 1, filter, &n, &error)) {
+    if (!OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &error)) {
+        m_list->SetRowCount(1);
+        m_summary->setText(QString());
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
 
-    m_list->SetRowCount(n + 1);
-    m_list->SetColumnWidth(DiagnosisColumn, n < ShortListVisits ? 218 : 202);
-    if (n > 0) {
-        for (int c : {NameColumn, AddressColumn, DiagnosisColumn})
-            m_list->SetAlignment(1, c, n, c, Align::Left);
-        m_list->SetTextColour(1, ArrearsColumn, n, ArrearsColumn, ArrearsColour);
-        m_list->SetTextColour(1, RepaidColumn, n, RepaidColumn, RepaidColour);
-    }
-
-    // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
-    ArrearsLedgerTotals totals;
-    for (int i = 1; i <= n; ++i) {
-        const VisitListRow row = ReadVisitListRow(m_rs1);
-        m_list->SetCell(i, SerialColumn, Convert::ToText(n - i + 1));
-        m_list->SetCell(i, NameColumn, row.姓名);
-        m_list->SetCell(i, SexColumn, row.性别);
-        m_list->SetCell(i, AgeColumn, row.年龄);
-        m_list->SetCell(i, AddressColumn, row.住址);
-        m_list->SetCell(i, VisitNumberColumn, row.门诊号);
-        const QDateTime date = Convert::ToDateTime(row.就诊日期);
-        m_list->SetCell(i, DateColumn, date.isValid() ? FormatDate(date) : row.就诊日期);
-        m_list->SetCell(i, TotalColumn, row.总金额);
-        if (const Money arrears = Money::FromStored(row.欠费); arrears.IsPositive())
-            m_list->SetCell(i, ArrearsColumn, arrears.Format());
-        if (const Money repaid = Money::FromStored(row.还款金额); repaid.IsPositive())
-            m_list->SetCell(i, RepaidColumn, repaid.Format());
-        if (!row.还款时间.isEmpty()) {
-            const QDateTime when = Convert::ToDateTime(row.还款时间);
-            m_list->SetCell(i, RepaidTimeColumn, when.isValid() ? FormatDateTime(when) : row.还款时间);
-        }
-        m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
-        m_list->SetCell(i, PatientIdColumn, row.患者ID);
-        totals.Add(row);
-        m_rs1.MoveNext();
-    }
-    m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(totals.visits) +
-                       QStringLiteral("条记录，  累计欠款：") + totals.arrears.ShortText() +
-                       QStringLiteral("元，  累计还款") + totals.repaid.ShortText() + QStringLiteral("元。"));
-    m_rs1.Close();
+    m_list->SetColumnWidth(DiagnosisColumn, list.FewerThan(ShortListVisits) ? 218 : 202);
+    using namespace 病历资料库;
+    const auto date = [](const QString &stored) {
+        const QDateTime date = Convert::ToDateTime(stored);
+        return date.isValid() ? FormatDate(date) : stored;
+    };
+    const auto money = [](const QString &stored) {
+        const Money amount = Money::FromStored(stored);
+        return amount.IsPositive() ? amount.Format() : QString();
+    };
+    const auto time = [](const QString &stored) {
+        const QDateTime when = Convert::ToDateTime(stored);
+        return stored.isEmpty() || !when.isValid() ? stored : FormatDateTime(when);
+    };
+    // The count and the sums follow the list's first screen.
+    m_summary->setText(QString());
+    m_list->ShowList(std::move(list),
+                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
+                      ListColumn::Field(年龄), ListColumn::Field(住址, Align::Left), ListColumn::Field(门诊号),
+                      ListColumn::Field(就诊日期).Shown(date), ListColumn::Field(总金额),
+                      ListColumn::Field(欠费).Shown(money).Coloured(ArrearsColour),
+                      ListColumn::Field(还款金额).Shown(money).Coloured(RepaidColour), ListColumn::Empty(),
+                      ListColumn::Field(还款时间).Shown(time), ListColumn::Field(临床诊断, Align::Left),
+                      ListColumn::Field(患者ID)},
+                     [this](const ListTotals &totals) {
+                         // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
+                         m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(totals.count) +
+                                            QStringLiteral("条记录，  累计欠款：") +
+                                            totals.Sum(LedgerArrears).ShortText() + QStringLiteral("元，  累计还款") +
+                                            totals.Sum(LedgerRepaid).ShortText() + QStringLiteral("元。"));
+                     });
 
     // The highlight stays with the selected visit (the one the arrears line names) or on no row, and selects
-    // nothing by itself: a click on that row selects it afresh.
+    // nothing by itself: a click on that row selects it afresh. The list is read only as far as that visit.
     const QSignalBlocker quiet(m_list);
-    m_list->SetCursor(FindDataRow(m_list, VisitNumberColumn, selectedVisitNumber()));
+    const QString selected = selectedVisitNumber();
+    m_list->SetCursor(selected.isEmpty() ? 0 : m_list->FindRow(VisitNumberColumn, selected));
 }
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()

@@ -1,5 +1,6 @@
 #include "clinic/visitquerywindow.h"
 
+#include "db/listquery.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The visit list's columns.
-enum ListColumn {
+enum Column {
     SerialColumn = 0,
     NameColumn,
     SexColumn,
@@ -190,60 +191,54 @@ void VisitQueryWindow::RefreshVisitList()
     filter.withArrears = m_arrearsFilter->Checked();
     filter.highBloodPressure = m_bloodPressureFilter->Checked();
 
-    int n = 0;
+    ListQuery list;
     QString error;
-    if (!OpenVisitQueryList(m_rs, Session().visitQueryShowAll == 1, filter, &n, &error)) {
+    if (!OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
+    m_list->SetColumnWidth(NameColumn, list.FewerThan(ShortListVisits + 1) ? 76 : 60);
+    using namespace 病历资料库;
+    const auto arrearsShown = [](const QString &stored) {
+        const Money arrears = Money::FromStored(stored);
+        return arrears.IsPositive() ? arrears.Format() : QStringLiteral(" ");
+    };
+    // The count and the sums follow the list's first screen.
+    m_summary->setText(QString());
+    m_list->ShowList(std::move(list),
+                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
+                      ListColumn::Field(年龄), ListColumn::Field(就诊日期).Shown(ShownDate),
+                      ListColumn::Field(临床诊断, Align::Left), ListColumn::Field(总金额, Align::Left),
+                      ListColumn::Field(医改价总金额, Align::Left),
+                      ListColumn::Field(欠费, Align::Left).Shown(arrearsShown), ListColumn::Field(门诊号, Align::Left)},
+                     [this](const ListTotals &totals) { ShowSummary(totals); });
+    SelectNewestVisit();
+}
 
-    m_list->SetRowCount(n + 1);
-    m_list->SetColumnWidth(NameColumn, n > ShortListVisits ? 60 : 76);
-    if (n > 0) {
-        m_list->SetAlignment(1, NameColumn, n, NameColumn, Align::Left);
-        m_list->SetAlignment(1, DiagnosisColumn, n, VisitNumberColumn, Align::Left);
-    }
-    VisitQueryTotals totals;
-    for (int i = 1; i <= n; ++i) {
-        const VisitListRow row = ReadVisitListRow(m_rs);
-        m_list->SetCell(i, SerialColumn, Convert::ToText(n + 1 - i));
-        m_list->SetCell(i, NameColumn, row.姓名);
-        m_list->SetCell(i, SexColumn, row.性别);
-        m_list->SetCell(i, AgeColumn, row.年龄);
-        m_list->SetCell(i, DateColumn, ShownDate(row.就诊日期));
-        m_list->SetCell(i, DiagnosisColumn, row.临床诊断);
-        m_list->SetCell(i, FeeColumn, row.总金额);
-        m_list->SetCell(i, ReformFeeColumn, row.医改价总金额);
-        const Money arrears = Money::FromStored(row.欠费);
-        m_list->SetCell(i, ArrearsColumn, arrears.IsPositive() ? arrears.Format() : QStringLiteral(" "));
-        m_list->SetCell(i, VisitNumberColumn, row.门诊号);
-        totals.Add(row);
-        m_rs.MoveNext();
-    }
-
-    const QString count = Convert::ToText(totals.visits);
+void VisitQueryWindow::ShowSummary(const ListTotals &totals)
+{
+    const QString count = Convert::ToText(totals.count);
+    // Every listed visit adds to the sums: they are empty texts only for an empty list.
     if (IsLeader())
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计 ") +
-                           totals.reformFees.ShortText() + QStringLiteral(" 元"));
+                           totals.Sum(VisitQueryReformFees).ShortText() + QStringLiteral(" 元"));
     else
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") +
-                           totals.fees.ShortText() + QStringLiteral("元  合计欠费 ") + totals.arrears.Total().Format() +
-                           QStringLiteral("元"));
-    m_rs.Close();
-    SelectNewestVisit();
+                           totals.Sum(VisitQueryFees).ShortText() + QStringLiteral("元  合计欠费 ") +
+                           totals.Sum(VisitQueryArrears).Total().Format() + QStringLiteral("元"));
 }
 
 void VisitQueryWindow::SelectNewestVisit()
 {
     // Through the cursor, so that the row highlighted is the visit shown (OnVisitListCursorMoved shows it).
     // An empty list keeps the visit shown before, and no row of it is highlighted.
-    if (m_list->RowCount() > 1)
+    if (m_list->HasRow(1))
         m_list->SetCursor(1);
 }
 
 bool VisitQueryWindow::SelectListedVisit(const QString &visitNumber)
 {
-    const int row = FindDataRow(m_list, VisitNumberColumn, visitNumber);
+    const int row = m_list->FindRow(VisitNumberColumn, visitNumber);
     if (row > 0)
         m_list->SetCursor(row);
     return row > 0;

@@ -8,6 +8,7 @@
 #include <QList>
 
 class CheckBox;
+struct ListTotals;
 class DateBox;
 class EditBox;
 class Grid;
@@ -55,6 +56,7 @@ public:
 private:
     // Puts the list's cursor on the visit's row, which shows it; false when it is not listed.
     bool SelectListedVisit(const QString &visitNumber);
+    void ShowSummary(const ListTotals &totals);
     void BuildFilterBar();
     void BuildBottomBar();
     void ConnectHandlers();

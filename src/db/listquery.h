@@ -1,11 +1,14 @@
 #pragma once
 
+#include "text/money.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class Database;
+struct sqlite3;
 struct sqlite3_stmt;
 
 // What a list adds up: its number of rows and its sums, in whole cents.
@@ -13,7 +16,15 @@ struct ListTotals
 {
     qint64 count = 0;
     QList<qint64> cents; // one for each ListQuery::AddCentsSum, in that order
+    QList<qint64> added; // for each sum: the number of rows it added
+    // Sum `i` as a money sum (the empty text when no row added to it).
+    MoneySum Sum(int i) const { return MoneySum(Money::FromCents(cents.value(i)), added.value(i)); }
 };
+
+// Registers the functions the lists' statements use on a connection (once; false when it cannot be):
+//   CENTS(x)  x as the lists show it (the text a record set reads) in whole cents, as Money::FromStored
+//             reads that text: to the nearest cent, a text that is no number 0, NULL 0.
+bool RegisterListFunctions(sqlite3 *db);
 
 // A list's order: its key, then the row id, which makes the order total. Rows with equal keys come in the
 // order of their row ids, as the engine's sort of a table scan gives them.
@@ -23,6 +34,9 @@ struct ListOrder
     bool descending = false;
     QString collation; // the key's comparison; empty: the field's own
     bool rowIdDescending = false;
+    // A page's rows are chosen first by their keys alone, then read by row id: the engine can then choose
+    // them through a narrow index that answers the condition and sort the keys of a range, not its rows.
+    bool keysFirst = false;
 };
 
 // A long list, read a page at a time:
@@ -48,8 +62,11 @@ public:
     ListQuery(Database &db, const QString &table, const QStringList &fields, const QString &condition,
               const ListOrder &order = ListOrder());
 
-    // Adds the sum of `expression` over the listed rows, in whole cents, to the totals.
-    void AddCentsSum(const QString &expression);
+    // Which values a sum adds.
+    enum class Adds { All, AboveZero };
+    // Adds the sum of `expression` over the listed rows, each value in whole cents as CENTS reads it, to the
+    // totals; with Adds::AboveZero only the values of a cent or more, and the rows that had one are counted.
+    void AddCentsSum(const QString &expression, Adds adds = Adds::All);
 
     const QStringList &Fields() const { return m_fields; }
     // The position of a field in each row read, or -1.
@@ -93,7 +110,12 @@ private:
     QString m_condition; // the engine's form
     bool m_refused = false;
     Order m_order;
-    QStringList m_sums;
+    struct Sum
+    {
+        QString expression;
+        Adds adds;
+    };
+    QList<Sum> m_sums;
 
     // Where the next page begins.
     int m_segment = 0;        // index into Segments()

@@ -1,5 +1,6 @@
 #include "pharmacy/stockinquerywindow.h"
 
+#include "db/listquery.h"
 #include "pharmacy/stockinlinewindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
@@ -37,6 +38,25 @@ constexpr int ShortListMakerWidth = 231;
 constexpr int FormHeight = 737;
 constexpr int GridTop = 46;
 constexpr int GridBottomMargin = 53; // the row of controls under the list
+
+// A stored date as the list shows it. Stored as the stock-in window writes it (YYYY-MM-DD, the year not
+// starting with 0) it is shown as it stands, which is what reading and writing it again gives: fifty
+// thousand lines are printed without parsing 150,000 dates.
+QString StockInDateShown(const QString &stored)
+{
+    const auto digit = [&](int at) { return stored[at] >= QLatin1Char('0') && stored[at] <= QLatin1Char('9'); };
+    const auto number = [&](int at, int digits) {
+        int n = 0;
+        for (int i = at; i < at + digits; ++i)
+            n = n * 10 + (stored[i].unicode() - '0');
+        return n;
+    };
+    if (stored.size() == 10 && stored[0] != QLatin1Char('0') && digit(0) && digit(1) && digit(2) && digit(3) &&
+        stored[4] == QLatin1Char('-') && digit(5) && digit(6) && stored[7] == QLatin1Char('-') && digit(8) &&
+        digit(9) && QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
+        return stored;
+    return ShownDate(stored);
+}
 
 } // namespace
 
@@ -148,68 +168,55 @@ void StockInQueryWindow::OnShowAllClicked()
 
 void StockInQueryWindow::RefreshRecordList()
 {
-    std::vector<StockInRecord> records;
+    ListQuery list;
     QString error;
-    const bool read = Session().stockInQueryShowAll == 1
-                          ? ListStockInRecords(m_db, &records, &error)
-                          : FindStockInRecords(m_db,
-                                               StockInSearch{m_names->Text(), m_supplier->Text(),
-                                                             m_from->Value().date(), m_to->Value().date()},
-                                               &records, &error);
-    if (!read) {
+    if (!OpenStockInList(
+            m_db, Session().stockInQueryShowAll == 1,
+            StockInSearch{m_names->Text(), m_supplier->Text(), m_from->Value().date(), m_to->Value().date()}, &list,
+            &error)) {
         // The list stays as it was rather than showing a false "nothing found".
         MessageBox(QStringLiteral("入库记录未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-
-    const int count = int(records.size());
-    m_grid->SetRowCount(count + 1);
-    m_grid->SetColumnWidth(MakerColumn,
-                           count <= ShortListRecords ? ShortListMakerWidth : RecordColumns[MakerColumn].width);
-    if (count > 0) {
-        m_grid->SetAlignment(1, 1, count, 9, Align::Left);
-        m_grid->SetAlignment(1, 15, count, 22, Align::Left);
-    }
-
-    StockInListTotals totals;
-    for (int i = 1; i <= count; ++i) {
-        const StockInRecord &r = records[size_t(i - 1)];
-        const QString amount = Money::FromStored(r.合计价格).Format();
-        const QString cells[RecordColumnCount] = {
-            Convert::ToText(count - i + 1),
-            r.药品ID,
-            r.商品名,
-            r.通用名,
-            r.商品名简码,
-            r.通用名简码,
-            r.规格,
-            r.剂型,
-            r.生产厂家,
-            r.批准文号,
-            r.采购单价,
-            r.采购数量,
-            r.单位,
-            r.处方价,
-            r.医改价,
-            r.批号,
-            ShownDate(r.有效期),
-            ShownDate(r.票据日期),
-            r.供货单位,
-            ShownDate(r.入库日期),
-            r.票据号码,
-            r.现有库存,
-            amount,
-            r.ID,
-        };
-        for (int c = 0; c < RecordColumnCount; ++c)
-            m_grid->SetCell(i, c, cells[c]);
-        // The total adds the amounts as shown, to the cent.
-        totals.Add(r);
-    }
-
-    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.lines) +
-                       QStringLiteral("条记录， 入库总价为： ") + totals.amounts.Total().ShortText() +
-                       QStringLiteral("元"));
+    m_grid->SetColumnWidth(MakerColumn, list.FewerThan(ShortListRecords + 1) ? ShortListMakerWidth
+                                                                             : RecordColumns[MakerColumn].width);
+    using namespace 药品入库;
+    const auto left = [](const QString &field) { return ListColumn::Field(field, Align::Left); };
+    const auto date = [&](const QString &field) { return left(field).Shown(StockInDateShown); };
+    // The amount as shown, to the cent; the total adds these.
+    const auto amount = [](const QString &stored) { return Money::FromStored(stored).Format(); };
+    // The count and the total follow the list's first screen.
+    m_summary->setText(QString());
+    m_grid->ShowList(std::move(list),
+                     {ListColumn::CountDown(),
+                      left(药品ID),
+                      left(商品名),
+                      left(通用名),
+                      left(商品名简码),
+                      left(通用名简码),
+                      left(规格),
+                      left(剂型),
+                      left(生产厂家),
+                      left(批准文号),
+                      ListColumn::Field(采购单价),
+                      ListColumn::Field(采购数量),
+                      ListColumn::Field(单位),
+                      ListColumn::Field(处方价),
+                      ListColumn::Field(医改价),
+                      left(批号),
+                      date(有效期),
+                      date(票据日期),
+                      left(供货单位),
+                      date(入库日期),
+                      left(票据号码),
+                      left(现有库存),
+                      left(合计价格).Shown(amount),
+                      ListColumn::Field(ID)},
+                     [this](const ListTotals &totals) {
+                         m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
+                                            QStringLiteral("条记录， 入库总价为： ") +
+                                            totals.Sum(0).Total().ShortText() + QStringLiteral("元"));
+                     });
 }
 
 void StockInQueryWindow::OnRecordListCursorMoved()

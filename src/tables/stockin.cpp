@@ -73,12 +73,6 @@ StockInRecord CurrentStockInRecord(RecordSet &rs)
     return r;
 }
 
-// Runs the select and reads every row; a read that stops part-way is a failure, never a shorter list.
-bool ReadStockInRecords(Database &db, const QString &sql, std::vector<StockInRecord> *records, QString *error)
-{
-    return Tables::ReadRecords(db, sql, CurrentStockInRecord, records, error);
-}
-
 bool BringLineIntoStock(Database &db, const StockInRecord &line, QString *error)
 {
     const QString id = line.药品ID;
@@ -180,27 +174,37 @@ QString StockInRecordById(const QString &id)
     return QStringLiteral("select * from 药品入库 where ID = ") + SqlNumber(id);
 }
 
+QString StockInSearchCondition(const StockInSearch &search)
+{
+    return QStringLiteral("商品名&通用名&商品名简码&通用名简码 like ") + SqlLikePattern(search.names) +
+           QStringLiteral(" and 供货单位 like") + SqlLikePattern(search.supplier) +
+           QStringLiteral("and 入库日期 between #") + FormatDate(search.from) + QStringLiteral("# and #") +
+           FormatDate(search.to) + QLatin1Char('#');
+}
+
 } // namespace
 
-void StockInListTotals::Add(const StockInRecord &record)
+QString StockInQueryStatement(bool showAll, const StockInSearch &search)
 {
-    ++lines;
-    amounts.Add(Money::FromStored(record.合计价格));
+    if (showAll)
+        return QStringLiteral("select * from 药品入库 order by ID desc");
+    return QStringLiteral("select * from 药品入库 where ") + StockInSearchCondition(search) +
+           QStringLiteral("  order by ID desc");
 }
 
-bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error)
+bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list, QString *error)
 {
-    return ReadStockInRecords(db, QStringLiteral("select * from 药品入库 order by ID desc"), records, error);
-}
-
-bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records, QString *error)
-{
-    const QString sql = QStringLiteral("select * from 药品入库 where 商品名&通用名&商品名简码&通用名简码 like ") +
-                        SqlLikePattern(search.names) + QStringLiteral(" and 供货单位 like") +
-                        SqlLikePattern(search.supplier) + QStringLiteral("and 入库日期 between #") +
-                        FormatDate(search.from) + QStringLiteral("# and #") + FormatDate(search.to) +
-                        QStringLiteral("#  order by ID desc");
-    return ReadStockInRecords(db, sql, records, error);
+    using namespace 药品入库;
+    // ID is the row id: newest first is the row ids downwards.
+    ListOrder order;
+    order.rowIdDescending = true;
+    order.keysFirst = true;
+    ListQuery query(db, Table, {药品ID,   商品名,   通用名,   商品名简码, 通用名简码, 规格,     剂型, 生产厂家,
+                                批准文号, 采购单价, 采购数量, 单位,       处方价,     医改价,   批号, 有效期,
+                                票据日期, 供货单位, 入库日期, 票据号码,   现有库存,   合计价格, ID},
+                    showAll ? QString() : StockInSearchCondition(search), order);
+    query.AddCentsSum(合计价格);
+    return Tables::StartList(std::move(query), list, error);
 }
 
 bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found, QString *error)

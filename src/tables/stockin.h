@@ -96,20 +96,15 @@ struct StockInSearch
     QDate to;
 };
 
-// The count and the amount sum of the stock-in query's list, to the cent: each line's 合计价格 as the list
-// shows it.
-struct StockInListTotals
-{
-    qint64 lines = 0;
-    MoneySum amounts;
-    void Add(const StockInRecord &record);
-};
+class ListQuery;
 
-// Every stock-in line, newest first.
-[[nodiscard]] bool ListStockInRecords(Database &db, std::vector<StockInRecord> *records, QString *error);
-// The lines the search finds, newest first.
-[[nodiscard]] bool FindStockInRecords(Database &db, const StockInSearch &search, std::vector<StockInRecord> *records,
-                                      QString *error);
+// The statement that defines the stock-in query's list: every line (showAll) or those the search finds, newest
+// first.
+QString StockInQueryStatement(bool showAll, const StockInSearch &search);
+// That list, read a page at a time: its fields are those of StockInRecord but 序号. Its totals: the count and
+// the sum of the lines' 合计价格 as the list shows them.
+[[nodiscard]] bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list,
+                                   QString *error);
 // The line with this ID; *found is false when there is none (which is no failure).
 [[nodiscard]] bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found,
                                      QString *error);

@@ -57,17 +57,6 @@ const VisitField PastVisitFields[] = {
     {病历资料库::欠费, &VisitRecord::欠费},
 };
 
-// What the visit query and the arrears ledger show.
-const VisitField ListedVisitFields[] = {
-    {病历资料库::门诊号, &VisitRecord::门诊号},     {病历资料库::就诊日期, &VisitRecord::就诊日期},
-    {病历资料库::患者ID, &VisitRecord::患者ID},     {病历资料库::姓名, &VisitRecord::姓名},
-    {病历资料库::性别, &VisitRecord::性别},         {病历资料库::年龄, &VisitRecord::年龄},
-    {病历资料库::住址, &VisitRecord::住址},         {病历资料库::临床诊断, &VisitRecord::临床诊断},
-    {病历资料库::总金额, &VisitRecord::总金额},     {病历资料库::医改价总金额, &VisitRecord::医改价总金额},
-    {病历资料库::欠费, &VisitRecord::欠费},         {病历资料库::还款金额, &VisitRecord::还款金额},
-    {病历资料库::还款时间, &VisitRecord::还款时间},
-};
-
 // The visit of the current row: the fields given (a select of some columns reads just those) and, when
 // asked for, all fourteen prescription lines, empty ones included (the windows show the stored cells as
 // they are).
@@ -156,27 +145,63 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
 
 namespace {
 
-// Opens a window's list and reads it through, only the fields the list shows (a list of 200,000 visits then
-// reads those of every row, not all 164); *count is its number of visits. A set that cannot be read is
-// closed again.
-bool OpenVisitList(RecordSet &rs, const QString &statement, int *count, QString *error)
+// The condition of a list's statement (what follows "where", its last date closed by "#") and what follows it.
+struct ListCondition
 {
-    bool read = rs.Open(statement, RecordSet::Kind::Sql);
-    if (read) {
-        QStringList keep;
-        for (const VisitField &field : ListedVisitFields)
-            keep << field.field;
-        rs.KeepOnly(keep);
-        rs.RecordCount();
-        read = rs.LastError().isEmpty();
+    QString condition;
+    QString tail;
+};
+
+ListCondition VisitQueryCondition(const VisitQueryFilter &filter)
+{
+    QString conditions, tail = QStringLiteral(" order by 门诊号 desc");
+    if (filter.withArrears && filter.highBloodPressure) {
+        conditions = QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else if (filter.highBloodPressure) {
+        conditions = QStringLiteral(" and (收缩压 > 140 or 舒张压 > 90 )  and 就诊日期 BETWEEN #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else if (filter.withArrears) {
+        conditions = QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #");
+    } else {
+        conditions = QStringLiteral("and 就诊日期 BETWEEN #");
     }
-    if (count)
-        *count = read ? rs.RecordCount() : 0;
-    if (read)
-        return true;
-    const QString reason = rs.LastError().isEmpty() ? QStringLiteral("数据库未能读写") : rs.LastError();
-    rs.Close();
-    return Tables::Fail(error, reason);
+    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + QStringLiteral("and 性别 like") +
+                SqlLikePattern(filter.sex) + conditions + FormatDate(filter.from) + QStringLiteral("# and #") +
+                FormatDate(filter.to) + QLatin1Char('#'),
+            tail};
+}
+
+// `visitDate` is how the date field is written: the ledger's list writes "+就诊日期", the same comparison, so
+// that the engine finds its visits through the index of the visits with arrears or a repayment (ten thousand
+// in ten years) rather than through every visit of the range.
+ListCondition ArrearsLedgerCondition(const ArrearsLedgerFilter &filter, const QString &visitDate)
+{
+    QString condition, tail = QStringLiteral(" order by 门诊号 desc");
+    if (filter.withArrears) {
+        condition = QStringLiteral("and 欠费 > 0 and %1 between #");
+    } else if (filter.repaid) {
+        condition = QStringLiteral("and 还款金额 > 0 and %1 between #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else {
+        condition = QStringLiteral("and( 欠费 > 0 or 还款金额 > 0) and %1 between #");
+    }
+    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + condition.arg(visitDate) +
+                FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + QLatin1Char('#'),
+            tail};
+}
+
+const QString ArrearsLedgerShowAll = QStringLiteral(" 欠费 > 0 or 还款金额 > 0");
+
+// Newest visit first. 门诊号 is unique but may be missing: such visits come last, in the order of a backward
+// walk of its index.
+ListOrder NewestVisitFirst()
+{
+    ListOrder order;
+    order.key = 病历资料库::门诊号;
+    order.descending = true;
+    order.rowIdDescending = true;
+    return order;
 }
 
 } // namespace
@@ -185,53 +210,44 @@ QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter)
 {
     if (showAll)
         return QStringLiteral("select * from 病历资料库  order by 门诊号 desc");
-    QString conditions, tail = QStringLiteral("# order by 门诊号 desc");
-    if (filter.withArrears && filter.highBloodPressure) {
-        conditions = QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #");
-        tail = QStringLiteral("#  order by 门诊号 desc");
-    } else if (filter.highBloodPressure) {
-        conditions = QStringLiteral(" and (收缩压 > 140 or 舒张压 > 90 )  and 就诊日期 BETWEEN #");
-        tail = QStringLiteral("#  order by 门诊号 desc");
-    } else if (filter.withArrears) {
-        conditions = QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #");
-    } else {
-        conditions = QStringLiteral("and 就诊日期 BETWEEN #");
-    }
-    return QStringLiteral("select * from 病历资料库 where 姓名&姓名简码 like") + SqlLikePattern(filter.name) +
-           QStringLiteral("and 性别 like") + SqlLikePattern(filter.sex) + conditions + FormatDate(filter.from) +
-           QStringLiteral("# and #") + FormatDate(filter.to) + tail;
+    const ListCondition c = VisitQueryCondition(filter);
+    return QStringLiteral("select * from 病历资料库 where ") + c.condition + c.tail;
 }
 
 QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter)
 {
     if (showAll)
-        return QStringLiteral("select * from 病历资料库 where  欠费 > 0 or 还款金额 > 0 order by 门诊号 desc");
-    QString condition, tail = QStringLiteral("# order by 门诊号 desc");
-    if (filter.withArrears) {
-        condition = QStringLiteral("and 欠费 > 0 and 就诊日期 between #");
-    } else if (filter.repaid) {
-        condition = QStringLiteral("and 还款金额 > 0 and 就诊日期 between #");
-        tail = QStringLiteral("#  order by 门诊号 desc");
-    } else {
-        condition = QStringLiteral("and( 欠费 > 0 or 还款金额 > 0) and 就诊日期 between #");
-    }
-    return QStringLiteral("select * from 病历资料库 where 姓名&姓名简码 like") + SqlLikePattern(filter.name) +
-           condition + FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + tail;
+        return QStringLiteral("select * from 病历资料库 where ") + ArrearsLedgerShowAll +
+               QStringLiteral(" order by 门诊号 desc");
+    const ListCondition c = ArrearsLedgerCondition(filter, 病历资料库::就诊日期);
+    return QStringLiteral("select * from 病历资料库 where ") + c.condition + c.tail;
 }
 
-bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count, QString *error)
+bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list, QString *error)
 {
-    return OpenVisitList(rs, VisitQueryStatement(showAll, filter), count, error);
+    using namespace 病历资料库;
+    ListOrder order = NewestVisitFirst();
+    // A page of the year's visits: their numbers sorted from the narrow search index, not their rows.
+    order.keysFirst = true;
+    ListQuery query(db, Table, {姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费, 门诊号},
+                    showAll ? QString() : VisitQueryCondition(filter).condition, order);
+    query.AddCentsSum(总金额);
+    query.AddCentsSum(医改价总金额);
+    query.AddCentsSum(欠费);
+    return Tables::StartList(std::move(query), list, error);
 }
 
-bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count, QString *error)
+bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
+                           QString *error)
 {
-    return OpenVisitList(rs, ArrearsLedgerStatement(showAll, filter), count, error);
-}
-
-VisitListRow ReadVisitListRow(RecordSet &rs)
-{
-    return ReadVisitRecord(rs, ListedVisitFields, false);
+    using namespace 病历资料库;
+    ListQuery query(
+        db, Table, {姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断, 患者ID},
+        showAll ? ArrearsLedgerShowAll : ArrearsLedgerCondition(filter, QStringLiteral("+") + 就诊日期).condition,
+        NewestVisitFirst());
+    query.AddCentsSum(欠费, ListQuery::Adds::AboveZero);
+    query.AddCentsSum(还款金额, ListQuery::Adds::AboveZero);
+    return Tables::StartList(std::move(query), list, error);
 }
 
 bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error)
@@ -243,23 +259,6 @@ bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, boo
     return Tables::ReadFirstRecord(
         db, QStringLiteral("select * from 病历资料库 where 门诊号 =") + SqlNumber(visitNumber),
         [](RecordSet &rs) { return ReadVisitRecord(rs, AllVisitFields, true); }, visit, found, error);
-}
-
-void VisitQueryTotals::Add(const VisitListRow &row)
-{
-    ++visits;
-    fees.Add(Money::FromStored(row.总金额));
-    reformFees.Add(Money::FromStored(row.医改价总金额));
-    arrears.Add(Money::FromStored(row.欠费));
-}
-
-void ArrearsLedgerTotals::Add(const VisitListRow &row)
-{
-    ++visits;
-    if (const Money owed = Money::FromStored(row.欠费); owed.IsPositive())
-        arrears.Add(owed);
-    if (const Money paid = Money::FromStored(row.还款金额); paid.IsPositive())
-        repaid.Add(paid);
 }
 
 bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QDateTime &when,

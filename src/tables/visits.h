@@ -97,14 +97,7 @@ struct VisitRecord
 #include <QDate>
 #include <QDateTime>
 
-#include <array>
-
-class Database;
-class RecordSet;
-
-// A visit of the visit query's or the arrears ledger's list: 门诊号, 就诊日期, 患者ID, 姓名, 性别, 年龄, 住址,
-// 临床诊断, 总金额, 医改价总金额, 欠费, 还款金额 and 还款时间 are read.
-using VisitListRow = VisitRecord;
+class ListQuery;
 
 // The visit query's filters.
 struct VisitQueryFilter
@@ -125,34 +118,24 @@ struct ArrearsLedgerFilter
     bool repaid = false;
 };
 
-// The statements of the two lists, newest visit first.
+// The statements that define the two lists, newest visit first (the lists below read their rows).
 QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
 QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
 
-// Opens the list on the record set (bound to the window's connection) and reads it; *count is its number of
-// visits. Walk it with ReadVisitListRow and RecordSet::MoveNext. False, with the reason, when it cannot be read.
-[[nodiscard]] bool OpenVisitQueryList(RecordSet &rs, bool showAll, const VisitQueryFilter &filter, int *count,
+// The visit query's list, read a page at a time, newest visit first: the rows of VisitQueryStatement, their
+// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号. Its totals: the count and,
+// in this order, the sums of every listed visit's 总金额, 医改价总金额 and 欠费 (zero and below included).
+[[nodiscard]] bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
                                       QString *error);
-[[nodiscard]] bool OpenArrearsLedgerList(RecordSet &rs, bool showAll, const ArrearsLedgerFilter &filter, int *count,
+enum VisitQuerySum { VisitQueryFees, VisitQueryReformFees, VisitQueryArrears };
+
+// The arrears ledger's list, read a page at a time, newest visit first: the rows of ArrearsLedgerStatement,
+// their fields 姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断 and 患者ID.
+// Its totals: the count and, in this order, the sums of the arrears and of the repayments of a cent or more,
+// as the list shows them.
+[[nodiscard]] bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
                                          QString *error);
-VisitListRow ReadVisitListRow(RecordSet &rs);
-
-// The count and the money sums of the visit query's list, to the cent: every listed visit's 总金额,
-// 医改价总金额 and 欠费 (an arrears of zero or below included).
-struct VisitQueryTotals
-{
-    qint64 visits = 0;
-    MoneySum fees, reformFees, arrears;
-    void Add(const VisitListRow &row);
-};
-
-// The arrears ledger's: the arrears and the repayments above zero, as its list shows them.
-struct ArrearsLedgerTotals
-{
-    qint64 visits = 0;
-    MoneySum arrears, repaid;
-    void Add(const VisitListRow &row);
-};
+enum ArrearsLedgerSum { LedgerArrears, LedgerRepaid };
 
 // The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
 [[nodiscard]] bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);

@@ -48,6 +48,8 @@ public:
     // A whole row at once, for lists that fill row by row.
     void SetRow(int row, const QStringList &cells) { m_model->SetRow(row, cells); }
     QString CellText(int row, int col) const { return m_model->CellText(row, col); }
+    // The first data row whose cell in `col` holds `text`, a list read only as far as that row; 0 when none.
+    int FindRow(int col, const QString &text) const { return m_model->FindRow(col, text); }
 
     // Formats over a block of cells, both corners included.
     void SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points);

@@ -304,6 +304,18 @@ void GridModel::FetchAll()
     SyncViewRows();
 }
 
+int GridModel::FindRow(int col, const QString &text) const
+{
+    for (int row = m_fixedRows;; ++row) {
+        if (m_list && row >= int(m_rows.size()))
+            FetchTo(row);
+        if (row >= (m_list ? int(m_rows.size()) : RowCount()))
+            return 0;
+        if (CellText(row, col) == text)
+            return row;
+    }
+}
+
 QString GridModel::ListCellText(int row, int col, bool countNow) const
 {
     if (col < 0 || col >= m_columns)

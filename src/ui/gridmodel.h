@@ -123,6 +123,9 @@ public:
     void FetchAll();
     // Tells the views of the rows known (after rows were counted or read in a read that could not tell them).
     void SyncViewRows();
+    // The first row under the heading rows whose cell in `col` holds `text`, a list's rows read only as far as
+    // that row (its count not read); 0 when no row does.
+    int FindRow(int col, const QString &text) const;
     // The reason of the last read of the list that failed; no read is tried again after one.
     QString ListFailure() const;
 

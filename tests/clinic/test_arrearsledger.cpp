@@ -3,6 +3,8 @@
 
 #include "clinic/arrearsledgerwindow.h"
 #include "support/layoutcheck.h"
+#include "support/listdata.h"
+#include "ui/colour.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
@@ -66,6 +68,7 @@ private slots:
     void failingRepaymentLeavesTheVisit();
     void printedList();
     void failingReadOffersNoRepayment();
+    void longListAsItsStatement();
 };
 
 void ArrearsLedgerTest::openingAndTheList()
@@ -383,8 +386,8 @@ void ArrearsLedgerTest::repaymentToTheCent()
         QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
         QCOMPARE(RowCells(list, 1, 8, 9),
                  QStringList({Money::FromStored(left).Format(), Money::FromStored(amount).Format()}));
-        QCOMPARE(LabelOf(w, "透明标签5")->text(),
-                 QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
+        QTRY_COMPARE(LabelOf(w, "透明标签5")->text(),
+                     QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
     });
     QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), left + QLatin1Char('|') + repaid);
     QCOMPARE(
@@ -510,6 +513,77 @@ void ArrearsLedgerTest::printedList()
     // As filtered: neither the visit repaid in full nor the hidden column.
     QVERIFY(!text.contains(QStringLiteral("李四")));
     QVERIFY(!text.contains(QStringLiteral("优惠或报销")));
+}
+
+// Thousands of visits: the ledger of this year and then all of it are the rows of the statements in their
+// order, as the columns show them; the numbers count down, the diagnosis narrows, the sums add the figures
+// shown, the colours reach the last row, a visit selected deep in the list keeps the highlight through
+// 显示全部, and the printout holds every row.
+void ArrearsLedgerTest::longListAsItsStatement()
+{
+    VisitFixture f;
+    Session().arrearsLedgerShowAll = 0;
+    GenerateVisits(f.db, 3000);
+    const QStringList fields = {"姓名",   "性别", "年龄",     "住址",     "门诊号",   "就诊日期",
+                                "总金额", "欠费", "还款金额", "还款时间", "临床诊断", "患者ID"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
+    auto expected = [&](const QString &sql, QString *summary) {
+        QList<QStringList> rows = StatementRows(f.db.Db(), sql, fields);
+        MoneySum arrears, repaid;
+        for (QStringList &row : rows) {
+            row[5] = FormatDate(Convert::ToDateTime(row[5]));
+            for (int c : {7, 8}) {
+                const Money amount = Money::FromStored(row[c]);
+                row[c] = amount.IsPositive() ? amount.Format() : QString();
+                if (amount.IsPositive())
+                    (c == 7 ? arrears : repaid).Add(amount);
+            }
+            if (!row[9].isEmpty())
+                row[9] = FormatDateTime(Convert::ToDateTime(row[9]));
+        }
+        *summary = "共为您找到：" + QString::number(rows.size()) + "条记录，  累计欠款：" + arrears.ShortText() +
+                   "元，  累计还款" + repaid.ShortText() + "元。";
+        return rows;
+    };
+    PrintCapture capture;
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        auto check = [&](const QString &sql, QList<QStringList> &rows) {
+            QString summary;
+            rows = expected(sql, &summary);
+            QVERIFY(rows.size() > ListQuery::FirstPageRows);
+            QTRY_COMPARE(LabelOf(w, "透明标签5")->text(), summary);
+            QCOMPARE(GridRows(list, columns), rows);
+            QCOMPARE(list->CellText(1, 0), QString::number(rows.size()));
+            QCOMPARE(list->CellText(rows.size(), 0), QStringLiteral("1"));
+            QCOMPARE(list->ColumnWidth(12), 202);
+            QCOMPARE(list->Model()->TextColour(rows.size(), 8), ColourFromBgr(255));
+            QCOMPARE(list->Model()->TextColour(rows.size(), 9), ColourFromBgr(32896));
+            QCOMPARE(list->Model()->Alignment(rows.size(), 12), Align::Left);
+        };
+        const QString from = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date());
+        const QString to = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框2"))->date());
+        QList<QStringList> year, all;
+        check("select * from 病历资料库 where 姓名&姓名简码 like" + SqlLikePattern("") +
+                  "and( 欠费 > 0 or 还款金额 > 0) and 就诊日期 between #" + from + "# and  # " + to +
+                  "# order by 门诊号 desc",
+              year);
+        // Selected deep in the list, then 显示全部: the highlight stays on that visit.
+        list->SetCursor(year.size() - 1);
+        const QString selected = w->selectedVisitNumber();
+        QCOMPARE(selected, year[year.size() - 2][4]);
+        Click(w, "按钮显示全部");
+        check("select * from 病历资料库 where  欠费 > 0 or 还款金额 > 0 order by 门诊号 desc", all);
+        QVERIFY(all.size() > year.size());
+        QCOMPARE(list->CellText(list->CursorRow(), 5), selected);
+        QCOMPARE(w->selectedVisitNumber(), selected);
+
+        Click(w, "按钮1");
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(all.first()[4]) >= 0);
+        QVERIFY(printed.lastIndexOf(all.last()[4]) > printed.indexOf(all.first()[4]));
+    });
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(ArrearsLedgerTest)

@@ -4,6 +4,7 @@
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "support/layoutcheck.h"
+#include "support/listdata.h"
 #include "support/testmain.h"
 #include "visitfixture.h"
 
@@ -124,6 +125,8 @@ private slots:
     void layoutHoldsLargeFigures_data();
     void layoutHoldsLargeFigures();
     void failingReadLeavesNothingOfTheVisitBefore();
+    void longListAsItsStatement_data();
+    void longListAsItsStatement();
 };
 
 void VisitQueryTest::listAndSummaryByRole_data()
@@ -458,8 +461,8 @@ void VisitQueryTest::repayment()
         QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), QStringLiteral("7.00"));
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("7.00"));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
-        QCOMPARE(LabelOf(w, "透明标签3")->text(),
-                 QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(),
+                     QStringLiteral("共计找到： 3 人次  医疗费总计37.5元  合计欠费 2.00元"));
 
         // A second repayment replaces the amount; the arrears go on down.
         QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
@@ -550,8 +553,8 @@ void VisitQueryTest::repaymentToTheCent()
         QCOMPARE(f.Stored(1, "欠费"), left);
         QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8), shown);
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
-        QCOMPARE(LabelOf(w, "透明标签3")->text(),
-                 QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(),
+                     QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
     });
     QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(amount).ShortText());
@@ -745,6 +748,71 @@ void VisitQueryTest::openers()
     QCOMPARE(f.answers.Count(), 0);
 }
 
+void VisitQueryTest::longListAsItsStatement_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("doctor") << RoleDoctor;
+    QTest::newRow("leader") << RoleLeader;
+}
+
+// Thousands of visits: this year's and then all of them are the rows of the statements in their order, as the
+// columns show them; the numbers count down from the count, the name column narrows, the summary sums what
+// the rows hold, the newest visit is highlighted and shown, and the end of the list scrolls into view.
+void VisitQueryTest::longListAsItsStatement()
+{
+    QFETCH(QString, role);
+    VisitFixture f(role);
+    GenerateVisits(f.db, 3000);
+    const QStringList fields = {"姓名",   "性别",         "年龄", "就诊日期", "临床诊断",
+                                "总金额", "医改价总金额", "欠费", "门诊号"};
+    const QList<int> columns = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    // The statement's rows as the columns show them, and its summary summed here row by row.
+    auto expected = [&](const QString &sql, QString *summary) {
+        QList<QStringList> rows = StatementRows(f.db.Db(), sql, fields);
+        MoneySum fees, reformFees;
+        Money arrears;
+        for (QStringList &row : rows) {
+            fees.Add(Money::FromStored(row[5]));
+            reformFees.Add(Money::FromStored(row[6]));
+            const Money owed = Money::FromStored(row[7]);
+            arrears += owed;
+            row[3] = ShownDate(row[3]);
+            row[7] = owed.IsPositive() ? owed.Format() : QStringLiteral(" ");
+        }
+        const QString n = QString::number(rows.size());
+        *summary = role == RoleLeader ? "共计找到： " + n + " 人次  医疗费总计 " + reformFees.ShortText() + " 元"
+                                      : "共计找到： " + n + " 人次  医疗费总计" + fees.ShortText() + "元  合计欠费 " +
+                                            arrears.Format() + "元";
+        return rows;
+    };
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        auto check = [&](const QString &sql) {
+            QString summary;
+            const QList<QStringList> rows = expected(sql, &summary);
+            QVERIFY(rows.size() > ListQuery::FirstPageRows);
+            QCOMPARE(list->CursorRow(), 1);
+            QCOMPARE(w->selectedVisitNumber(), rows.first()[8]);
+            QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary);
+            QCOMPARE(GridRows(list, columns), rows);
+            QCOMPARE(list->CellText(1, 0), QString::number(rows.size()));
+            QCOMPARE(list->CellText(rows.size(), 0), QStringLiteral("1"));
+            QCOMPARE(list->ColumnWidth(1), 60);
+            QCOMPARE(list->Model()->Alignment(rows.size(), 5), Align::Left);
+            QCOMPARE(list->Model()->Alignment(rows.size(), 4), 0);
+            QCOMPARE(LastRowShown(list, 9), rows.last()[8]);
+        };
+        const QString from = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date());
+        const QString to = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框2"))->date());
+        check("select * from 病历资料库 where 姓名&姓名简码 like" + SqlLikePattern("") + "and 性别 like" +
+              SqlLikePattern("") + "and 就诊日期 BETWEEN #" + from + "# and #" + to + "# order by 门诊号 desc");
+        Click(w, "按钮显示全部");
+        check("select * from 病历资料库  order by 门诊号 desc");
+        // The visit without a number comes last.
+        QCOMPARE(list->CellText(3000, 9), QString());
+    });
+}
+
 QST_TEST_MAIN(VisitQueryTest)
 void VisitQueryTest::layoutHoldsLargeFigures_data()
 {
@@ -765,7 +833,7 @@ void VisitQueryTest::layoutHoldsLargeFigures()
         f.Add(v);
     }
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
-        QVERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
+        QTRY_VERIFY(LabelOf(w, "透明标签3")->text().contains(QStringLiteral("7500001.65")));
         QCOMPARE(LayoutFaults(w), QStringList());
         if (role == RoleLeader)
             return;

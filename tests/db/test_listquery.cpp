@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "support/dbfixture.h"
 #include "support/testmain.h"
+#include "text/money.h"
 #include "text/text.h"
 
 #include <QRandomGenerator>
@@ -80,13 +81,15 @@ QStringList ListIds(ListQuery &list, int pageRows)
     return ids;
 }
 
-ListOrder Order(const QString &key, bool descending, const QString &collation = QString(), bool rowIdDesc = false)
+ListOrder Order(const QString &key, bool descending, const QString &collation = QString(), bool rowIdDesc = false,
+                bool keysFirst = false)
 {
     ListOrder order;
     order.key = key;
     order.descending = descending;
     order.collation = collation;
     order.rowIdDescending = rowIdDesc;
+    order.keysFirst = keysFirst;
     return order;
 }
 
@@ -119,6 +122,15 @@ private slots:
         QTest::newRow("through an index, descending")
             << "select * from t where flag = 1 order by k desc"
             << "create index t_k on t (k)" << Order("k", true, QString(), true);
+        // A page's keys chosen first, its rows read by row id: the same rows in the same order.
+        QTest::newRow("keys first, through an index, descending")
+            << "select * from t where flag = 1 order by k desc"
+            << "create index t_k on t (k)" << Order("k", true, QString(), true, true);
+        QTest::newRow("keys first, names in pinyin order")
+            << "select * from t where flag = 1 order by name collate CHINESE"
+            << "" << Order("name", false, chinese, false, true);
+        QTest::newRow("keys first, row ids downwards") << "select * from t where flag = 1 order by id desc"
+                                                       << "" << Order(QString(), false, QString(), true, true);
     }
 
     void sameRowsInTheOrderOfTheStatement()
@@ -228,6 +240,77 @@ private slots:
         QVERIFY(none.ReadTotals(&totals, &error));
         QCOMPARE(totals.count, 0);
         QCOMPARE(totals.cents, QList<qint64>{0});
+        QCOMPARE(totals.Sum(0).ShortText(), QString());
+
+        // The values of a cent or more alone, and how many there were: none gives the empty text.
+        ListQuery above(f.Db(), "m", {"a"}, QString());
+        above.AddCentsSum("a", ListQuery::Adds::AboveZero);
+        above.AddCentsSum("b", ListQuery::Adds::AboveZero);
+        QVERIFY(above.ReadTotals(&totals, &error));
+        QCOMPARE(totals.cents, (QList<qint64>{10 + 20 + 1250, 20 + 10 + 115 + 268 + 9999999999999}));
+        QCOMPARE(totals.added, (QList<qint64>{3, 5}));
+        ListQuery negative(f.Db(), "m", {"a"}, "a like '-%'");
+        negative.AddCentsSum("a", ListQuery::Adds::AboveZero);
+        QVERIFY(negative.ReadTotals(&totals, &error));
+        QCOMPARE(totals.count, 1);
+        QCOMPARE(totals.Sum(0).ShortText(), QString());
+    }
+
+    // CENTS reads a value as the lists show it: what Money::FromStored makes of the text a record set reads,
+    // whatever the value's storage class.
+    void centsAsTheListsShowThem_data()
+    {
+        QTest::addColumn<QString>("value"); // an SQL literal
+        const QStringList values = {"'12.50'",
+                                    "'0.10'",
+                                    "'-3.05'",
+                                    "'1.455'",
+                                    "'2.675'",
+                                    "'1.4549'",
+                                    "'-0.005'",
+                                    "'+7'",
+                                    "'.5'",
+                                    "'5.'",
+                                    "'007.125'",
+                                    "''",
+                                    "'abc'",
+                                    "'12.5abc'",
+                                    "' 12.5 '",
+                                    "'１２．５'",
+                                    "'-'",
+                                    "'.'",
+                                    "'1e3'",
+                                    "'99999999999999999'",
+                                    "'-12345678901234567890.5'",
+                                    "'9999999999999999.995'",
+                                    "NULL",
+                                    "0",
+                                    "7",
+                                    "-42",
+                                    "99999999999999999",
+                                    "2.675",
+                                    "1.455",
+                                    "0.1",
+                                    "-0.005",
+                                    "99999999999.99",
+                                    "1e-7",
+                                    "1e20",
+                                    "-1e300",
+                                    "x'3132'"};
+        for (const QString &value : values)
+            QTest::newRow(qPrintable(value)) << value;
+    }
+
+    void centsAsTheListsShowThem()
+    {
+        QFETCH(QString, value);
+        DatabaseFixture f;
+        f.Exec("create table m (a)");
+        f.Exec("insert into m values (" + value + ")");
+        QVERIFY(RegisterListFunctions(f.Db().Handle()));
+        RecordSet rs(f.Db());
+        QVERIFY(rs.Open("select a, CENTS(a) as c from m"));
+        QCOMPARE(rs.ReadText("c"), QString::number(Money::FromStored(rs.ReadText("a")).Cents()));
     }
 
     void shortListsAreKnownFromTheirFirstPage()

@@ -7,6 +7,7 @@
 #include "pharmacy/stockinwindow.h"
 #include "session/session.h"
 #include "support/answerer.h"
+#include "support/listdata.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
@@ -82,6 +83,7 @@ private slots:
     void modifyOpensTheEditorOnTheChosenRecord();
     void printsTheList();
     void openedFromTheMenuAndTheStockInWindow();
+    void longListAsItsStatement();
 };
 
 void TestStockInQuery::opensOnThisYearsFilteredList()
@@ -241,7 +243,7 @@ void TestStockInQuery::amountsAndTheirSum()
         QCOMPARE(grid->CellText(1, 22), QStringLiteral("1.46"));
         QCOMPARE(grid->CellText(2, 22), QStringLiteral("10.46"));
         // The total adds the rounded amounts, shown as a plain number.
-        QCOMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 11.92元"));
+        QTRY_COMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 11.92元"));
         // Dates read in any stored form are shown one way.
         QCOMPARE(grid->CellText(2, 16), QStringLiteral("2016-03-07"));
         QCOMPARE(grid->CellText(1, 17), QStringLiteral("2014-03-01"));
@@ -418,6 +420,69 @@ void TestStockInQuery::openedFromTheMenuAndTheStockInWindow()
     runner.ThenClose();
     Window::Load<StockInWindow>();
     QCOMPARE(runner.Opened(), (QStringList{QStringLiteral("StockInWindow"), QStringLiteral("StockInQueryWindow")}));
+}
+
+// Thousands of stock-in lines: this year's and then all of them are the rows of the statements in their order,
+// as the columns show them; the numbers count down, the maker column narrows, the total adds the amounts
+// shown, and the printout holds every row.
+void TestStockInQuery::longListAsItsStatement()
+{
+    DatabaseFixture db;
+    GenerateStockIn(db, 3000);
+    const QStringList fields = {"药品ID",   "商品名",   "通用名",   "商品名简码", "通用名简码", "规格",
+                                "剂型",     "生产厂家", "批准文号", "采购单价",   "采购数量",   "单位",
+                                "处方价",   "医改价",   "批号",     "有效期",     "票据日期",   "供货单位",
+                                "入库日期", "票据号码", "现有库存", "合计价格",   "ID"};
+    QList<int> columns;
+    for (int c = 1; c <= 23; ++c)
+        columns << c;
+    auto expected = [&](const QString &sql, QString *summary) {
+        QList<QStringList> rows = StatementRows(db.Db(), sql, fields);
+        Money total;
+        for (QStringList &row : rows) {
+            for (int c : {15, 16, 18})
+                row[c] = ShownDate(row[c]);
+            const Money amount = Money::FromStored(row[21]);
+            total += amount;
+            row[21] = amount.Format();
+        }
+        *summary = "共为您找到 " + QString::number(rows.size()) + "条记录， 入库总价为： " + total.ShortText() + "元";
+        return rows;
+    };
+    PrintCapture capture;
+    ModalRunner runner;
+    runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
+        Grid *grid = List(w);
+        auto check = [&](const QString &sql, QList<QStringList> &rows) {
+            QString summary;
+            rows = expected(sql, &summary);
+            QVERIFY(rows.size() > ListQuery::FirstPageRows);
+            QTRY_COMPARE(Summary(w), summary);
+            QCOMPARE(GridRows(grid, columns), rows);
+            QCOMPARE(grid->CellText(1, 0), QString::number(rows.size()));
+            QCOMPARE(grid->CellText(rows.size(), 0), QStringLiteral("1"));
+            QCOMPARE(grid->ColumnWidth(8), 215);
+            QCOMPARE(grid->Model()->Alignment(rows.size(), 22), Align::Left);
+            QCOMPARE(grid->Model()->Alignment(rows.size(), 11), 0);
+        };
+        const QString from = Day(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date());
+        const QString to = Day(FindControl<DateBox>(w, QStringLiteral("日期框2"))->Value().date());
+        QList<QStringList> year, all;
+        check("select * from 药品入库 where 商品名&通用名&商品名简码&通用名简码 like " + SqlLikePattern("") +
+                  " and 供货单位 like" + SqlLikePattern("") + "and 入库日期 between #" + from + "# and #" + to +
+                  "#  order by ID desc",
+              year);
+        Click(w, QStringLiteral("按钮显示全部"));
+        check("select * from 药品入库 order by ID desc", all);
+        QCOMPARE(all.size(), 3000);
+
+        Click(w, QStringLiteral("按钮打印"));
+        const QString printed = capture.LastText();
+        QVERIFY(printed.indexOf(all.first()[14]) >= 0);
+        QVERIFY(printed.lastIndexOf(all.last()[14]) > printed.indexOf(all.first()[14]));
+    });
+    Window::Load<StockInQueryWindow>();
+    QCOMPARE(capture.Printed(), 1);
 }
 
 QST_TEST_MAIN(TestStockInQuery)

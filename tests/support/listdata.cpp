@@ -4,6 +4,7 @@
 #include "text/text.h"
 #include "ui/grid.h"
 
+#include <QDate>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
@@ -34,6 +35,21 @@ void InsertAll(DatabaseFixture &f, int count, const std::function<QString(int, Q
     for (int i = 1; i <= count; ++i)
         f.Exec(statement(i, random));
     f.Exec(QStringLiteral("commit"));
+}
+
+// A day of this year up to today's date, or of the same part of one of the `years` - 1 years before.
+QDate RecentDay(QRandomGenerator &random, int years)
+{
+    const QDate today = QDate::currentDate();
+    return QDate(today.year() - int(random.bounded(years)), 1, 1).addDays(random.bounded(today.dayOfYear()));
+}
+
+// An amount as stored: mostly two decimals, with `halfCent` a third decimal 5, which rounds up to the cent.
+QString AmountText(QRandomGenerator &random, bool halfCent)
+{
+    return halfCent
+               ? QStringLiteral("%1.455").arg(random.bounded(90))
+               : QStringLiteral("%1.%2").arg(random.bounded(900)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -96,6 +112,74 @@ void GenerateStock(DatabaseFixture &f, int count)
             .arg(SqlQuote(name), SqlQuote(PinyinInitials(name).toUpper()),
                  i % 13 == 0 ? QStringLiteral("NULL") : QString::number(in), out, QString::number(in - 5))
             .arg(TextOrNull(QStringLiteral("2014-0%1-01 08:00:00").arg(1 + i % 9), i % 17 == 0));
+    });
+}
+
+void GenerateVisits(DatabaseFixture &f, int count)
+{
+    InsertAll(f, count, [&](int i, QRandomGenerator &random) {
+        const QString name = Name(random);
+        // Numbers interleave with the row order; the last row has none.
+        const QString number = i == count ? QStringLiteral("NULL") : QString::number(i % 2 ? 100000 + i : 50000 + i);
+        const QDate date = RecentDay(random, 3);
+        QString arrears;
+        switch (i % 6) {
+        case 0:
+            arrears = QStringLiteral("NULL");
+            break;
+        case 1:
+            arrears =
+                QStringLiteral("'%1.%2'").arg(random.bounded(100)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+            break;
+        case 2:
+            arrears = QStringLiteral("0");
+            break;
+        case 3:
+            arrears = QString::number(random.bounded(500) / 100.0 + 0.005); // a real
+            break;
+        case 4:
+            arrears = QStringLiteral("-5");
+            break;
+        default:
+            arrears = QString::number(random.bounded(30));
+        }
+        const QString total = SqlQuote(AmountText(random, i % 10 == 0));
+        return QStringLiteral(
+                   "insert into 病历资料库 (门诊号,就诊日期,患者ID,姓名,姓名简码,性别,年龄,住址,临床诊断,总金额,"
+                   "医改价总金额,欠费,还款金额,还款时间,收缩压,舒张压) values (%1,'%2','%3',%4,%5,%6,'%7',"
+                   "'东街','感冒%8',%9,%10,%11,%12,%13,%14,80)")
+            .arg(number, FormatDate(date))
+            .arg(i % 500)
+            .arg(TextOrNull(name, false), SqlQuote(PinyinInitials(name).toUpper()),
+                 TextOrNull(i % 2 ? QStringLiteral("男") : QStringLiteral("女"), i % 23 == 0))
+            .arg(20 + i % 60)
+            .arg(i % 7)
+            .arg(total, i % 9 == 0 ? QStringLiteral("8") : QStringLiteral("'%1.00'").arg(random.bounded(800)), arrears,
+                 i % 4 == 0 ? QStringLiteral("'%1.5'").arg(random.bounded(20)) : QStringLiteral("NULL"),
+                 i % 4 == 0 ? SqlQuote(FormatDate(date) + QStringLiteral(" 09:05:02")) : QStringLiteral("NULL"),
+                 QString::number(120 + i % 40));
+    });
+}
+
+void GenerateStockIn(DatabaseFixture &f, int count)
+{
+    const QStringList suppliers = {"国药控股", "九州通", "华润医药"};
+    InsertAll(f, count, [&](int i, QRandomGenerator &random) {
+        const QString name = Drugs[int(random.bounded(Drugs.size()))];
+        const QDate date = RecentDay(random, 2);
+        const QString amount = AmountText(random, i % 7 == 0);
+        return QStringLiteral(
+                   "insert into 药品入库 (序号,药品ID,商品名,通用名,商品名简码,通用名简码,规格,剂型,生产厂家,"
+                   "采购单价,采购数量,单位,批号,有效期,供货单位,入库日期,合计价格) values ('1',%1,%2,'通用%3',"
+                   "%4,'','10g','片','制药厂','2.00','%5','盒','B%6','%7-12-31',%8,'%9','%10')")
+            .arg(i % 300)
+            .arg(SqlQuote(name))
+            .arg(i % 40)
+            .arg(SqlQuote(PinyinInitials(name).toUpper()))
+            .arg(1 + i % 50)
+            .arg(i)
+            .arg(QDate::currentDate().year() + 2)
+            .arg(SqlQuote(suppliers[i % 3]), FormatDate(date), amount);
     });
 }
 

@@ -15,6 +15,12 @@ void GeneratePatients(DatabaseFixture &f, int count);
 void GenerateSchemeMembers(DatabaseFixture &f, int count);
 void GenerateDrugs(DatabaseFixture &f, int count);
 void GenerateStock(DatabaseFixture &f, int count);
+// Visits numbered out of row order (one without a number), dated over this year and the last two, with
+// money stored as texts of two or three decimals, as reals and as integers, arrears below, at and above zero
+// or none, some repaid, and missing sexes.
+void GenerateVisits(DatabaseFixture &f, int count);
+// Stock-in lines dated over this year and the last, from a few suppliers, amounts of two and three decimals.
+void GenerateStockIn(DatabaseFixture &f, int count);
 
 // The rows of a statement, each the texts of the given fields as a record set reads them.
 QList<QStringList> StatementRows(Database &db, const QString &sql, const QStringList &fields);

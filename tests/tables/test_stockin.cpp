@@ -1,5 +1,6 @@
 // The stock-in lines' statements of the query and the line editor, without any window.
 
+#include "db/listquery.h"
 #include "db/recordset.h"
 #include "support/dbfixture.h"
 #include "support/records.h"
@@ -21,6 +22,39 @@ QString AddLine(DatabaseFixture &db, const QString &tradeName, const QString &ge
                 .arg(SqlQuote(tradeName), SqlQuote(genericName), SqlQuote(tradeInitials), SqlQuote(supplier),
                      SqlQuote(stockInDate), SqlQuote(amount)));
     return db.Value(QStringLiteral("select max(ID) from 药品入库"));
+}
+
+// The list's rows, each its fields by name; and its count and total as the summary shows them.
+struct Listed
+{
+    QList<QHash<QString, QString>> rows;
+    QString count, total;
+    QStringList Field(const QString &field) const
+    {
+        QStringList values;
+        for (const auto &row : rows)
+            values << row.value(field);
+        return values;
+    }
+};
+
+Listed ReadList(ListQuery &list)
+{
+    Listed listed;
+    QList<QStringList> rows;
+    QString error;
+    ListTotals totals;
+    if (!list.ReadMore(0, &rows, &error) || !list.ReadTotals(&totals, &error))
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    for (const QStringList &row : rows) {
+        QHash<QString, QString> fields;
+        for (int i = 0; i < row.size(); ++i)
+            fields.insert(list.Fields()[i], row[i]);
+        listed.rows << fields;
+    }
+    listed.count = QString::number(totals.count);
+    listed.total = totals.Sum(0).Total().ShortText();
+    return listed;
 }
 
 StockInSearch Search(const QString &names, const QString &supplier, const QString &from, const QString &to)
@@ -53,16 +87,25 @@ void TestStockInTable::listsEveryRecordNewestFirst()
             QStringLiteral("2010-01-01"));
     AddLine(db, QStringLiteral("头孢"), QStringLiteral("头孢拉定"), QStringLiteral("九州通"),
             QStringLiteral("2030-06-30"));
-    std::vector<StockInRecord> records;
+    // The total adds each amount to the cent, as the list shows it: 10.46 + 1.46, not 11.912.
+    db.Exec(QStringLiteral("update 药品入库 set 合计价格 = '10.456' where 商品名 = '阿莫西林'"));
+    AddLine(db, QStringLiteral("甘草片"), QString(), QString(), QStringLiteral("2031-01-01"), QStringLiteral("1.456"));
+    ListQuery list;
     QString error;
-    QVERIFY(ListStockInRecords(db.Db(), &records, &error));
-    QCOMPARE(Fields(records, &StockInRecord::商品名),
-             (QStringList{QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
-    QCOMPARE(records[0].通用名, QStringLiteral("头孢拉定"));
-    QCOMPARE(records[0].供货单位, QStringLiteral("九州通"));
-    QCOMPARE(records[0].药品ID, QStringLiteral("7"));
-    QCOMPARE(records[0].合计价格, QStringLiteral("10.00"));
-    QVERIFY(records[0].ID.toInt() > records[1].ID.toInt());
+    // Whatever the search holds.
+    QVERIFY(OpenStockInList(db.Db(), true, Search(QStringLiteral("无此药"), QString(), "2014-01-01", "2014-01-01"),
+                            &list, &error));
+    const Listed listed = ReadList(list);
+    QCOMPARE(listed.Field(药品入库::商品名),
+             (QStringList{QStringLiteral("甘草片"), QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
+    const auto &newest = listed.rows[1];
+    QCOMPARE(newest.value(药品入库::通用名), QStringLiteral("头孢拉定"));
+    QCOMPARE(newest.value(药品入库::供货单位), QStringLiteral("九州通"));
+    QCOMPARE(newest.value(药品入库::药品ID), QStringLiteral("7"));
+    QCOMPARE(newest.value(药品入库::合计价格), QStringLiteral("10.00"));
+    QVERIFY(newest.value(药品入库::ID).toInt() > listed.rows[2].value(药品入库::ID).toInt());
+    QCOMPARE(listed.count, QStringLiteral("3"));
+    QCOMPARE(listed.total, QStringLiteral("21.92"));
 }
 
 void TestStockInTable::findFilters_data()
@@ -125,10 +168,19 @@ void TestStockInTable::findFilters()
     AddLine(db, QStringLiteral("维生素C"), QStringLiteral("维C"), QStringLiteral("九州通医药"),
             QStringLiteral("2014-03-31"));
 
-    std::vector<StockInRecord> records;
+    ListQuery list;
     QString error;
-    QVERIFY2(FindStockInRecords(db.Db(), Search(names, supplier, from, to), &records, &error), qPrintable(error));
-    QCOMPARE(Fields(records, &StockInRecord::商品名), found);
+    QVERIFY2(OpenStockInList(db.Db(), false, Search(names, supplier, from, to), &list, &error), qPrintable(error));
+    const Listed listed = ReadList(list);
+    QCOMPARE(listed.Field(药品入库::商品名), found);
+    QCOMPARE(listed.count, QString::number(found.size()));
+    // The statement that defines the list finds the same.
+    QStringList defined;
+    RecordSet rs(db.Db());
+    QVERIFY(rs.Open(StockInQueryStatement(false, Search(names, supplier, from, to))));
+    for (; rs.HasRecord(); rs.MoveNext())
+        defined << rs.ReadText(药品入库::商品名);
+    QCOMPARE(defined, found);
 }
 
 void TestStockInTable::readsOneRecord()
@@ -223,11 +275,11 @@ void TestStockInTable::failuresCarryTheirReason()
     db.Exec(QStringLiteral("drop trigger refuse_update"));
     db.Exec(QStringLiteral("drop trigger refuse_delete"));
     db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
-    std::vector<StockInRecord> records;
+    ListQuery list;
     error.clear();
-    QVERIFY(!ListStockInRecords(db.Db(), &records, &error));
+    QVERIFY(!OpenStockInList(db.Db(), true, {}, &list, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!FindStockInRecords(db.Db(), Search(QString(), QString(), "2014-01-01", "2014-12-31"), &records, &error));
+    QVERIFY(!OpenStockInList(db.Db(), false, Search(QString(), QString(), "2014-01-01", "2014-12-31"), &list, &error));
     bool found = true;
     StockInRecord record;
     QVERIFY(!ReadStockInRecord(db.Db(), id, &record, &found, &error));

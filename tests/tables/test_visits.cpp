@@ -1,6 +1,7 @@
 // The visit register's statements without any window: the two lists and their filters, one visit read
 // whole, repayments and deletes, and what happens when the database refuses.
 
+#include "db/listquery.h"
 #include "db/recordset.h"
 #include "session/session.h"
 #include "support/dbfixture.h"
@@ -45,14 +46,48 @@ void AddQueryVisits(DatabaseFixture &db)
     AddVisitRow(db, fifth);
 }
 
-QStringList Numbers(RecordSet &rs, int count)
+// Every row of the list, each its fields as read.
+QList<QStringList> AllRows(ListQuery &list)
+{
+    QList<QStringList> rows;
+    QString error;
+    if (!list.ReadMore(0, &rows, &error))
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return rows;
+}
+
+QStringList Numbers(ListQuery &list)
 {
     QStringList numbers;
-    for (int i = 0; i < count; ++i) {
-        numbers << ReadVisitListRow(rs).门诊号;
-        rs.MoveNext();
-    }
+    const int at = list.FieldIndex(病历资料库::门诊号);
+    for (const QStringList &row : AllRows(list))
+        numbers << row[at];
     return numbers;
+}
+
+// The visit numbers a statement gives, in its order.
+QStringList StatementNumbers(DatabaseFixture &db, const QString &sql)
+{
+    QStringList numbers;
+    RecordSet rs(db.Db());
+    if (!rs.Open(sql))
+        QTest::qFail(qPrintable(rs.LastError()), __FILE__, __LINE__);
+    for (; rs.HasRecord(); rs.MoveNext())
+        numbers << rs.ReadText(病历资料库::门诊号);
+    return numbers;
+}
+
+// The count and the sums as the summaries show them: a sum as its short text (empty when nothing was added).
+QStringList TotalTexts(const ListQuery &list)
+{
+    ListTotals totals;
+    QString error;
+    if (!list.ReadTotals(&totals, &error))
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    QStringList texts = {QString::number(totals.count)};
+    for (int i = 0; i < totals.cents.size(); ++i)
+        texts << totals.Sum(i).ShortText();
+    return texts;
 }
 
 const QDate YearStart(2014, 1, 1);
@@ -123,23 +158,30 @@ void TestVisits::queryFilters_data()
     QTest::addColumn<bool>("withArrears");
     QTest::addColumn<bool>("highBloodPressure");
     QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("totals"); // count, fees, reform fees, arrears
 
     const QString none;
-    QTest::newRow("the year, both end days")
-        << false << none << none << YearStart << false << false << QStringList{"3", "2", "1"};
-    QTest::newRow("show all ignores the filters") << true << QStringLiteral("王") << QStringLiteral("女") << YearStart
-                                                  << true << true << QStringList{"5", "4", "3", "2", "1"};
-    QTest::newRow("arrears above zero only") << false << none << none << YearStart << true << false << QStringList{"1"};
-    QTest::newRow("141/90 and 140/91, not 140/90")
-        << false << none << none << YearStart << false << true << QStringList{"2", "1"};
-    QTest::newRow("both boxes") << false << none << none << YearStart << true << true << QStringList{"1"};
+    // Every visit costs 12.50 (reform 10.00); arrears 10, 0, -5, 20 and none: negatives and none count too.
+    QTest::newRow("the year, both end days") << false << none << none << YearStart << false << false
+                                             << QStringList{"3", "2", "1"} << QStringList{"3", "37.5", "30", "5"};
+    QTest::newRow("show all ignores the filters")
+        << true << QStringLiteral("王") << QStringLiteral("女") << YearStart << true << true
+        << QStringList{"5", "4", "3", "2", "1"} << QStringList{"5", "62.5", "50", "25"};
+    QTest::newRow("arrears above zero only") << false << none << none << YearStart << true << false << QStringList{"1"}
+                                             << QStringList{"1", "12.5", "10", "10"};
+    QTest::newRow("141/90 and 140/91, not 140/90") << false << none << none << YearStart << false << true
+                                                   << QStringList{"2", "1"} << QStringList{"2", "25", "20", "10"};
+    QTest::newRow("both boxes") << false << none << none << YearStart << true << true << QStringList{"1"}
+                                << QStringList{"1", "12.5", "10", "10"};
     QTest::newRow("initials, any case") << false << QStringLiteral("zs") << none << YearStart << false << false
-                                        << QStringList{"1"};
-    QTest::newRow("two words with a blank")
-        << false << QStringLiteral("张 明") << none << QDate(2013, 1, 1) << false << false << QStringList{"4"};
-    QTest::newRow("sex") << false << none << QStringLiteral("女") << YearStart << false << false << QStringList{"2"};
-    QTest::newRow("an apostrophe finds nothing")
-        << false << QStringLiteral("张'") << none << YearStart << false << false << QStringList{};
+                                        << QStringList{"1"} << QStringList{"1", "12.5", "10", "10"};
+    QTest::newRow("two words with a blank") << false << QStringLiteral("张 明") << none << QDate(2013, 1, 1) << false
+                                            << false << QStringList{"4"} << QStringList{"1", "12.5", "10", "20"};
+    QTest::newRow("sex") << false << none << QStringLiteral("女") << YearStart << false << false << QStringList{"2"}
+                         << QStringList{"1", "12.5", "10", "0"};
+    // Nothing listed: the sums are empty texts.
+    QTest::newRow("an apostrophe finds nothing") << false << QStringLiteral("张'") << none << YearStart << false
+                                                 << false << QStringList{} << QStringList{"0", "", "", ""};
 }
 
 void TestVisits::queryFilters()
@@ -151,17 +193,18 @@ void TestVisits::queryFilters()
     QFETCH(bool, withArrears);
     QFETCH(bool, highBloodPressure);
     QFETCH(QStringList, numbers);
+    QFETCH(QStringList, totals);
 
     DatabaseFixture db;
     AddQueryVisits(db);
-    RecordSet rs(db.Db());
-    int count = -1;
+    ListQuery list;
     QString error;
-    QVERIFY2(
-        OpenVisitQueryList(rs, showAll, {name, sex, from, YearEnd, withArrears, highBloodPressure}, &count, &error),
-        qPrintable(error));
-    QCOMPARE(count, int(numbers.size()));
-    QCOMPARE(Numbers(rs, count), numbers);
+    const VisitQueryFilter filter{name, sex, from, YearEnd, withArrears, highBloodPressure};
+    QVERIFY2(OpenVisitQueryList(db.Db(), showAll, filter, &list, &error), qPrintable(error));
+    QCOMPARE(Numbers(list), numbers);
+    QCOMPARE(TotalTexts(list), totals);
+    // The statement that defines the list lists the same.
+    QCOMPARE(StatementNumbers(db, VisitQueryStatement(showAll, filter)), numbers);
 }
 
 void TestVisits::ledgerStatements()
@@ -191,15 +234,19 @@ void TestVisits::ledgerFilters_data()
     QTest::addColumn<bool>("withArrears");
     QTest::addColumn<bool>("repaid");
     QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("totals"); // count, arrears, repaid
 
+    // Arrears 30, 0 repaid 10, 5.005 repaid 5, none, 8 (last year): a sum no visit added to is empty.
     QTest::newRow("arrears or a repayment, this year")
-        << false << QString() << false << false << QStringList{"3", "2", "1"};
+        << false << QString() << false << false << QStringList{"3", "2", "1"} << QStringList{"3", "35.01", "15"};
     QTest::newRow("with arrears drops the repaid in full")
-        << false << QString() << true << false << QStringList{"3", "1"};
-    QTest::newRow("repaid") << false << QString() << false << true << QStringList{"3", "2"};
+        << false << QString() << true << false << QStringList{"3", "1"} << QStringList{"2", "35.01", "5"};
+    QTest::newRow("repaid") << false << QString() << false << true << QStringList{"3", "2"}
+                            << QStringList{"2", "5.01", "15"};
     QTest::newRow("show all, any date") << true << QStringLiteral("nobody") << true << false
-                                        << QStringList{"5", "3", "2", "1"};
-    QTest::newRow("by initials") << false << QStringLiteral("LS") << false << false << QStringList{"2"};
+                                        << QStringList{"5", "3", "2", "1"} << QStringList{"4", "43.01", "15"};
+    QTest::newRow("by initials") << false << QStringLiteral("LS") << false << false << QStringList{"2"}
+                                 << QStringList{"1", "", "10"};
 }
 
 void TestVisits::ledgerFilters()
@@ -209,6 +256,7 @@ void TestVisits::ledgerFilters()
     QFETCH(bool, withArrears);
     QFETCH(bool, repaid);
     QFETCH(QStringList, numbers);
+    QFETCH(QStringList, totals);
 
     DatabaseFixture db;
     VisitRow v = Visit(1, QStringLiteral("2014-01-01"), QStringLiteral("张三"), QStringLiteral("30"));
@@ -216,18 +264,19 @@ void TestVisits::ledgerFilters()
     v = Visit(2, QStringLiteral("2014-05-01"), QStringLiteral("李四"), QStringLiteral("0"));
     v.repaid = QStringLiteral("10");
     AddVisitRow(db, v);
-    v = Visit(3, QStringLiteral("2014-12-31"), QStringLiteral("王五"), QStringLiteral("5"));
+    v = Visit(3, QStringLiteral("2014-12-31"), QStringLiteral("王五"), QStringLiteral("5.005"));
     v.repaid = QStringLiteral("5");
     AddVisitRow(db, v);
     AddVisitRow(db, Visit(4, QStringLiteral("2014-06-01"), QStringLiteral("赵六"), QStringLiteral("null")));
     AddVisitRow(db, Visit(5, QStringLiteral("2013-06-01"), QStringLiteral("钱七"), QStringLiteral("8")));
 
-    RecordSet rs(db.Db());
-    int count = -1;
+    ListQuery list;
     QString error;
-    QVERIFY2(OpenArrearsLedgerList(rs, showAll, {name, YearStart, YearEnd, withArrears, repaid}, &count, &error),
-             qPrintable(error));
-    QCOMPARE(Numbers(rs, count), numbers);
+    const ArrearsLedgerFilter filter{name, YearStart, YearEnd, withArrears, repaid};
+    QVERIFY2(OpenArrearsLedgerList(db.Db(), showAll, filter, &list, &error), qPrintable(error));
+    QCOMPARE(Numbers(list), numbers);
+    QCOMPARE(TotalTexts(list), totals);
+    QCOMPARE(StatementNumbers(db, ArrearsLedgerStatement(showAll, filter)), numbers);
 }
 
 void TestVisits::listRowFields()
@@ -237,16 +286,13 @@ void TestVisits::listRowFields()
     v.repaid = QStringLiteral("10.1");
     v.repaidTime = QStringLiteral("2014-02-04 09:05:02");
     AddVisitRow(db, v);
-    RecordSet rs(db.Db());
-    int count = 0;
-    QVERIFY(OpenVisitQueryList(rs, true, {}, &count, nullptr));
-    QCOMPARE(count, 1);
-    const VisitListRow row = ReadVisitListRow(rs);
-    const QStringList got = {row.门诊号, row.就诊日期, row.患者ID,   row.姓名,   row.性别,
-                             row.年龄,   row.住址,     row.临床诊断, row.总金额, row.医改价总金额,
-                             row.欠费,   row.还款金额, row.还款时间};
-    QCOMPARE(got, QStringList({"9", "2014-02-03", "7", "周八", "男", "45", "东街12号", "急性咽炎", "12.50", "10.00",
-                               "19.9", "10.1", "2014-02-04 09:05:02"}));
+    ListQuery query, ledger;
+    QVERIFY(OpenVisitQueryList(db.Db(), true, {}, &query, nullptr));
+    QCOMPARE(AllRows(query),
+             (QList<QStringList>{{"周八", "男", "45", "2014-02-03", "急性咽炎", "12.50", "10.00", "19.9", "9"}}));
+    QVERIFY(OpenArrearsLedgerList(db.Db(), true, {}, &ledger, nullptr));
+    QCOMPARE(AllRows(ledger), (QList<QStringList>{{"周八", "男", "45", "东街12号", "9", "2014-02-03", "12.50", "19.9",
+                                                   "10.1", "2014-02-04 09:05:02", "急性咽炎", "7"}}));
 }
 
 void TestVisits::findVisit()
@@ -413,14 +459,12 @@ void TestVisits::failingReadsAreFailures()
     QVERIFY(other.Connect(db.Path(), Session().databasePassword));
     db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
 
-    RecordSet rs(other);
-    int count = -1;
+    ListQuery list;
     QString error;
-    QVERIFY(!OpenVisitQueryList(rs, true, {}, &count, &error));
+    QVERIFY(!OpenVisitQueryList(other, true, {}, &list, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(count, 0);
     error.clear();
-    QVERIFY(!OpenArrearsLedgerList(rs, true, {}, &count, &error));
+    QVERIFY(!OpenArrearsLedgerList(other, true, {}, &list, &error));
     QVERIFY(!error.isEmpty());
     VisitRecord visit;
     bool found = true;
