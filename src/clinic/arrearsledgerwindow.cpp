@@ -160,7 +160,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     filter.repaid = m_repaidFilter->Checked();
     ListQuery list;
     QString error;
-    if (!OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &error)) {
         m_list->SetRowCount(1);
         m_summary->setText(QString());
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -216,7 +216,7 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     VisitRecord v;
     bool found = false;
     QString error;
-    if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+    if (!Tables::FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
         // The arrears of the visit selected before must not be repaid on this one.
         Session().arrearsLedgerSelectedPatientName.clear();
         Session().arrearsLedgerSelectedArrears.clear();
@@ -327,7 +327,7 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
     const QString visitNumber = selectedVisitNumber();
     RepaymentOutcome outcome;
     QString error;
-    if (!RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
+    if (!Tables::RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
         // Nothing was stored: say why and keep the amount typed.
         MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;

@@ -113,7 +113,7 @@ void PastVisitWindow::LoadPastVisit()
     VisitRecord visit;
     bool found = false;
     QString error;
-    if (!FindVisit(m_db, m_visitNumber, &visit, &found, &error)) {
+    if (!Tables::FindVisit(m_db, m_visitNumber, &visit, &found, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

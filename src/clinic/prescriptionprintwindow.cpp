@@ -106,7 +106,7 @@ void PrescriptionPrintWindow::FillSheetHeaderAndFooter()
     VisitRecord v;
     bool found = false;
     QString error;
-    if (!FindVisit(m_db, visitNumber(), &v, &found, &error)) {
+    if (!Tables::FindVisit(m_db, visitNumber(), &v, &found, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -123,7 +123,7 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
     if (visit.门诊号.isEmpty()) {
         // The number could not be read when the visit started: it is read now, or nothing is saved.
         qint64 next = 0;
-        if (!NextVisitNumber(m_db, &next, error))
+        if (!Tables::NextVisitNumber(m_db, &next, error))
             return false;
         visit.门诊号 = Convert::ToText(next);
     }
@@ -141,17 +141,17 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
         for (int c = 1; c <= 病历资料库::CellsPerLine; ++c)
             cells[size_t(c - 1)] = line.Cell(c);
     }
-    if (!AppendVisit(m_db, visit, error)) {
+    if (!Tables::AppendVisit(m_db, visit, error)) {
         if (!IsUniqueConflictCode(m_db.LastErrorCode()))
             return false;
         // Another writer took the number meanwhile: the next free one, shown, and the user told.
         qint64 next = 0;
-        if (!NextVisitNumber(m_db, &next, error))
+        if (!Tables::NextVisitNumber(m_db, &next, error))
             return false;
         if (takenNumber)
             *takenNumber = visit.门诊号;
         visit.门诊号 = Convert::ToText(next);
-        if (!AppendVisit(m_db, visit, error))
+        if (!Tables::AppendVisit(m_db, visit, error))
             return false;
     }
     m_visitNumberLabel->setText(visit.门诊号);

@@ -196,7 +196,7 @@ void ReceptionWindow::StartNewVisit()
 {
     qint64 next = 0;
     QString error;
-    if (NextVisitNumber(m_db, &next, &error)) {
+    if (Tables::NextVisitNumber(m_db, &next, &error)) {
         m_visitNumberLabel->setText(Convert::ToText(next));
     } else {
         // No made-up number: the label stays empty and the save numbers the visit itself.
@@ -359,7 +359,7 @@ void ReceptionWindow::OnPatientIdChanged()
     }
     QList<VisitRecord> visits;
     QString error;
-    if (!ListPatientVisits(m_db, id, &visits, &error)) {
+    if (!Tables::ListPatientVisits(m_db, id, &visits, &error)) {
         // Neither "no past visits" nor "owes nothing": the list and the sum stay blank.
         m_pastGrid->SetRowCount(1);
         m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费未能读取"));

@@ -72,7 +72,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     VisitRecord v;
     bool found = false;
     QString error;
-    if (!FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+    if (!Tables::FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
         // Nothing of the visit shown before may stay beside the number of one that could not be read: its
         // arrears would be repaid on that visit, and its lines printed under that visit's name.
         for (int r = 0; r < DetailRows; ++r)
@@ -159,7 +159,7 @@ void VisitQueryWindow::OnConfirmRepaymentClicked()
     const QString visitNumber = selectedVisitNumber();
     RepaymentOutcome outcome;
     QString error;
-    if (!RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
+    if (!Tables::RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
         // Nothing was stored: say why and keep the amount typed.
         MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;

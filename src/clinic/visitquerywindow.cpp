@@ -193,7 +193,7 @@ void VisitQueryWindow::RefreshVisitList()
 
     ListQuery list;
     QString error;
-    if (!OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -274,7 +274,7 @@ void VisitQueryWindow::OnDeleteVisitClicked()
     if (MessageBox(question, Mb::OkCancel | Mb::Question, QStringLiteral("警告")) != MessageResult::Ok)
         return;
     QString error;
-    if (!DeleteVisit(m_db, m_list->CellText(row, VisitNumberColumn), &error)) {
+    if (!Tables::DeleteVisit(m_db, m_list->CellText(row, VisitNumberColumn), &error)) {
         MessageBox(QStringLiteral("门诊记录未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

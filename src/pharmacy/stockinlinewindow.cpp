@@ -127,7 +127,7 @@ void StockInLineWindow::CreateForStoredRecord()
     StockInRecord record;
     bool found = false;
     QString error;
-    if (!ReadStockInRecord(m_db, m_recordId, &record, &found, &error)) {
+    if (!Tables::ReadStockInRecord(m_db, m_recordId, &record, &found, &error)) {
         MessageBox(QStringLiteral("入库记录未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Destroy();
         return;
@@ -237,7 +237,7 @@ void StockInLineWindow::SaveStoredRecord()
     const StockInCorrection correction{
         quantity, price, m_unit->Text(), m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotal->Text()};
     QString error;
-    if (!CorrectStockInRecord(m_db, m_recordId, correction, &error)) {
+    if (!Tables::CorrectStockInRecord(m_db, m_recordId, correction, &error)) {
         MessageBox(QStringLiteral("入库记录未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -170,7 +170,7 @@ void StockInQueryWindow::RefreshRecordList()
 {
     ListQuery list;
     QString error;
-    if (!OpenStockInList(
+    if (!Tables::OpenStockInList(
             m_db, Session().stockInQueryShowAll == 1,
             StockInSearch{m_names->Text(), m_supplier->Text(), m_from->Value().date(), m_to->Value().date()}, &list,
             &error)) {
@@ -249,7 +249,7 @@ void StockInQueryWindow::OnDeleteClicked()
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation) != MessageResult::Ok)
         return;
     QString error;
-    if (!DeleteStockInRecord(m_db, id, &error)) {
+    if (!Tables::DeleteStockInRecord(m_db, id, &error)) {
         MessageBox(QStringLiteral("入库记录未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -228,7 +228,7 @@ void StockInWindow::OnSelectedDrugChanged()
     StockRecord stock;
     QString error;
     if (!Tables::FindDictionaryDrug(m_db, id, &drug, nullptr, &error) ||
-        !FindLastStockIn(m_db, id, &last, &hasLast, &error) || !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
+        !Tables::FindLastStockIn(m_db, id, &last, &hasLast, &error) || !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
         ForgetDrug();
         ReportReadFailure(QStringLiteral("药品资料"), error);
         return;

@@ -40,5 +40,5 @@ bool StockInWindow::PostReceipt(QString *error)
         }
         lines.append(line.ToStockInRecord());
     }
-    return ::PostReceipt(m_db, lines, error);
+    return Tables::PostReceipt(m_db, lines, error);
 }

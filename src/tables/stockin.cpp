@@ -2,13 +2,12 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/recordset.h"
 #include "tables/stock.h"
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
 #include <cmath>
-
-// The stock-in window: a drug's last stock-in and the posting of a receipt.
 
 namespace {
 
@@ -119,7 +118,22 @@ bool BringLineIntoStock(Database &db, const StockInRecord &line, QString *error)
     return true;
 }
 
+QString StockInRecordById(const QString &id)
+{
+    return QStringLiteral("select * from 药品入库 where ID = ") + SqlNumber(id);
+}
+
+QString StockInSearchCondition(const StockInSearch &search)
+{
+    return QStringLiteral("商品名&通用名&商品名简码&通用名简码 like ") + SqlLikePattern(search.names) +
+           QStringLiteral(" and 供货单位 like") + SqlLikePattern(search.supplier) +
+           QStringLiteral("and 入库日期 between #") + FormatDate(search.from) + QStringLiteral("# and #") +
+           FormatDate(search.to) + QLatin1Char('#');
+}
+
 } // namespace
+
+namespace Tables {
 
 bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found, QString *error)
 {
@@ -158,31 +172,6 @@ bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error
         return Tables::Fail(error, db.LastError());
     return true;
 }
-
-#include "tables/stockin.h"
-
-// The stock-in query and the stock-in line editor.
-
-#include "db/jetsql.h"
-#include "db/recordset.h"
-#include "text/text.h"
-
-namespace {
-
-QString StockInRecordById(const QString &id)
-{
-    return QStringLiteral("select * from 药品入库 where ID = ") + SqlNumber(id);
-}
-
-QString StockInSearchCondition(const StockInSearch &search)
-{
-    return QStringLiteral("商品名&通用名&商品名简码&通用名简码 like ") + SqlLikePattern(search.names) +
-           QStringLiteral(" and 供货单位 like") + SqlLikePattern(search.supplier) +
-           QStringLiteral("and 入库日期 between #") + FormatDate(search.from) + QStringLiteral("# and #") +
-           FormatDate(search.to) + QLatin1Char('#');
-}
-
-} // namespace
 
 QString StockInQueryStatement(bool showAll, const StockInSearch &search)
 {
@@ -238,3 +227,5 @@ bool DeleteStockInRecord(Database &db, const QString &id, QString *error)
         return Tables::Fail(error, Tables::ReasonOf(rs, db));
     return true;
 }
+
+} // namespace Tables

@@ -1,8 +1,18 @@
 #pragma once
 
-// The stock-in lines (药品入库).
+// The stock-in lines (药品入库): the stock-in window's last stock-in of a drug and the posting of a receipt, the
+// stock-in query and the stock-in line editor.
 
+#include "db/database.h"
+#include "text/money.h"
+
+#include <QDate>
+#include <QList>
 #include <QString>
+
+#include <vector>
+
+class ListQuery;
 
 // Table 药品入库: its name and the names of its fields.
 namespace 药品入库 {
@@ -33,12 +43,6 @@ inline const QString 合计价格 = QStringLiteral("合计价格");
 inline const QString 现有库存 = QStringLiteral("现有库存");
 } // namespace 药品入库
 
-// The stock-in window: a drug's last stock-in and the posting of a receipt.
-
-#include <QList>
-
-class Database;
-
 // One row of 药品入库, every field as text.
 struct StockInRecord
 {
@@ -68,24 +72,6 @@ struct StockInRecord
     QString 现有库存;
 };
 
-// The drug's newest stock-in line. *found tells whether there is one; an ID that is not a number fails.
-[[nodiscard]] bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found,
-                                   QString *error);
-// Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
-// each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
-// recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
-// row from the line. On failure nothing is stored and *error says why.
-[[nodiscard]] bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error);
-
-// The stock-in query and the stock-in line editor.
-
-#include "db/database.h"
-#include "text/money.h"
-
-#include <QDate>
-
-#include <vector>
-
 // What the stock-in query looks for: the words of `names` in that order anywhere in the four names joined
 // (blanks match anything), `supplier` anywhere in 供货单位, and 入库日期 from `from` to `to`, both included.
 struct StockInSearch
@@ -95,19 +81,6 @@ struct StockInSearch
     QDate from;
     QDate to;
 };
-
-class ListQuery;
-
-// The statement that defines the stock-in query's list: every line (showAll) or those the search finds, newest
-// first.
-QString StockInQueryStatement(bool showAll, const StockInSearch &search);
-// That list, read a page at a time: its fields are those of StockInRecord but 序号. Its totals: the count and
-// the sum of the lines' 合计价格 as the list shows them.
-[[nodiscard]] bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list,
-                                   QString *error);
-// The line with this ID; *found is false when there is none (which is no failure).
-[[nodiscard]] bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found,
-                                     QString *error);
 
 // The figures of a stored line that the line editor corrects, written as typed.
 struct StockInCorrection
@@ -120,8 +93,31 @@ struct StockInCorrection
     QString 合计价格;
 };
 
+namespace Tables {
+
+// The drug's newest stock-in line. *found tells whether there is one; an ID that is not a number fails.
+[[nodiscard]] bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, bool *found,
+                                   QString *error);
+// The statement that defines the stock-in query's list: every line (showAll) or those the search finds, newest
+// first.
+QString StockInQueryStatement(bool showAll, const StockInSearch &search);
+// That list, read a page at a time: its fields are those of StockInRecord but 序号. Its totals: the count and
+// the sum of the lines' 合计价格 as the list shows them.
+[[nodiscard]] bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list,
+                                   QString *error);
+// The line with this ID; *found is false when there is none (which is no failure).
+[[nodiscard]] bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found,
+                                     QString *error);
+
+// Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
+// each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
+// recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
+// row from the line. On failure nothing is stored and *error says why.
+[[nodiscard]] bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error);
 // Rewrites the line's corrected figures; fails when the line is no longer there. The stock is not touched.
 [[nodiscard]] bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction,
                                         QString *error);
 // Deletes the one line; the stock is not touched.
 [[nodiscard]] bool DeleteStockInRecord(Database &db, const QString &id, QString *error);
+
+} // namespace Tables

@@ -1,18 +1,18 @@
 #include "tables/visits.h"
 
+#include "db/database.h"
+#include "db/jetsql.h"
+#include "db/recordset.h"
+#include "tables/tablesupport.h"
+#include "text/text.h"
+
+#include <span>
+
 QString 病历资料库::处方(int line, int cell)
 {
     Q_ASSERT(line >= 1 && line <= PrescriptionLines && cell >= 1 && cell <= CellsPerLine);
     return QStringLiteral("处方%1_%2").arg(line).arg(cell);
 }
-
-// The reception: the next visit number, a patient's past visits, and the visit stored.
-
-#include "db/database.h"
-#include "tables/tablesupport.h"
-#include "text/text.h"
-
-#include <span>
 
 namespace {
 
@@ -74,7 +74,68 @@ VisitRecord ReadVisitRecord(RecordSet &rs, std::span<const VisitField> fields, b
     return visit;
 }
 
+// The condition of a list's statement (what follows "where", its last date closed by "#") and what follows it.
+struct ListCondition
+{
+    QString condition;
+    QString tail;
+};
+
+ListCondition VisitQueryCondition(const VisitQueryFilter &filter)
+{
+    QString conditions, tail = QStringLiteral(" order by 门诊号 desc");
+    if (filter.withArrears && filter.highBloodPressure) {
+        conditions = QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else if (filter.highBloodPressure) {
+        conditions = QStringLiteral(" and (收缩压 > 140 or 舒张压 > 90 )  and 就诊日期 BETWEEN #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else if (filter.withArrears) {
+        conditions = QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #");
+    } else {
+        conditions = QStringLiteral("and 就诊日期 BETWEEN #");
+    }
+    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + QStringLiteral("and 性别 like") +
+                SqlLikePattern(filter.sex) + conditions + FormatDate(filter.from) + QStringLiteral("# and #") +
+                FormatDate(filter.to) + QLatin1Char('#'),
+            tail};
+}
+
+// `visitDate` is how the date field is written: the ledger's list writes "+就诊日期", the same comparison, so
+// that the engine finds its visits through the index of the visits with arrears or a repayment (ten thousand
+// in ten years) rather than through every visit of the range.
+ListCondition ArrearsLedgerCondition(const ArrearsLedgerFilter &filter, const QString &visitDate)
+{
+    QString condition, tail = QStringLiteral(" order by 门诊号 desc");
+    if (filter.withArrears) {
+        condition = QStringLiteral("and 欠费 > 0 and %1 between #");
+    } else if (filter.repaid) {
+        condition = QStringLiteral("and 还款金额 > 0 and %1 between #");
+        tail = QStringLiteral("  order by 门诊号 desc");
+    } else {
+        condition = QStringLiteral("and( 欠费 > 0 or 还款金额 > 0) and %1 between #");
+    }
+    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + condition.arg(visitDate) +
+                FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + QLatin1Char('#'),
+            tail};
+}
+
+const QString ArrearsLedgerShowAll = QStringLiteral(" 欠费 > 0 or 还款金额 > 0");
+
+// Newest visit first. 门诊号 is unique but may be missing: such visits come last, in the order of a backward
+// walk of its index.
+ListOrder NewestVisitFirst()
+{
+    ListOrder order;
+    order.key = 病历资料库::门诊号;
+    order.descending = true;
+    order.rowIdDescending = true;
+    return order;
+}
+
 } // namespace
+
+namespace Tables {
 
 bool NextVisitNumber(Database &db, qint64 *next, QString *error)
 {
@@ -137,74 +198,6 @@ bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
 }
 
 // The visit query and the arrears ledger.
-
-#include "db/database.h"
-#include "db/jetsql.h"
-#include "db/recordset.h"
-#include "text/text.h"
-
-namespace {
-
-// The condition of a list's statement (what follows "where", its last date closed by "#") and what follows it.
-struct ListCondition
-{
-    QString condition;
-    QString tail;
-};
-
-ListCondition VisitQueryCondition(const VisitQueryFilter &filter)
-{
-    QString conditions, tail = QStringLiteral(" order by 门诊号 desc");
-    if (filter.withArrears && filter.highBloodPressure) {
-        conditions = QStringLiteral("and (收缩压 > 140 or 舒张压 > 90 )  and 欠费 > 0and 就诊日期 BETWEEN #");
-        tail = QStringLiteral("  order by 门诊号 desc");
-    } else if (filter.highBloodPressure) {
-        conditions = QStringLiteral(" and (收缩压 > 140 or 舒张压 > 90 )  and 就诊日期 BETWEEN #");
-        tail = QStringLiteral("  order by 门诊号 desc");
-    } else if (filter.withArrears) {
-        conditions = QStringLiteral("and 欠费 > 0 and 就诊日期 BETWEEN #");
-    } else {
-        conditions = QStringLiteral("and 就诊日期 BETWEEN #");
-    }
-    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + QStringLiteral("and 性别 like") +
-                SqlLikePattern(filter.sex) + conditions + FormatDate(filter.from) + QStringLiteral("# and #") +
-                FormatDate(filter.to) + QLatin1Char('#'),
-            tail};
-}
-
-// `visitDate` is how the date field is written: the ledger's list writes "+就诊日期", the same comparison, so
-// that the engine finds its visits through the index of the visits with arrears or a repayment (ten thousand
-// in ten years) rather than through every visit of the range.
-ListCondition ArrearsLedgerCondition(const ArrearsLedgerFilter &filter, const QString &visitDate)
-{
-    QString condition, tail = QStringLiteral(" order by 门诊号 desc");
-    if (filter.withArrears) {
-        condition = QStringLiteral("and 欠费 > 0 and %1 between #");
-    } else if (filter.repaid) {
-        condition = QStringLiteral("and 还款金额 > 0 and %1 between #");
-        tail = QStringLiteral("  order by 门诊号 desc");
-    } else {
-        condition = QStringLiteral("and( 欠费 > 0 or 还款金额 > 0) and %1 between #");
-    }
-    return {QStringLiteral("姓名&姓名简码 like") + SqlLikePattern(filter.name) + condition.arg(visitDate) +
-                FormatDate(filter.from) + QStringLiteral("# and  # ") + FormatDate(filter.to) + QLatin1Char('#'),
-            tail};
-}
-
-const QString ArrearsLedgerShowAll = QStringLiteral(" 欠费 > 0 or 还款金额 > 0");
-
-// Newest visit first. 门诊号 is unique but may be missing: such visits come last, in the order of a backward
-// walk of its index.
-ListOrder NewestVisitFirst()
-{
-    ListOrder order;
-    order.key = 病历资料库::门诊号;
-    order.descending = true;
-    order.rowIdDescending = true;
-    return order;
-}
-
-} // namespace
 
 QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter)
 {
@@ -300,3 +293,5 @@ bool DeleteVisit(Database &db, const QString &visitNumber, QString *error)
         return Tables::Fail(error, db.LastError());
     return true;
 }
+
+} // namespace Tables

@@ -1,8 +1,20 @@
 #pragma once
 
-// The visit register (病历资料库): one row a visit with its 14 prescription lines.
+// The visit register (病历资料库): one row a visit with its 14 prescription lines. The reception's next visit
+// number, a patient's past visits and the visit stored; the visit query and the arrears ledger.
 
+#include "text/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <array>
+#include <vector>
+
+class Database;
+class ListQuery;
 
 // Table 病历资料库: its name and the names of its fields.
 namespace 病历资料库 {
@@ -36,15 +48,6 @@ QString 处方(int line, int cell);
 constexpr int PrescriptionLines = 14;
 constexpr int CellsPerLine = 10;
 } // namespace 病历资料库
-
-// The reception: the next visit number, a patient's past visits, and the visit stored.
-
-#include <QList>
-
-#include <array>
-#include <vector>
-
-class Database;
 
 // One row of 病历资料库, every field as text; `prescription` holds the lines the visit has, each with its
 // ten cells (病历资料库::处方(line, cell) is cell `cell` of prescription[line - 1]).
@@ -80,25 +83,6 @@ struct VisitRecord
     const QString &处方(int line, int cell) const { return prescription[size_t(line - 1)][size_t(cell - 1)]; }
 };
 
-// The number the next visit takes: one above the largest stored (1 in an empty register).
-[[nodiscard]] bool NextVisitNumber(Database &db, qint64 *next, QString *error);
-// A patient's visits, newest first, with 门诊号, 姓名, 就诊日期, 临床诊断 and 欠费 read.
-[[nodiscard]] bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits,
-                                     QString *error);
-// Adds a visit as the reception saves it: its patient, clinical entries, money and the cells of its lines.
-// 呼吸, 还款金额 and 还款时间 are not written (a new visit has none); a text in a numeric field that is not a
-// number fails the whole insert with a reason naming the field.
-[[nodiscard]] bool AppendVisit(Database &db, const VisitRecord &visit, QString *error);
-
-// The visit query and the arrears ledger.
-
-#include "text/money.h"
-
-#include <QDate>
-#include <QDateTime>
-
-class ListQuery;
-
 // The visit query's filters.
 struct VisitQueryFilter
 {
@@ -118,34 +102,46 @@ struct ArrearsLedgerFilter
     bool repaid = false;
 };
 
-// The statements that define the two lists, newest visit first (the lists below read their rows).
-QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
-QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
-
-// The visit query's list, read a page at a time, newest visit first: the rows of VisitQueryStatement, their
-// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号. Its totals: the count and,
-// in this order, the sums of every listed visit's 总金额, 医改价总金额 and 欠费 (zero and below included).
-[[nodiscard]] bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
-                                      QString *error);
+// The sums of the visit query's totals, in their order.
 enum VisitQuerySum { VisitQueryFees, VisitQueryReformFees, VisitQueryArrears };
-
-// The arrears ledger's list, read a page at a time, newest visit first: the rows of ArrearsLedgerStatement,
-// their fields 姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断 and 患者ID.
-// Its totals: the count and, in this order, the sums of the arrears and of the repayments of a cent or more,
-// as the list shows them.
-[[nodiscard]] bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
-                                         QString *error);
+// The sums of the arrears ledger's totals, in their order.
 enum ArrearsLedgerSum { LedgerArrears, LedgerRepaid };
 
-// The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
-[[nodiscard]] bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
-
+// What a repayment came to.
 enum class RepaymentOutcome {
     Stored,
     // The stored arrears are below the amount (repaid meanwhile elsewhere): nothing was written.
     ArrearsBelowAmount,
 };
 
+namespace Tables {
+
+// The number the next visit takes: one above the largest stored (1 in an empty register).
+[[nodiscard]] bool NextVisitNumber(Database &db, qint64 *next, QString *error);
+// A patient's visits, newest first, with 门诊号, 姓名, 就诊日期, 临床诊断 and 欠费 read.
+[[nodiscard]] bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord> *visits,
+                                     QString *error);
+// The statements that define the two lists, newest visit first (the lists below read their rows).
+QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
+QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
+// The visit query's list, read a page at a time, newest visit first: the rows of VisitQueryStatement, their
+// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号. Its totals: the count and,
+// in this order, the sums of every listed visit's 总金额, 医改价总金额 and 欠费 (zero and below included).
+[[nodiscard]] bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
+                                      QString *error);
+// The arrears ledger's list, read a page at a time, newest visit first: the rows of ArrearsLedgerStatement,
+// their fields 姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断 and 患者ID.
+// Its totals: the count and, in this order, the sums of the arrears and of the repayments of a cent or more,
+// as the list shows them.
+[[nodiscard]] bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
+                                         QString *error);
+// The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
+[[nodiscard]] bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
+
+// Adds a visit as the reception saves it: its patient, clinical entries, money and the cells of its lines.
+// 呼吸, 还款金额 and 还款时间 are not written (a new visit has none); a text in a numeric field that is not a
+// number fails the whole insert with a reason naming the field.
+[[nodiscard]] bool AppendVisit(Database &db, const VisitRecord &visit, QString *error);
 // Records a repayment in one statement that subtracts the amount from the stored 欠费 in whole cents, so that
 // two programs repaying the same visit each take their amount off; it writes 还款金额 := amount (replacing
 // the last one) and 还款时间 := the FormatDateTime text of when. Refused, writing nothing, when the stored
@@ -153,6 +149,7 @@ enum class RepaymentOutcome {
 // visit.
 [[nodiscard]] bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QDateTime &when,
                               RepaymentOutcome *outcome, QString *error);
-
 // Deletes the visit (its stock is not given back, its patient stays).
 [[nodiscard]] bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);
+
+} // namespace Tables

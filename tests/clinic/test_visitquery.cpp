@@ -799,7 +799,7 @@ void VisitQueryTest::longListAsItsStatement()
             QCOMPARE(list->CellText(rows.size(), 0), QStringLiteral("1"));
             QCOMPARE(list->ColumnWidth(1), 60);
             QCOMPARE(list->Model()->Alignment(rows.size(), 5), Align::Left);
-            QCOMPARE(list->Model()->Alignment(rows.size(), 4), 0);
+            QCOMPARE(list->Model()->Alignment(rows.size(), 4), Align::Default);
             QCOMPARE(LastRowShown(list, 9), rows.last()[8]);
         };
         const QString from = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date());

@@ -87,7 +87,7 @@ struct OtherProgram
         RepaymentOutcome outcome;
         QString error;
         QVERIFY2(
-            RepayVisit(db, visitNumber, Money::FromCents(yuan * 100), QDateTime::currentDateTime(), &outcome, &error),
+            Tables::RepayVisit(db, visitNumber, Money::FromCents(yuan * 100), QDateTime::currentDateTime(), &outcome, &error),
             qPrintable(error));
         QCOMPARE(outcome, RepaymentOutcome::Stored);
     }

@@ -463,7 +463,7 @@ void TestStockInQuery::longListAsItsStatement()
             QCOMPARE(grid->CellText(rows.size(), 0), QStringLiteral("1"));
             QCOMPARE(grid->ColumnWidth(8), 215);
             QCOMPARE(grid->Model()->Alignment(rows.size(), 22), Align::Left);
-            QCOMPARE(grid->Model()->Alignment(rows.size(), 11), 0);
+            QCOMPARE(grid->Model()->Alignment(rows.size(), 11), Align::Default);
         };
         const QString from = Day(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date());
         const QString to = Day(FindControl<DateBox>(w, QStringLiteral("日期框2"))->Value().date());

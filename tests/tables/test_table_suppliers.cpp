@@ -48,6 +48,17 @@ private slots:
         QVERIFY(!Tables::AddSupplier(fx.Db(), "九州通", &error));
         QVERIFY(error.contains("no room"));
     }
+
+    void supplierNamesInTableOrder()
+    {
+        DatabaseFixture db;
+        db.Exec(QStringLiteral("insert into 供货商 (供货商全称) values ('九州通')"));
+        db.Exec(QStringLiteral("insert into 供货商 (供货商全称) values ('国药控股')"));
+        QStringList names;
+        QString error;
+        QVERIFY(Tables::ListSupplierNames(db.Db(), &names, &error));
+        QCOMPARE(names, (QStringList{QStringLiteral("九州通"), QStringLiteral("国药控股")}));
+    }
 };
 
 QST_TEST_MAIN(TestSuppliers)
