@@ -1,12 +1,11 @@
 // The benchmark: works the program's real windows offscreen on years of a clinic's data and times each
 // operation, from the action to the window painted, against the bare SQLite work that yields the same
 // rows, in the same run. Every line states its target and whether it is met.
+#include "db/database.h"
 #include "generate.h"
 #include "measure.h"
 #include "operations.h"
 #include "raw.h"
-
-#include "db/database.h"
 #include "session/session.h"
 #include "ui/app.h"
 #include "ui/messagebox.h"

@@ -1,8 +1,7 @@
 #include "lines.h"
 
-#include "raw.h"
-
 #include "db/listquery.h"
+#include "raw.h"
 #include "ui/grid.h"
 #include "ui/window.h"
 

@@ -1,16 +1,15 @@
 #include "operations.h"
 
-#include "generate.h"
-#include "lines.h"
-#include "measure.h"
-#include "raw.h"
-
 #include "app/processes.h"
 #include "app/startup.h"
 #include "clinic/receptionwindow.h"
 #include "db/database.h"
 #include "db/keycache.h"
 #include "db/recordset.h"
+#include "generate.h"
+#include "lines.h"
+#include "measure.h"
+#include "raw.h"
 #include "session/session.h"
 #include "text/text.h"
 #include "ui/app.h"
@@ -29,13 +28,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

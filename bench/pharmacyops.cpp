@@ -1,12 +1,10 @@
 // The pharmacy's figures: the drug dictionary, its picker and a posted receipt.
-#include "operations.h"
-
 #include "lines.h"
 #include "measure.h"
-#include "raw.h"
-
+#include "operations.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "raw.h"
 #include "session/session.h"
 #include "text/text.h"
 #include "ui/controls.h"

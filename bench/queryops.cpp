@@ -1,11 +1,5 @@
 // The figures of the list windows: the stock and its alerts, the visit query and the arrears ledger, the
 // stock-in query, the patients and the scheme roster.
-#include "operations.h"
-
-#include "lines.h"
-#include "measure.h"
-#include "raw.h"
-
 #include "clinic/arrearsledgerwindow.h"
 #include "clinic/patientpickerwindow.h"
 #include "clinic/patientregistrywindow.h"
@@ -13,9 +7,13 @@
 #include "clinic/schemerosterwindow.h"
 #include "clinic/visitquerywindow.h"
 #include "generate.h"
+#include "lines.h"
+#include "measure.h"
+#include "operations.h"
 #include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockwindow.h"
+#include "raw.h"
 #include "session/session.h"
 #include "ui/controls.h"
 #include "ui/grid.h"

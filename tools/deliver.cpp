@@ -1,8 +1,8 @@
 #include "deliver.h"
 
-#include "session/session.h"
 #include "db/database.h"
 #include "db/newfile.h"
+#include "session/session.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "db/keycache.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "db/keycache.h"
 
 struct sqlite3;
 

@@ -1,7 +1,6 @@
 // Writes the database file delivered with the program: makedb <path>.
-#include "deliver.h"
-
 #include "db/newfile.h"
+#include "deliver.h"
 #include "session/session.h"
 
 #include <QCoreApplication>

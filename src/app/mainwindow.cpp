@@ -1,19 +1,16 @@
 #include "app/mainwindow.h"
 
-#include "session/helpwindow.h"
-#include "app/loginwindow.h"
-#include "app/pictures.h"
-#include "app/processes.h"
 #include "app/contactphonewindow.h"
 #include "app/databasebackup.h"
 #include "app/institutionnamewindow.h"
+#include "app/loginwindow.h"
+#include "app/pictures.h"
+#include "app/processes.h"
 #include "app/restorewindow.h"
 #include "app/skinpickerwindow.h"
 #include "app/skins.h"
 #include "app/startup.h"
 #include "app/userlistwindow.h"
-#include "tables/onerow.h"
-#include "session/session.h"
 #include "clinic/arrearsledgerwindow.h"
 #include "clinic/patientregistrywindow.h"
 #include "clinic/picklisteditor.h"
@@ -26,6 +23,8 @@
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
 #include "tables/onerow.h"
 #include "ui/app.h"
 #include "ui/controls.h"
@@ -33,8 +32,8 @@
 #include "ui/window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QPainter>

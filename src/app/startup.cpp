@@ -1,9 +1,8 @@
 #include "app/startup.h"
 
 #include "app/mainwindow.h"
-#include "ui/app.h"
-
 #include "db/database.h"
+#include "ui/app.h"
 #include "ui/busycursor.h"
 
 #include <QApplication>

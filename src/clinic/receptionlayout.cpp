@@ -1,7 +1,6 @@
 // The reception's controls: names, captions, positions and sizes.
 
 #include "clinic/receptionwindow.h"
-
 #include "ui/buttonpictures.h"
 #include "ui/controls.h"
 #include "ui/grid.h"

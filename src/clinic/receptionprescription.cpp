@@ -1,10 +1,9 @@
 // The reception's prescription: the drug being prepared, the lines, the totals and the arrears.
 
-#include "clinic/receptionwindow.h"
-
-#include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
+#include "session/session.h"
 #include "tables/stock.h"
 #include "text/money.h"
 #include "text/text.h"

@@ -1,11 +1,10 @@
 // Saving a visit: the checks, the stock lowered line by line and the visit record, stored together or not
 // at all; then the window empties itself for the next visit. Printing of the prescription grid.
 
-#include "clinic/receptionwindow.h"
-
-#include "session/session.h"
 #include "clinic/prescriptionline.h"
+#include "clinic/receptionwindow.h"
 #include "db/reason.h"
+#include "session/session.h"
 #include "tables/stock.h"
 #include "tables/visits.h"
 #include "text/money.h"

@@ -1,8 +1,8 @@
 #include "clinic/stockdrugpickerwindow.h"
 
+#include "clinic/receptionwindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
-#include "clinic/receptionwindow.h"
 #include "tables/stock.h"
 #include "text/text.h"
 #include "ui/grid.h"

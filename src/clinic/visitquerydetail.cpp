@@ -2,7 +2,6 @@
 
 #include "clinic/prescriptionprintwindow.h"
 #include "clinic/visitquerywindow.h"
-
 #include "session/session.h"
 #include "tables/visits.h"
 #include "text/money.h"

@@ -15,14 +15,16 @@ class Database;
 // size: under a temporary name, synced, then named nameAt(0), or nameAt(1), ... the first name no file holds
 // (an existing file is never replaced), until nameAt gives an empty name. *path names the copy made. On
 // failure no file is left behind.
-[[nodiscard]] bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
-                     const QString &password, QString *path, QString *error);
+[[nodiscard]] bool BackupToNewFile(Database &from, const QString &folder,
+                                   const std::function<QString(int attempt)> &nameAt, const QString &password,
+                                   QString *path, QString *error);
 // The same under the one name `path`, which must not exist.
 [[nodiscard]] bool BackupToNewFile(Database &from, const QString &path, const QString &password, QString *error);
 
 // Writes the database of `from` (its tables, rows, indexes and triggers) into the empty file `path`,
 // encrypted with `password`, with `pageSize`-byte pages.
-[[nodiscard]] bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error);
+[[nodiscard]] bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize,
+                                  QString *error);
 
 // Replaces the whole database of `to` by that of `from`, in one write transaction on `to`: when it fails,
 // `to` keeps every page it had. Other connections to `to`'s file see the new contents at their next read.

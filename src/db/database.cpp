@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <sqlcipher/sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -2,9 +2,8 @@
 
 #include <QHash>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 constexpr int SaltLength = 16;

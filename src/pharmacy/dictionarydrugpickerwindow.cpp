@@ -1,8 +1,8 @@
 #include "pharmacy/dictionarydrugpickerwindow.h"
 
+#include "pharmacy/stockinwindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
-#include "pharmacy/stockinwindow.h"
 #include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"

@@ -1,8 +1,8 @@
 #include "pharmacy/drugdictionarywindow.h"
 
+#include "pharmacy/drugformwindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
-#include "pharmacy/drugformwindow.h"
 #include "tables/drugs.h"
 #include "text/text.h"
 #include "ui/controls.h"

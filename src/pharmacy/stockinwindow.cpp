@@ -1,13 +1,13 @@
 #include "pharmacy/stockinwindow.h"
-#include "pharmacy/stockwindow.h"
 
-#include "session/helpwindow.h"
-#include "session/session.h"
-#include "session/windowdb.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinquerywindow.h"
+#include "pharmacy/stockwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
+#include "session/windowdb.h"
 #include "tables/drugs.h"
 #include "tables/stock.h"
 #include "tables/stockin.h"
@@ -228,7 +228,8 @@ void StockInWindow::OnSelectedDrugChanged()
     StockRecord stock;
     QString error;
     if (!Tables::FindDictionaryDrug(m_db, id, &drug, nullptr, &error) ||
-        !Tables::FindLastStockIn(m_db, id, &last, &hasLast, &error) || !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
+        !Tables::FindLastStockIn(m_db, id, &last, &hasLast, &error) ||
+        !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
         ForgetDrug();
         ReportReadFailure(QStringLiteral("药品资料"), error);
         return;

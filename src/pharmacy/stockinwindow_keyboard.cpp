@@ -2,7 +2,6 @@
 // focus where the box allows it, and the two buttons that are the default button while focused.
 
 #include "pharmacy/stockinwindow.h"
-
 #include "ui/controls.h"
 #include "ui/grid.h"
 

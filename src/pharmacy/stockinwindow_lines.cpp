@@ -1,9 +1,7 @@
 // The receipt grid of the stock-in window: its lines, their total, and printing it.
 
-#include "pharmacy/stockinwindow.h"
-
 #include "pharmacy/stockinlinewindow.h"
-
+#include "pharmacy/stockinwindow.h"
 #include "session/session.h"
 #include "text/money.h"
 #include "text/text.h"

@@ -1,7 +1,6 @@
 // Posting a receipt: one stock-in record per line, then each line's drug brought into the stock.
 
 #include "pharmacy/stockinwindow.h"
-
 #include "tables/stockin.h"
 #include "text/text.h"
 #include "ui/controls.h"

@@ -72,7 +72,10 @@ inline const QString RoleAdministrator = QStringLiteral("管理员");
 inline const QString RoleDoctor = QStringLiteral("医生");
 inline const QString RoleLeader = QStringLiteral("领导");
 
-inline bool IsLeader() { return Session().currentRole == RoleLeader; }
+inline bool IsLeader()
+{
+    return Session().currentRole == RoleLeader;
+}
 
 // Settings, fixed at build time.
 QString DatabasePassword();

@@ -1,9 +1,9 @@
 #include "text/text.h"
 
+#include <QHash>
+
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
-
-#include <QHash>
 
 #include <memory>
 

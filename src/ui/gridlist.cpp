@@ -1,7 +1,6 @@
 // The grid's long lists: rows read a page at a time as they are needed, the count and the sums read once.
-#include "ui/gridmodel.h"
-
 #include "ui/colour.h"
+#include "ui/gridmodel.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "ui/printsystem.h"
 
-#include <cups/cups.h>
-
 #include <QElapsedTimer>
+
+#include <cups/cups.h>
 
 #include <iterator>
 #include <memory>

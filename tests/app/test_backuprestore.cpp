@@ -2,6 +2,7 @@
 #include "app/institutionnamewindow.h"
 #include "app/restorewindow.h"
 #include "app/userlistwindow.h"
+#include "appfixture.h"
 #include "db/backup.h"
 #include "db/keycache.h"
 #include "db/newfile.h"
@@ -16,8 +17,6 @@
 #include "ui/filedialog.h"
 #include "ui/grid.h"
 
-#include "appfixture.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -25,10 +24,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
 #include "app/password.h"
-#include "session/session.h"
+#include "appfixture.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "db/recordset.h"
@@ -14,6 +14,7 @@
 #include "pharmacy/drugformwindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/listrows.h"
 #include "support/modalrunner.h"
@@ -23,8 +24,6 @@
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
-
-#include "appfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

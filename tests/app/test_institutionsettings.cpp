@@ -1,12 +1,11 @@
 #include "app/contactphonewindow.h"
 #include "app/institutionnamewindow.h"
+#include "appfixture.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "support/typing.h"
-
-#include "appfixture.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,13 +1,12 @@
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
 #include "app/password.h"
+#include "appfixture.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "text/text.h"
-
-#include "appfixture.h"
 
 #include <QFile>
 #include <QTest>

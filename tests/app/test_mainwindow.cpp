@@ -1,13 +1,12 @@
-#include "session/helpwindow.h"
 #include "app/loginwindow.h"
 #include "app/mainwindow.h"
+#include "appfixture.h"
+#include "session/helpwindow.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
 #include "ui/app.h"
-
-#include "appfixture.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,10 +1,9 @@
 #include "app/skins.h"
+#include "appfixture.h"
 #include "session/session.h"
 #include "skinengine/skinenginebinary.h"
-#include "support/testmain.h"
-
-#include "appfixture.h"
 #include "skintesting.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,21 +1,20 @@
 #include "app/skinpickerwindow.h"
 #include "app/skins.h"
+#include "appfixture.h"
 #include "session/session.h"
 #include "skinengine/skinenginebinary.h"
+#include "skintesting.h"
 #include "support/answerer.h"
 #include "support/modalrunner.h"
 #include "support/testmain.h"
-
-#include "appfixture.h"
-#include "skintesting.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
-#include <cmath>
-
 #include <sys/stat.h>
+
+#include <cmath>
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "app/mainwindow.h"
 #include "app/processes.h"
+#include "appfixture.h"
 #include "db/database.h"
-#include "session/session.h"
 #include "deliver.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/dbfixture.h"
 #include "support/testmain.h"
 #include "ui/app.h"
 #include "ui/controls.h"
-
-#include "appfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,9 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 class TestStartupPermission : public QObject
 {

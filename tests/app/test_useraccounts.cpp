@@ -4,6 +4,7 @@
 #include "app/loginwindow.h"
 #include "app/password.h"
 #include "app/userlistwindow.h"
+#include "appfixture.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/listrows.h"
@@ -12,8 +13,6 @@
 #include "support/typing.h"
 #include "text/text.h"
 #include "ui/grid.h"
-
-#include "appfixture.h"
 
 #include <QPushButton>
 #include <QTest>

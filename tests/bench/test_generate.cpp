@@ -1,8 +1,7 @@
-#include "generate.h"
-
-#include "session/session.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "generate.h"
+#include "session/session.h"
 #include "tables/visits.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/dbfixture.h"
 #include "support/modalrunner.h"
@@ -14,8 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTableView>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>

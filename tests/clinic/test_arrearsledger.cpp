@@ -4,10 +4,10 @@
 #include "clinic/arrearsledgerwindow.h"
 #include "support/layoutcheck.h"
 #include "support/listdata.h"
-#include "ui/colour.h"
 #include "support/listrows.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
+#include "ui/colour.h"
 #include "visitfixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "clinic/pastvisitwindow.h"
 #include "clinic/patientpickerwindow.h"
-#include "session/helpwindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "receptionfixture.h"
+#include "session/helpwindow.h"
 #include "support/testmain.h"
 
 class ReceptionTest : public QObject

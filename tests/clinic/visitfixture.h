@@ -86,9 +86,9 @@ struct OtherProgram
     {
         RepaymentOutcome outcome;
         QString error;
-        QVERIFY2(
-            Tables::RepayVisit(db, visitNumber, Money::FromCents(yuan * 100), QDateTime::currentDateTime(), &outcome, &error),
-            qPrintable(error));
+        QVERIFY2(Tables::RepayVisit(db, visitNumber, Money::FromCents(yuan * 100), QDateTime::currentDateTime(),
+                                    &outcome, &error),
+                 qPrintable(error));
         QCOMPARE(outcome, RepaymentOutcome::Stored);
     }
 

@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include <sqlcipher/sqlite3.h>
+#include <sys/resource.h>
 
 #include <csignal>
-#include <sys/resource.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "session/session.h"
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/recordset.h"
+#include "session/session.h"
 #include "support/dbfixture.h"
 #include "text/text.h"
 

@@ -1,11 +1,11 @@
 // The file alone holds every saved write, across processes and kills; the process's connections are reused
 // without mixing windows' transactions; failures of the engine come with their reason.
-#include "session/session.h"
 #include "db/database.h"
 #include "db/keycache.h"
 #include "db/reason.h"
 #include "db/recordset.h"
 #include "deliver.h"
+#include "session/session.h"
 #include "support/dbfixture.h"
 #include "text/text.h"
 

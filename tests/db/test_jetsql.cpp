@@ -20,13 +20,15 @@ private slots:
                "ifnull(通用名简码,'')) like '%a%'";
         QTest::newRow("dates") << "select * from 病历资料库 where 就诊日期 between #2014-01-01# and #2014-12-31#"
                                << "select * from 病历资料库 where 就诊日期 between '2014-01-01' and '2014-12-31'";
-        QTest::newRow("delete star") << "delete * from admin where 编号 =3" << "delete from admin where 编号 =3";
+        QTest::newRow("delete star") << "delete * from admin where 编号 =3"
+                                     << "delete from admin where 编号 =3";
         QTest::newRow("literals left alone")
             << "select * from t where a ='x&y #1# delete * from' and b&c like '%&%'"
             << "select * from t where a ='x&y #1# delete * from' and (ifnull(b,'')||ifnull(c,'')) like '%&%'";
         QTest::newRow("doubled apostrophe") << "select * from t where a ='it''s & #2#'"
                                             << "select * from t where a ='it''s & #2#'";
-        QTest::newRow("plain") << "select * from admin" << "select * from admin";
+        QTest::newRow("plain") << "select * from admin"
+                               << "select * from admin";
         QTest::newRow("number then word")
             << "select * from 病历资料库 where 欠费 > 0and 就诊日期 BETWEEN #2014-01-01# and #2014-12-31#"
             << "select * from 病历资料库 where 欠费 > 0 and 就诊日期 BETWEEN '2014-01-01' and '2014-12-31'";

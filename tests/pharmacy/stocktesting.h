@@ -5,8 +5,8 @@
 #include "session/session.h"
 #include "support/dbfixture.h"
 #include "support/listrows.h"
-#include "support/stockrows.h"
 #include "support/modalrunner.h"
+#include "support/stockrows.h"
 #include "text/text.h"
 #include "ui/grid.h"
 

@@ -1,10 +1,9 @@
 // The drug dictionary and its form, driven through the real windows.
 
-#include "pharmacytesting.h"
-
-#include "session/session.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/drugformwindow.h"
+#include "pharmacytesting.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/listdata.h"
 #include "support/listrows.h"

@@ -1,9 +1,8 @@
 // Posting a receipt to the stock: what 药品入库 and 库存表 hold afterwards, and a posting that fails.
 
-#include "pharmacytesting.h"
-
-#include "session/session.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacytesting.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/testmain.h"
 #include "text/text.h"

@@ -1,11 +1,10 @@
 // The low-stock alert: which drugs it lists, its layout, the editor in alert mode and the print.
 
-#include "stocktesting.h"
-
 #include "app/mainwindow.h"
 #include "pharmacy/lowstockwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/stockwindow.h"
+#include "stocktesting.h"
 #include "support/answerer.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"

@@ -1,13 +1,12 @@
 // Entering a stock-in receipt: the picker, loading a drug, the live figures, adding and deleting lines.
 
-#include "pharmacytesting.h"
-
-#include "session/helpwindow.h"
-#include "session/session.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/drugdictionarywindow.h"
 #include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacytesting.h"
+#include "session/helpwindow.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"

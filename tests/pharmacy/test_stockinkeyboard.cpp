@@ -1,12 +1,11 @@
 // The keyboard road of the stock-in window, driven with key events only.
 
-#include "pharmacytesting.h"
-
-#include "session/session.h"
 #include "clinic/receptionwindow.h"
 #include "clinic/stockdrugpickerwindow.h"
 #include "pharmacy/dictionarydrugpickerwindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacytesting.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/testmain.h"
 #include "text/text.h"

@@ -1,10 +1,9 @@
 // The stock-in line editor: on a line of the receipt being entered and on a stored stock-in record.
 
-#include "pharmacytesting.h"
-
 #include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacytesting.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/testmain.h"

@@ -1,10 +1,9 @@
 // The stock-in query: its lists, count and total, the delete with its guards, printing, and who opens it.
 
-#include "pharmacytesting.h"
-
 #include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinquerywindow.h"
 #include "pharmacy/stockinwindow.h"
+#include "pharmacytesting.h"
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/listdata.h"

@@ -1,12 +1,11 @@
 // The stock item editor: the derived 累计出库, the numbers it refuses, a failing save, and its opening from
 // the reception with the stock and prices going back there.
 
-#include "stocktesting.h"
-
 #include "clinic/prescriptionline.h"
 #include "clinic/receptionfixture.h"
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/stockwindow.h"
+#include "stocktesting.h"
 #include "support/answerer.h"
 #include "support/testmain.h"
 #include "support/typing.h"

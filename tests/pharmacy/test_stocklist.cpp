@@ -1,11 +1,10 @@
 // The stock list: orders kept across openings, the search, widths by role and row count, the editor opened
 // from a row, the delete and the print.
 
-#include "stocktesting.h"
-
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/stockwindow.h"
+#include "stocktesting.h"
 #include "support/answerer.h"
 #include "support/listdata.h"
 #include "support/printcapture.h"

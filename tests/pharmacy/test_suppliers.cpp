@@ -1,10 +1,9 @@
 // The suppliers window, alone and opened from a stock-in window.
 
-#include "pharmacytesting.h"
-
-#include "session/session.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/supplierwindow.h"
+#include "pharmacytesting.h"
+#include "session/session.h"
 #include "support/answerer.h"
 #include "support/testmain.h"
 #include "ui/controls.h"

@@ -8,11 +8,10 @@
 #include <QTest>
 
 #include <cups/cups.h>
-
-#include <algorithm>
-
 #include <signal.h>
 #include <sys/prctl.h>
+
+#include <algorithm>
 
 namespace {
 

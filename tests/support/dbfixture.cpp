@@ -1,9 +1,9 @@
 #include "support/dbfixture.h"
 
-#include "session/session.h"
 #include "db/keycache.h"
 #include "db/recordset.h"
 #include "deliver.h"
+#include "session/session.h"
 
 #include <QFile>
 #include <QProcess>

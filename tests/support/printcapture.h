@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/printing.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include "ui/printing.h"
 
 // While it lives, prints go to PDF files in a temporary folder instead of a printer, and print previews
 // are painted to PDF files too, so that no test waits on a printer or a dialog. With SetNoPrinter the

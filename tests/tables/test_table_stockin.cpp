@@ -62,7 +62,6 @@ StockInSearch Search(const QString &names, const QString &supplier, const QStrin
     return StockInSearch{names, supplier, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate)};
 }
 
-
 StockInRecord Line(const QString &drugId, const QString &quantity, const QString &price = "3.5")
 {
     StockInRecord r;
@@ -190,8 +189,8 @@ void TestStockInTable::listsEveryRecordNewestFirst()
     ListQuery list;
     QString error;
     // Whatever the search holds.
-    QVERIFY(Tables::OpenStockInList(db.Db(), true, Search(QStringLiteral("无此药"), QString(), "2014-01-01", "2014-01-01"),
-                            &list, &error));
+    QVERIFY(Tables::OpenStockInList(
+        db.Db(), true, Search(QStringLiteral("无此药"), QString(), "2014-01-01", "2014-01-01"), &list, &error));
     const Listed listed = ReadList(list);
     QCOMPARE(listed.Field(药品入库::商品名),
              (QStringList{QStringLiteral("甘草片"), QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
@@ -267,7 +266,8 @@ void TestStockInTable::findFilters()
 
     ListQuery list;
     QString error;
-    QVERIFY2(Tables::OpenStockInList(db.Db(), false, Search(names, supplier, from, to), &list, &error), qPrintable(error));
+    QVERIFY2(Tables::OpenStockInList(db.Db(), false, Search(names, supplier, from, to), &list, &error),
+             qPrintable(error));
     const Listed listed = ReadList(list);
     QCOMPARE(listed.Field(药品入库::商品名), found);
     QCOMPARE(listed.count, QString::number(found.size()));
@@ -307,10 +307,10 @@ void TestStockInTable::correctsOnlyTheFiguresAndNeverTheStock()
 
     QString error;
     QVERIFY2(Tables::CorrectStockInRecord(db.Db(), id,
-                                  StockInCorrection{QStringLiteral("12"), QStringLiteral("2.5"), QStringLiteral("瓶"),
-                                                    QStringLiteral("B9"), QStringLiteral("2016-01-31"),
-                                                    QStringLiteral("30")},
-                                  &error),
+                                          StockInCorrection{QStringLiteral("12"), QStringLiteral("2.5"),
+                                                            QStringLiteral("瓶"), QStringLiteral("B9"),
+                                                            QStringLiteral("2016-01-31"), QStringLiteral("30")},
+                                          &error),
              qPrintable(error));
     const QString where = QStringLiteral(" from 药品入库 where ID = ") + id;
     QCOMPARE(
@@ -376,7 +376,8 @@ void TestStockInTable::failuresCarryTheirReason()
     error.clear();
     QVERIFY(!Tables::OpenStockInList(db.Db(), true, {}, &list, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!Tables::OpenStockInList(db.Db(), false, Search(QString(), QString(), "2014-01-01", "2014-12-31"), &list, &error));
+    QVERIFY(!Tables::OpenStockInList(db.Db(), false, Search(QString(), QString(), "2014-01-01", "2014-12-31"), &list,
+                                     &error));
     bool found = true;
     StockInRecord record;
     QVERIFY(!Tables::ReadStockInRecord(db.Db(), id, &record, &found, &error));

@@ -105,7 +105,6 @@ Money Amount(const QString &typed)
 const QString RepaidFields = QStringLiteral(
     "select ifnull(欠费,'') || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'') from 病历资料库");
 
-
 // A visit as the reception stores it, with `lines` prescription lines.
 VisitRecord StoredVisit(const QString &number, int lines)
 {
@@ -464,8 +463,8 @@ void TestVisits::repaymentInCents()
     AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), arrears));
     RepaymentOutcome outcome;
     QString error;
-    QVERIFY2(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount(amount), QDateTime(QDate(2014, 3, 8), QTime(9, 5, 2)),
-                        &outcome, &error),
+    QVERIFY2(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount(amount),
+                                QDateTime(QDate(2014, 3, 8), QTime(9, 5, 2)), &outcome, &error),
              qPrintable(error));
     QCOMPARE(outcome, stored ? RepaymentOutcome::Stored : RepaymentOutcome::ArrearsBelowAmount);
     QCOMPARE(db.Value(RepaidFields),
@@ -480,7 +479,8 @@ void TestVisits::repayments()
     const QDateTime first(QDate(2014, 3, 8), QTime(9, 5, 2));
     RepaymentOutcome outcome;
     QString error;
-    QVERIFY2(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("10.1"), first, &outcome, &error), qPrintable(error));
+    QVERIFY2(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("10.1"), first, &outcome, &error),
+             qPrintable(error));
     // A later repayment replaces the amount and the time.
     QVERIFY(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("5"), first.addDays(1), &outcome, &error));
     QCOMPARE(outcome, RepaymentOutcome::Stored);
@@ -512,13 +512,16 @@ void TestVisits::twoConnectionsRepayTheSameVisit()
     QVERIFY(other.Connect(db.Path(), Session().databasePassword));
     RepaymentOutcome outcome;
     QString error;
-    QVERIFY(Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error));
-    QVERIFY2(Tables::RepayVisit(other, QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error),
-             qPrintable(error));
+    QVERIFY(
+        Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error));
+    QVERIFY2(
+        Tables::RepayVisit(other, QStringLiteral("1"), Amount("4"), QDateTime::currentDateTime(), &outcome, &error),
+        qPrintable(error));
     QCOMPARE(outcome, RepaymentOutcome::Stored);
     QCOMPARE(db.Value("select 欠费 from 病历资料库"), QStringLiteral("999992"));
     // More than is stored now is refused, whatever either was shown.
-    QVERIFY(Tables::RepayVisit(other, QStringLiteral("1"), Amount("999996"), QDateTime::currentDateTime(), &outcome, &error));
+    QVERIFY(Tables::RepayVisit(other, QStringLiteral("1"), Amount("999996"), QDateTime::currentDateTime(), &outcome,
+                               &error));
     QCOMPARE(outcome, RepaymentOutcome::ArrearsBelowAmount);
     QCOMPARE(db.Value("select 欠费 || '|' || 还款金额 from 病历资料库"), QStringLiteral("999992|4"));
 }
@@ -530,7 +533,8 @@ void TestVisits::refusedRepaymentLeavesTheVisit()
     db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 病历资料库 BEGIN SELECT RAISE(ABORT,'只读'); END;"));
     RepaymentOutcome outcome;
     QString error;
-    QVERIFY(!Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("10"), QDateTime::currentDateTime(), &outcome, &error));
+    QVERIFY(!Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("10"), QDateTime::currentDateTime(), &outcome,
+                                &error));
     QVERIFY2(error.contains(QStringLiteral("只读")), qPrintable(error));
     QCOMPARE(db.Value(RepaidFields), QStringLiteral("30||"));
 }

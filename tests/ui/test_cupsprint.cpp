@@ -15,12 +15,11 @@
 #include <QTimer>
 
 #include <cups/cups.h>
-
-#include <functional>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 

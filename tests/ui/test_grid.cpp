@@ -4,9 +4,9 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
