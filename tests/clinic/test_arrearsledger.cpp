@@ -586,7 +586,6 @@ void ArrearsLedgerTest::longListAsItsStatement()
     QCOMPARE(capture.Printed(), 1);
 }
 
-QST_TEST_MAIN(ArrearsLedgerTest)
 // The arrears of the visit selected before are not offered for a visit that could not be read.
 void ArrearsLedgerTest::failingReadOffersNoRepayment()
 {
@@ -613,4 +612,5 @@ void ArrearsLedgerTest::failingReadOffersNoRepayment()
     });
 }
 
+QST_TEST_MAIN(ArrearsLedgerTest)
 #include "test_arrearsledger.moc"

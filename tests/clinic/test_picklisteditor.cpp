@@ -509,7 +509,6 @@ void PickListEditorTest::nextReceptionOffersTheSavedLists()
     });
 }
 
-QST_TEST_MAIN(PickListEditorTest)
 // The hint names item 12 in full, and nothing of the window is cut off or lies on another control.
 void PickListEditorTest::hintOfATwoDigitItemFits()
 {
@@ -523,4 +522,5 @@ void PickListEditorTest::hintOfATwoDigitItemFits()
     QCOMPARE(f.answers.Count(), 0);
 }
 
+QST_TEST_MAIN(PickListEditorTest)
 #include "test_picklisteditor.moc"

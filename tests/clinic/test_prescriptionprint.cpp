@@ -232,9 +232,6 @@ void PrescriptionPrintTest::printsThroughThePrintSystem()
     QVERIFY(PrintCapture::PdfText(pdf).contains(QStringLiteral("阿莫西林胶囊(0.25g*24)")));
 }
 
-QST_TEST_MAIN(PrescriptionPrintTest)
-#include "test_prescriptionprint.moc"
-
 // The two rules of em dashes show as unbroken lines, the second in its row of 2 pixels, on the screen and on
 // paper: the font's dashes leave gaps and sit above the middle of a row that low.
 void PrescriptionPrintTest::rulesAreDrawnWhole()
@@ -275,3 +272,6 @@ void PrescriptionPrintTest::rulesAreDrawnWhole()
     });
     Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
 }
+
+QST_TEST_MAIN(PrescriptionPrintTest)
+#include "test_prescriptionprint.moc"

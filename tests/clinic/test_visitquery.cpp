@@ -813,7 +813,6 @@ void VisitQueryTest::longListAsItsStatement()
     });
 }
 
-QST_TEST_MAIN(VisitQueryTest)
 void VisitQueryTest::layoutHoldsLargeFigures_data()
 {
     QTest::addColumn<QString>("role");
@@ -873,4 +872,5 @@ void VisitQueryTest::failingReadLeavesNothingOfTheVisitBefore()
     QCOMPARE(f.Stored(2, "ifnull(还款金额,'')"), QString());
 }
 
+QST_TEST_MAIN(VisitQueryTest)
 #include "test_visitquery.moc"
