@@ -94,6 +94,9 @@ private slots:
         QCOMPARE(list.counts, QList<qint64>{Rows});
         QCOMPARE(list.grid.Model()->rowCount(), Rows + 1);
         QCOMPARE(list.grid.BodyView()->model()->rowCount(), Rows);
+        // The heading row shows its headings, as painted, not numbers of the list.
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(list.grid.HeadingView()->model()->index(0, c).data().toString(), QStringLiteral("列%1").arg(c));
         // Numbers count down from the count, the other column up from 1.
         QCOMPARE(list.grid.BodyView()->model()->index(0, 0).data().toString(), QString::number(Rows));
         QCOMPARE(list.grid.CellText(Rows, 0), QStringLiteral("1"));
