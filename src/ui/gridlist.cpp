@@ -319,9 +319,6 @@ QString GridModel::ListCellText(int row, int col, bool countNow) const
 {
     if (col < 0 || col >= m_columns)
         return {};
-    // The heading rows are the grid's own cells, not rows of the list.
-    if (row < m_list->first)
-        return StoredCell(row, col);
     if (row >= int(m_rows.size())) {
         // Painting reads the rows the views know; a cell asked for by row number is read if the list has it.
         if (!countNow && row >= KnownRowCount())

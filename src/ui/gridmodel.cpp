@@ -49,7 +49,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         // Painting reads the rows it shows, but does not wait for the list's count.
-        return m_list ? ListCellText(row, col, false) : CellText(row, col);
+        // The heading rows above a list are the grid's own cells, as CellText reads them.
+        return row >= ListFirstRow() ? ListCellText(row, col, false) : CellText(row, col);
     case Qt::TextAlignmentRole:
         return int(QtAlignment(row, col));
     case Qt::FontRole: {
