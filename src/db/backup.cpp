@@ -237,7 +237,10 @@ bool CopyDatabaseInto(Database &from, Database &to, QString *error)
                             .arg(toPages));
         return false;
     }
-    return RunBackup(from.Handle(), to.Handle(), error);
+    if (!RunBackup(from.Handle(), to.Handle(), error))
+        return false;
+    Database::NoteFileReplaced(); // what the open lists read came from the contents replaced
+    return true;
 }
 
 int PageSizeOf(Database &db)

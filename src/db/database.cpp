@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <sqlcipher/sqlite3.h>
@@ -18,6 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,9 +33,20 @@ constexpr int MaxIdleConnections = 8;
 constexpr int ActiveCacheKiB = 32 * 1024;
 constexpr int IdleCacheKiB = 2 * 1024;
 
-int g_busyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs = 5000;
+std::atomic<quint64> g_fileGeneration = 0;
+// The hook and the thread it belongs to; a wait is told on that thread only.
+std::mutex g_hookMutex;
 BusyHook g_busyHook;
-bool g_waiting = false;
+std::thread::id g_hookThread;
+thread_local bool t_waiting = false;
+
+void TellWaiting(bool waiting)
+{
+    std::lock_guard lock(g_hookMutex);
+    if (g_busyHook && std::this_thread::get_id() == g_hookThread)
+        g_busyHook(waiting);
+}
 
 struct FileIdentity
 {
@@ -59,16 +72,19 @@ struct IdleConnection
     FileIdentity file;
 };
 
+// Connections of every thread come and go here: m_idle is touched under m_mutex only.
 class IdleSet
 {
 public:
     ~IdleSet() { CloseAll(); }
     void CloseAll()
     {
+        std::lock_guard lock(m_mutex);
         for (const IdleConnection &c : m_idle)
             sqlite3_close_v2(c.db);
         m_idle.clear();
     }
+    std::mutex m_mutex;
     std::vector<IdleConnection> m_idle;
 };
 
@@ -80,13 +96,12 @@ IdleSet &Idle()
 
 int BusyHandler(void *, int count)
 {
-    static QElapsedTimer waited;
+    thread_local QElapsedTimer waited;
     if (count == 0) {
         waited.start();
-        if (!g_waiting) {
-            g_waiting = true;
-            if (g_busyHook)
-                g_busyHook(true);
+        if (!t_waiting) {
+            t_waiting = true;
+            TellWaiting(true);
         }
     }
     if (waited.elapsed() >= g_busyTimeoutMs)
@@ -155,9 +170,13 @@ void SetCacheSize(sqlite3 *db, int kib)
 // the lists work without them, only slower.
 void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
 {
+    static std::mutex mutex;
     static std::vector<FileIdentity> done;
-    if (std::find(done.begin(), done.end(), file) != done.end())
-        return;
+    {
+        std::lock_guard lock(mutex);
+        if (std::find(done.begin(), done.end(), file) != done.end())
+            return;
+    }
     QStringList present;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'index'", -1, &stmt, nullptr) != SQLITE_OK)
@@ -165,11 +184,13 @@ void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
     while (sqlite3_step(stmt) == SQLITE_ROW)
         present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    static const QRegularExpression named(QStringLiteral("^CREATE INDEX (\\S+) ON "));
+    // "CREATE INDEX <name> ON ...": the name read without a regular expression, which any thread may run here.
+    const QString create = QStringLiteral("CREATE INDEX ");
     QList<QByteArray> missing;
     for (const char *const *statement = SchemaIndexStatements; *statement; ++statement) {
         const QString sql = QString::fromUtf8(*statement);
-        if (!present.contains(named.match(sql).captured(1)))
+        const qsizetype on = sql.indexOf(QStringLiteral(" ON "));
+        if (!present.contains(sql.mid(create.size(), on - create.size())))
             missing << QString(sql)
                            .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "))
                            .toUtf8();
@@ -186,6 +207,7 @@ void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
         if (!made)
             return;
     }
+    std::lock_guard lock(mutex);
     done.push_back(file);
 }
 
@@ -218,17 +240,18 @@ int TableColumns::indexOf(const QString &name) const
 
 BusyHook SetDatabaseBusyHook(BusyHook hook)
 {
+    std::lock_guard lock(g_hookMutex);
     BusyHook previous = std::move(g_busyHook);
     g_busyHook = std::move(hook);
+    g_hookThread = std::this_thread::get_id();
     return previous;
 }
 
 BusyWaitScope::~BusyWaitScope()
 {
-    if (g_waiting) {
-        g_waiting = false;
-        if (g_busyHook)
-            g_busyHook(false);
+    if (t_waiting) {
+        t_waiting = false;
+        TellWaiting(false);
     }
 }
 
@@ -242,6 +265,23 @@ int Database::BusyTimeout()
     return g_busyTimeoutMs;
 }
 
+quint64 Database::FileGeneration()
+{
+    return g_fileGeneration;
+}
+
+void Database::NoteFileReplaced()
+{
+    ++g_fileGeneration;
+    emit FileEvents().replaced();
+}
+
+DatabaseFileEvents &FileEvents()
+{
+    static DatabaseFileEvents events;
+    return events;
+}
+
 void Database::CloseIdleConnections()
 {
     Idle().CloseAll();
@@ -249,6 +289,7 @@ void Database::CloseIdleConnections()
 
 int Database::IdleConnectionCount()
 {
+    std::lock_guard lock(Idle().m_mutex);
     return int(Idle().m_idle.size());
 }
 
@@ -282,15 +323,16 @@ void Database::Disconnect()
         sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
     // Only a connection without a transaction and without statements (someone else's, through Handle())
     // can serve another window.
-    std::vector<IdleConnection> &idle = Idle().m_idle;
     const FileIdentity file = IdentityOf(m_path);
     if (sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr) && file != FileIdentity()) {
+        SetCacheSize(m_db, IdleCacheKiB);
+        std::lock_guard lock(Idle().m_mutex);
+        std::vector<IdleConnection> &idle = Idle().m_idle;
         // The longest idle goes first.
         if (int(idle.size()) >= MaxIdleConnections) {
             sqlite3_close_v2(idle.front().db);
             idle.erase(idle.begin());
         }
-        SetCacheSize(m_db, IdleCacheKiB);
         idle.push_back({m_db, m_path, m_password, file});
     } else
         sqlite3_close_v2(m_db); // statements still open keep it until they are finalized
@@ -341,14 +383,24 @@ bool Database::Connect(const QString &path, const QString &password)
 
     // A kept connection of the same file (the same file still: not one put in its place since), the one kept
     // last first: its pages are those of the window closed last.
-    std::vector<IdleConnection> &idle = Idle().m_idle;
     const FileIdentity file = IdentityOf(canonical);
-    for (size_t i = idle.size(); i-- > 0;) {
-        if (idle[i].path != canonical || idle[i].password != password)
-            continue;
-        sqlite3 *db = idle[i].db;
-        const bool sameFile = idle[i].file == file;
-        idle.erase(idle.begin() + qsizetype(i));
+    for (;;) {
+        sqlite3 *db = nullptr;
+        bool sameFile = false;
+        {
+            std::lock_guard lock(Idle().m_mutex);
+            std::vector<IdleConnection> &idle = Idle().m_idle;
+            for (size_t i = idle.size(); i-- > 0;) {
+                if (idle[i].path != canonical || idle[i].password != password)
+                    continue;
+                db = idle[i].db;
+                sameFile = idle[i].file == file;
+                idle.erase(idle.begin() + qsizetype(i));
+                break;
+            }
+        }
+        if (!db)
+            break;
         bool ours = false;
         if (sameFile && CheckSignature(db, &ours) == SQLITE_OK && ours && CheckJournal(db, false) == SQLITE_OK) {
             SetCacheSize(db, ActiveCacheKiB);

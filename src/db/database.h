@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +30,19 @@ enum class OpenProblem {
     Other,
 };
 
+// Where a connection leads: enough for another thread to open a connection of its own to the same file.
+struct DatabaseTarget
+{
+    QString path;
+    QString password;
+};
+
 // One connection to the database file. Every window owns one, with its record sets and transactions.
 // Behind it the process keeps the engine connections of windows that have closed and hands one of the
 // same file and password to the next Connect: its schema is parsed and its page cache is warm. A
 // connection is only ever in one Database at a time and goes back without a transaction or statement.
+// A Database belongs to the thread that connects it; the kept connections, the key cache and the settings
+// below may be used from any thread.
 class Database
 {
 public:
@@ -45,6 +55,9 @@ public:
     // LastError() and the kind in Problem(), when the file is missing, locked, damaged, not readable,
     // the password is wrong or the file is not this program's.
     bool Connect(const QString &path, const QString &password);
+    bool Connect(const DatabaseTarget &target) { return Connect(target.path, target.password); }
+    // The file and password of the last Connect.
+    DatabaseTarget Target() const { return {m_path, m_password}; }
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3 *Handle() const { return m_db; }
     // Runs a statement that returns no rows, as written by the windows (Jet forms accepted).
@@ -69,6 +82,10 @@ public:
     // How long an operation waits for another program's lock before it gives up as busy.
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
+    // A number that grows whenever the contents of the program's file are replaced whole (a restore): what was
+    // read before belongs to another file. NoteFileReplaced also tells FileEvents().
+    static quint64 FileGeneration();
+    static void NoteFileReplaced();
 
 private:
     friend class RecordSet;
@@ -87,6 +104,17 @@ private:
     QHash<QString, TableColumns> m_columns;
     QList<RecordSet *> m_recordSets;
 };
+
+// Tells the lists open in the process that the file's contents were replaced (a restore), on the thread that
+// replaced them.
+class DatabaseFileEvents : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void replaced();
+};
+DatabaseFileEvents &FileEvents();
 
 // Begins a transaction on the connection; rolls it back unless Commit() succeeded.
 class Transaction
@@ -109,7 +137,8 @@ private:
 
 // While an operation waits for another program to release the file, the hook is called with true, and with
 // false once the operation is over; the window layer shows a busy cursor through it (this layer knows no
-// widgets). Returns the hook it replaces.
+// widgets). It is called on the thread that installed it only: waits on other threads go untold. Returns the
+// hook it replaces.
 using BusyHook = std::function<void(bool waiting)>;
 BusyHook SetDatabaseBusyHook(BusyHook hook);
 

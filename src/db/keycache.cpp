@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <mutex>
+
 namespace {
 constexpr int SaltLength = 16;
 constexpr int KeyLength = 32;
@@ -29,7 +31,10 @@ QByteArray RawKeyFor(sqlite3 *db, const QString &password)
     const QByteArray salt = SaltOf(db);
     if (salt.isEmpty())
         return {};
+    // Connections open on several threads; one derivation serves them all.
+    static std::mutex mutex;
     static QHash<QByteArray, QByteArray> cache;
+    std::lock_guard lock(mutex);
     const QByteArray cacheKey = salt + '\0' + password.toUtf8();
     auto found = cache.constFind(cacheKey);
     if (found != cache.constEnd())
