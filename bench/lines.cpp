@@ -315,20 +315,24 @@ void PrintAllLine(const QString &name, QWidget *window, const std::function<void
         WaitForFrame(window, prepare, 1000);
         WaitForWholeList(window, grid);
     };
+    // Every row as printing reads it: checked, then read a page at a time (painting aside).
+    const auto readEveryRow = [grid] {
+        if (!grid->List()->ConfirmRows())
+            return false;
+        for (int row = grid->FixedRows(); row < grid->RowCount(); row += ListModel::PageRows)
+            if (!grid->FetchRows(row, row + ListModel::PageRows))
+                return false;
+        return true;
+    };
     settle();
     QList<RecordedRead> reads;
     {
         StatementRecorder recorder;
-        grid->Model()->FetchAll();
+        readEveryRow();
         reads = recorder.Take();
     }
     ShowReads(name, reads);
-    const Timing ours = TimeOf(
-        [&] {
-            grid->Model()->FetchAll();
-            return grid->Model()->ListFailure().isEmpty();
-        },
-        runs, 1, settle);
+    const Timing ours = TimeOf(readEveryRow, runs, 1, settle);
     int rows = 0;
     const Timing bare = TimeOf([&] { return (rows = RunReads(raw, reads)) >= 0; }, runs);
     PrintLine(name, ours, bare, Target::Whole(),

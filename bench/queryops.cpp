@@ -116,7 +116,7 @@ void TimeQueries(const QString &path)
         query.OnSearchClicked();
         Grid *list = ListOf(&query);
         // The list's count and sums are read before, not during, the selection timed.
-        list->CompleteList();
+        WaitUntil([list] { return list->ListComplete(); });
         ActionLine(
             QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
             Target::Window(), QStringLiteral("the visit and its prescription shown"));

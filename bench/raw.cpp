@@ -12,6 +12,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -165,12 +166,15 @@ bool BareConnection::Run(const std::function<bool(RawConnection &)> &work)
 
 namespace {
 
+// The lists read their ids and totals on threads of their own: the recording is shared under a lock.
+std::mutex g_recordingMutex;
 QList<RecordedRead> *g_recording = nullptr;
 // The columns a record set reads of a statement it is about to step, until the statement is traced.
 QHash<void *, std::vector<int>> g_keptColumns;
 
 int TraceStatement(unsigned type, void *, void *statement, void *)
 {
+    std::lock_guard lock(g_recordingMutex);
     if (type != SQLITE_TRACE_STMT || !g_recording)
         return 0;
     auto *stmt = static_cast<sqlite3_stmt *>(statement);
@@ -193,6 +197,7 @@ int TraceConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
 
 void NoteKeptColumns(sqlite3_stmt *statement, const std::vector<int> &columns)
 {
+    std::lock_guard lock(g_recordingMutex);
     if (g_recording)
         g_keptColumns.insert(statement, columns);
 }
@@ -207,6 +212,7 @@ void InstallStatementTrace()
 
 StatementRecorder::StatementRecorder()
 {
+    std::lock_guard lock(g_recordingMutex);
     delete g_recording;
     g_recording = new QList<RecordedRead>;
     g_keptColumns.clear();
@@ -214,6 +220,7 @@ StatementRecorder::StatementRecorder()
 
 StatementRecorder::~StatementRecorder()
 {
+    std::lock_guard lock(g_recordingMutex);
     delete g_recording;
     g_recording = nullptr;
     g_keptColumns.clear();
@@ -221,11 +228,13 @@ StatementRecorder::~StatementRecorder()
 
 QList<RecordedRead> StatementRecorder::Reads() const
 {
+    std::lock_guard lock(g_recordingMutex);
     return g_recording ? *g_recording : QList<RecordedRead>();
 }
 
 QList<RecordedRead> StatementRecorder::Take()
 {
+    std::lock_guard lock(g_recordingMutex);
     if (!g_recording)
         return {};
     QList<RecordedRead> taken;

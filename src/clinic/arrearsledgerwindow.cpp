@@ -1,6 +1,5 @@
 #include "clinic/arrearsledgerwindow.h"
 
-#include "db/listquery.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
@@ -32,13 +31,7 @@ enum Column {
     RepaidTimeColumn,
     DiagnosisColumn,
     PatientIdColumn,
-    ListColumns
-};
-
-constexpr GridColumn ArrearsColumns[ListColumns] = {
-    {"序号", 40},      {"姓名", 70},      {"性别", 50},      {"年龄", 50},     {"住址", 90},
-    {"门诊号", 50},    {"就诊时间", 80},  {"总金额", 60},    {"欠费金额", 60}, {"还款金额", 60},
-    {"优惠或报销", 0}, {"还款时间", 135}, {"临床诊断", 218}, {"患者ID", 50},
+    LedgerColumnCount
 };
 
 constexpr int BoxHeight = 22;
@@ -46,6 +39,46 @@ constexpr int BoxHeight = 22;
 constexpr int ShortListVisits = 22;
 constexpr quint32 ArrearsColour = 255;  // red
 constexpr quint32 RepaidColour = 32896; // olive
+
+QString DateShown(const QString &stored)
+{
+    const QDateTime date = Convert::ToDateTime(stored);
+    return date.isValid() ? FormatDate(date) : stored;
+}
+
+// An amount of a cent or more, else nothing.
+QString MoneyShown(const QString &stored)
+{
+    const Money amount = Money::FromStored(stored);
+    return amount.IsPositive() ? amount.Format() : QString();
+}
+
+QString TimeShown(const QString &stored)
+{
+    const QDateTime when = Convert::ToDateTime(stored);
+    return stored.isEmpty() || !when.isValid() ? stored : FormatDateTime(when);
+}
+
+ListColumns LedgerColumns()
+{
+    using namespace 病历资料库;
+    ListColumns c(LedgerColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 40);
+    c[NameColumn] = ListColumn::Field("姓名", 70, 姓名, Align::Left);
+    c[SexColumn] = ListColumn::Field("性别", 50, 性别);
+    c[AgeColumn] = ListColumn::Field("年龄", 50, 年龄);
+    c[AddressColumn] = ListColumn::Field("住址", 90, 住址, Align::Left);
+    c[VisitNumberColumn] = ListColumn::Field("门诊号", 50, 门诊号);
+    c[DateColumn] = ListColumn::Field("就诊时间", 80, 就诊日期).Shown(DateShown);
+    c[TotalColumn] = ListColumn::Field("总金额", 60, 总金额);
+    c[ArrearsColumn] = ListColumn::Field("欠费金额", 60, 欠费).Shown(MoneyShown).Coloured(ArrearsColour);
+    c[RepaidColumn] = ListColumn::Field("还款金额", 60, 还款金额).Shown(MoneyShown).Coloured(RepaidColour);
+    c[DiscountColumn] = ListColumn::Empty("优惠或报销", 0);
+    c[RepaidTimeColumn] = ListColumn::Field("还款时间", 135, 还款时间).Shown(TimeShown);
+    c[DiagnosisColumn] = ListColumn::Field("临床诊断", 218, 临床诊断, Align::Left);
+    c[PatientIdColumn] = ListColumn::Field("患者ID", 50, 患者ID);
+    return c;
+}
 
 } // namespace
 
@@ -127,6 +160,7 @@ void ArrearsLedgerWindow::ConnectHandlers()
     connect(m_repaidFilter, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepaidFilterClicked);
     connect(m_list, &Grid::cursorMoved, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
     connect(m_list, &Grid::cursorRowClicked, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
+    connect(m_list, &Grid::listTotals, this, &ArrearsLedgerWindow::ShowSummary);
     connect(m_visitNumberBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnSelectedVisitChanged);
     connect(m_repayBox, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepayCheckBoxClicked);
     connect(m_amountBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnRepayAmountChanged);
@@ -147,7 +181,7 @@ void ArrearsLedgerWindow::OnCreated()
 
 void ArrearsLedgerWindow::SetupArrearsListHeader()
 {
-    SetGridColumns(m_list, ArrearsColumns);
+    SetListColumns(m_list, LedgerColumns());
 }
 
 void ArrearsLedgerWindow::RefreshArrearsList()
@@ -160,7 +194,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     filter.repaid = m_repaidFilter->Checked();
     ListQuery list;
     QString error;
-    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &m_sums, &error)) {
         m_list->SetRowCount(1);
         m_summary->setText(QString());
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -168,42 +202,28 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     }
 
     m_list->SetColumnWidth(DiagnosisColumn, list.FewerThan(ShortListVisits) ? 218 : 202);
-    using namespace 病历资料库;
-    const auto date = [](const QString &stored) {
-        const QDateTime date = Convert::ToDateTime(stored);
-        return date.isValid() ? FormatDate(date) : stored;
-    };
-    const auto money = [](const QString &stored) {
-        const Money amount = Money::FromStored(stored);
-        return amount.IsPositive() ? amount.Format() : QString();
-    };
-    const auto time = [](const QString &stored) {
-        const QDateTime when = Convert::ToDateTime(stored);
-        return stored.isEmpty() || !when.isValid() ? stored : FormatDateTime(when);
-    };
-    // The count and the sums follow the list's first screen.
+    // The count and the sums follow the list's first screen (ShowSummary).
     m_summary->setText(QString());
-    m_list->ShowList(std::move(list),
-                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
-                      ListColumn::Field(年龄), ListColumn::Field(住址, Align::Left), ListColumn::Field(门诊号),
-                      ListColumn::Field(就诊日期).Shown(date), ListColumn::Field(总金额),
-                      ListColumn::Field(欠费).Shown(money).Coloured(ArrearsColour),
-                      ListColumn::Field(还款金额).Shown(money).Coloured(RepaidColour), ListColumn::Empty(),
-                      ListColumn::Field(还款时间).Shown(time), ListColumn::Field(临床诊断, Align::Left),
-                      ListColumn::Field(患者ID)},
-                     [this](const ListTotals &totals) {
-                         // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
-                         m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(totals.count) +
-                                            QStringLiteral("条记录，  累计欠款：") +
-                                            totals.Sum(LedgerArrears).ShortText() + QStringLiteral("元，  累计还款") +
-                                            totals.Sum(LedgerRepaid).ShortText() + QStringLiteral("元。"));
-                     });
+    if (!m_list->ShowList(std::move(list), LedgerColumns()))
+        return;
 
     // The highlight stays with the selected visit (the one the arrears line names) or on no row, and selects
-    // nothing by itself: a click on that row selects it afresh. The list is read only as far as that visit.
+    // nothing by itself: a click on that row selects it afresh. Its row is found by a statement, not by reading
+    // the rows before it.
     const QSignalBlocker quiet(m_list);
+    m_list->SetCursor(0);
     const QString selected = selectedVisitNumber();
-    m_list->SetCursor(selected.isEmpty() ? 0 : m_list->FindRow(VisitNumberColumn, selected));
+    if (!selected.isEmpty())
+        (void)m_list->SelectListedRow(VisitNumberColumn, selected, true);
+}
+
+void ArrearsLedgerWindow::ShowSummary(const ListTotals &totals)
+{
+    // The sums add the two-decimal figures shown; a sum nothing was added to stays empty.
+    m_summary->setText(QStringLiteral("共为您找到：") + Convert::ToText(totals.count) +
+                       QStringLiteral("条记录，  累计欠款：") + totals.Sum(m_sums.arrears).ShortText() +
+                       QStringLiteral("元，  累计还款") + totals.Sum(m_sums.repaid).ShortText() +
+                       QStringLiteral("元。"));
 }
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "tables/visits.h"
 #include "ui/window.h"
 
 class CheckBox;
@@ -43,9 +44,11 @@ public:
 private:
     void BuildControls();
     void ConnectHandlers();
+    void ShowSummary(const ListTotals &totals);
 
     Database m_db;   // 数据库连接1
     RecordSet m_rs1; // 记录集1
+    ArrearsLedgerSums m_sums;
 
     TransparentLabel *m_productTitle = nullptr;
     EditBox *m_visitNumberBox = nullptr; // 编辑框门诊号

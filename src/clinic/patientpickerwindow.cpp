@@ -15,13 +15,34 @@
 
 namespace {
 
-enum Column { SerialColumn, NameColumn, SexColumn, AgeColumn, AddressColumn, SchemeColumn, IdColumn, PhoneColumn };
-constexpr int ColumnCount = 8;
-constexpr GridColumn Columns[ColumnCount] = {
-    {"序号", 40}, {"姓名", 86}, {"性别", 40}, {"年龄", 40}, {"住址", 124}, {"参合证号", 140}, {"ID", 0}, {"电话", 0},
+enum Column {
+    SerialColumn,
+    NameColumn,
+    SexColumn,
+    AgeColumn,
+    AddressColumn,
+    SchemeColumn,
+    IdColumn,
+    PhoneColumn,
+    PatientColumnCount
 };
 // Up to this many patients fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortList = 9;
+
+ListColumns PatientColumns()
+{
+    using namespace 患者资料库;
+    ListColumns c(PatientColumnCount);
+    c[SerialColumn] = ListColumn::CountUp("序号", 40, Align::Centre);
+    c[NameColumn] = ListColumn::Field("姓名", 86, 姓名, Align::Left);
+    c[SexColumn] = ListColumn::Field("性别", 40, 性别);
+    c[AgeColumn] = ListColumn::Field("年龄", 40, 年龄, Align::Centre);
+    c[AddressColumn] = ListColumn::Field("住址", 124, 家庭住址, Align::Left);
+    c[SchemeColumn] = ListColumn::Field("参合证号", 140, 参合证号, Align::Left);
+    c[IdColumn] = ListColumn::Field("ID", 0, ID);
+    c[PhoneColumn] = ListColumn::Field("电话", 0, 电话);
+    return c;
+}
 
 bool IsEnter(int key)
 {
@@ -85,9 +106,7 @@ void PatientPickerWindow::OnCreated()
 
 void PatientPickerWindow::SetupPatientListHeader()
 {
-    m_list->SetColumnCount(ColumnCount);
-    m_list->SetRowCount(qMax(1, m_list->RowCount()));
-    SetGridColumns(m_list, Columns, IdColumn);
+    SetListColumns(m_list, PatientColumns(), IdColumn);
 }
 
 void PatientPickerWindow::SearchPatients()
@@ -101,12 +120,8 @@ void PatientPickerWindow::SearchPatients()
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    using namespace 患者资料库;
     m_list->SetColumnWidth(NameColumn, list.FewerThan(ShortList + 1) ? 86 : 70);
-    m_list->ShowList(std::move(list),
-                     {ListColumn::CountUp(Align::Centre), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
-                      ListColumn::Field(年龄, Align::Centre), ListColumn::Field(家庭住址, Align::Left),
-                      ListColumn::Field(参合证号, Align::Left), ListColumn::Field(ID), ListColumn::Field(电话)});
+    (void)m_list->ShowList(std::move(list), PatientColumns()); // a failure is told there
     // The rows under a resting cursor may have changed.
     OnPatientListCursorMoved();
 }

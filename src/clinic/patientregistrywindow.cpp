@@ -26,15 +26,29 @@ enum Column {
     IdCardColumn,
     InitialsColumn,
     RemarksColumn,
-    IdColumn
-};
-constexpr int ColumnCount = 11;
-constexpr GridColumn Columns[ColumnCount] = {
-    {"序号", 40}, {"姓名", 80},        {"性别", 40}, {"年龄", 40},  {"家庭住址", 100}, {"参合证号", 90},
-    {"电话", 92}, {"身份证号码", 130}, {"简码", 50}, {"备注", 127}, {"ID", 0},
+    IdColumn,
+    PatientColumnCount
 };
 // Up to this many patients fit without a scroll bar, so the last column takes the bar's room.
 constexpr int ShortList = 19;
+
+ListColumns PatientColumns()
+{
+    using namespace 患者资料库;
+    ListColumns c(PatientColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 40, Align::Left);
+    c[NameColumn] = ListColumn::Field("姓名", 80, 姓名, Align::Left);
+    c[SexColumn] = ListColumn::Field("性别", 40, 性别, Align::Centre);
+    c[AgeColumn] = ListColumn::Field("年龄", 40, 年龄, Align::Centre);
+    c[AddressColumn] = ListColumn::Field("家庭住址", 100, 家庭住址, Align::Left);
+    c[SchemeColumn] = ListColumn::Field("参合证号", 90, 参合证号, Align::Left);
+    c[PhoneColumn] = ListColumn::Field("电话", 92, 电话, Align::Left);
+    c[IdCardColumn] = ListColumn::Field("身份证号码", 130, 身份证号, Align::Left);
+    c[InitialsColumn] = ListColumn::Field("简码", 50, 拼音简码, Align::Left);
+    c[RemarksColumn] = ListColumn::Field("备注", 127, 备注, Align::Left);
+    c[IdColumn] = ListColumn::Field("ID", 0, ID);
+    return c;
+}
 
 } // namespace
 
@@ -68,6 +82,7 @@ PatientRegistryWindow::PatientRegistryWindow(QWidget *parent) : Window(parent)
     m_printButton = NamedButton(this, QStringLiteral("按钮4"), QStringLiteral("打印"), QRect(722, 566, 70, 28));
 
     connect(m_list, &Grid::cursorMoved, this, &PatientRegistryWindow::OnPatientListCursorMoved);
+    connect(m_list, &Grid::listTotals, this, &PatientRegistryWindow::ShowCount);
     connect(m_searchButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnSearchClicked);
     connect(m_allButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnShowAllClicked);
     connect(m_addButton, &QPushButton::clicked, this, &PatientRegistryWindow::OnAddClicked);
@@ -90,9 +105,7 @@ void PatientRegistryWindow::OnCreated()
 
 void PatientRegistryWindow::SetupPatientListHeader()
 {
-    m_list->SetColumnCount(ColumnCount);
-    m_list->SetRowCount(qMax(1, m_list->RowCount()));
-    SetGridColumns(m_list, Columns, RemarksColumn);
+    SetListColumns(m_list, PatientColumns(), RemarksColumn);
 }
 
 void PatientRegistryWindow::RefreshPatientList()
@@ -104,23 +117,17 @@ void PatientRegistryWindow::RefreshPatientList()
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    using namespace 患者资料库;
     m_list->SetColumnWidth(RemarksColumn, list.FewerThan(ShortList + 1) ? 127 : 111);
     // The count follows the list's first screen.
     m_countLabel->setText(QString());
-    m_list->ShowList(std::move(list),
-                     {ListColumn::CountDown(Align::Left), ListColumn::Field(姓名, Align::Left),
-                      ListColumn::Field(性别, Align::Centre), ListColumn::Field(年龄, Align::Centre),
-                      ListColumn::Field(家庭住址, Align::Left), ListColumn::Field(参合证号, Align::Left),
-                      ListColumn::Field(电话, Align::Left), ListColumn::Field(身份证号, Align::Left),
-                      ListColumn::Field(拼音简码, Align::Left), ListColumn::Field(备注, Align::Left),
-                      ListColumn::Field(ID)},
-                     [this](const ListTotals &totals) {
-                         m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
-                                               QStringLiteral(" 条记录"));
-                     });
+    (void)m_list->ShowList(std::move(list), PatientColumns()); // a failure is told there
     // The rows under a resting cursor may have changed.
     OnPatientListCursorMoved();
+}
+
+void PatientRegistryWindow::ShowCount(const ListTotals &totals)
+{
+    m_countLabel->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) + QStringLiteral(" 条记录"));
 }
 
 void PatientRegistryWindow::OnPatientListCursorMoved()

@@ -9,6 +9,7 @@ class EditBox;
 class Grid;
 class QPushButton;
 class TransparentLabel;
+struct ListTotals;
 
 // SessionState::patientRegistryListMode: all patients, or those matching the three search boxes.
 constexpr int PatientRegistryListAll = 1;
@@ -40,6 +41,7 @@ public:
     QString selectedPatientId() const;
 
 private:
+    void ShowCount(const ListTotals &totals);
     void OpenForm(FormMode mode);
 
     Database m_db;                            // with 记录集1 inside the patient table functions

@@ -16,17 +16,40 @@
 
 namespace {
 
-constexpr GridColumn MemberColumns[] = {
-    {"序号", 40}, {"姓名", 60},      {"性别", 40},      {"年龄", 40}, {"参合证号", 90},
-    {"住址", 70}, {"添加时间", 159}, {"身份证号", 135}, {"简码", 50}, {"ID", 0},
+enum Column {
+    SerialColumn,
+    NameColumn,
+    SexColumn,
+    AgeColumn,
+    SchemeColumn,
+    AddressColumn,
+    EntryTimeColumn,
+    IdCardColumn,
+    InitialsColumn,
+    IdColumn,
+    MemberColumnCount
 };
-constexpr int MemberColumnCount = int(std::size(MemberColumns));
-constexpr int EntryTimeColumn = 6;
-constexpr int IdColumn = 9;
 // Up to this many members show without a scroll bar, so the entry-time column takes the bar's room.
 constexpr int ShortListMembers = 15;
 constexpr int ShortListEntryTimeWidth = 159;
 constexpr int LongListEntryTimeWidth = 143;
+
+ListColumns MemberColumns()
+{
+    using namespace 参合;
+    ListColumns c(MemberColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 40);
+    c[NameColumn] = ListColumn::Field("姓名", 60, 姓名, Align::Left);
+    c[SexColumn] = ListColumn::Field("性别", 40, 性别);
+    c[AgeColumn] = ListColumn::Field("年龄", 40, 年龄);
+    c[SchemeColumn] = ListColumn::Field("参合证号", 90, 参合证号, Align::Left);
+    c[AddressColumn] = ListColumn::Field("住址", 70, 家庭住址, Align::Left);
+    c[EntryTimeColumn] = ListColumn::Field("添加时间", ShortListEntryTimeWidth, 添加时间, Align::Left);
+    c[IdCardColumn] = ListColumn::Field("身份证号", 135, 身份证号, Align::Left);
+    c[InitialsColumn] = ListColumn::Field("简码", 50, 拼音简码);
+    c[IdColumn] = ListColumn::Field("ID", 0, ID);
+    return c;
+}
 
 } // namespace
 
@@ -90,7 +113,7 @@ void SchemeRosterWindow::OnCreated()
 
 void SchemeRosterWindow::SetupMemberListHeader()
 {
-    SetGridColumns(m_grid, MemberColumns, MemberColumnCount - 2);
+    SetListColumns(m_grid, MemberColumns(), InitialsColumn);
 }
 
 void SchemeRosterWindow::RefreshMemberList()
@@ -101,14 +124,9 @@ void SchemeRosterWindow::RefreshMemberList()
         MessageBox(QStringLiteral("参合信息读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    using namespace 参合;
     m_grid->SetColumnWidth(EntryTimeColumn,
                            list.FewerThan(ShortListMembers + 1) ? ShortListEntryTimeWidth : LongListEntryTimeWidth);
-    m_grid->ShowList(std::move(list),
-                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
-                      ListColumn::Field(年龄), ListColumn::Field(参合证号, Align::Left),
-                      ListColumn::Field(家庭住址, Align::Left), ListColumn::Field(添加时间, Align::Left),
-                      ListColumn::Field(身份证号, Align::Left), ListColumn::Field(拼音简码), ListColumn::Field(ID)});
+    (void)m_grid->ShowList(std::move(list), MemberColumns()); // a failure is told there
 }
 
 void SchemeRosterWindow::OnSearchClicked()

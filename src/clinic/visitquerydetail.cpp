@@ -166,11 +166,8 @@ void VisitQueryWindow::OnConfirmRepaymentClicked()
     if (outcome == RepaymentOutcome::ArrearsBelowAmount) {
         // Repaid meanwhile from another computer: show what the visit owes now, then say so.
         RefreshVisitList();
-        if (!SelectListedVisit(visitNumber)) {
-            // No longer listed (the list keeps only visits with arrears): shown all the same, no row highlighted.
-            m_list->SetCursor(0);
-            m_visitNumberBox->SetText(visitNumber);
-        }
+        // Shown even when no longer listed (the list keeps only visits with arrears).
+        ShowListedVisit(visitNumber);
         MessageBox(QStringLiteral("还款未保存：门诊号") + visitNumber + QStringLiteral("的欠费已在别处改为") +
                        m_arrears->text() + QStringLiteral("元，少于本次还款金额") + amount.Format() +
                        QStringLiteral("元。请核对后重新输入。"),

@@ -1,6 +1,5 @@
 #include "clinic/visitquerywindow.h"
 
-#include "db/listquery.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
@@ -28,12 +27,37 @@ enum Column {
     ReformFeeColumn,
     ArrearsColumn,
     VisitNumberColumn,
-    ListColumns
+    VisitColumnCount
 };
 
 constexpr int BoxHeight = 22;
 // Up to this many visits fit without a scroll bar, so the name column takes the bar's room.
 constexpr int ShortListVisits = 20;
+
+// The arrears as the list shows them: the amount when above zero, else a blank.
+QString ArrearsShown(const QString &stored)
+{
+    const Money arrears = Money::FromStored(stored);
+    return arrears.IsPositive() ? arrears.Format() : QStringLiteral(" ");
+}
+
+// The visit list's columns; the leader sees the reform-price total in place of the fee and the arrears.
+ListColumns VisitColumns(bool leader)
+{
+    using namespace 病历资料库;
+    ListColumns c(VisitColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 40);
+    c[NameColumn] = ListColumn::Field("姓名", 78, 姓名, Align::Left);
+    c[SexColumn] = ListColumn::Field("性别", 35, 性别);
+    c[AgeColumn] = ListColumn::Field("年龄", 35, 年龄);
+    c[DateColumn] = ListColumn::Field("就诊时间", 72, 就诊日期).Shown(ShownDate);
+    c[DiagnosisColumn] = ListColumn::Field("临床诊断", leader ? 160 : 110, 临床诊断, Align::Left);
+    c[FeeColumn] = ListColumn::Field("费用", leader ? 0 : 50, 总金额, Align::Left);
+    c[ReformFeeColumn] = ListColumn::Field("合计", leader ? 50 : 0, 医改价总金额, Align::Left);
+    c[ArrearsColumn] = ListColumn::Field("欠费", leader ? 0 : 50, 欠费, Align::Left).Shown(ArrearsShown);
+    c[VisitNumberColumn] = ListColumn::Field("门诊号", 0, 门诊号, Align::Left);
+    return c;
+}
 
 } // namespace
 
@@ -125,6 +149,7 @@ void VisitQueryWindow::ConnectHandlers()
     connect(m_list, &Grid::cursorMoved, this, &VisitQueryWindow::OnVisitListCursorMoved);
     // A click on the highlighted row shows its visit again (read afresh) as a click on any other does.
     connect(m_list, &Grid::cursorRowClicked, this, &VisitQueryWindow::OnVisitListCursorMoved);
+    connect(m_list, &Grid::listTotals, this, &VisitQueryWindow::ShowSummary);
     connect(m_visitNumberBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedVisitChanged);
     connect(m_arrearsBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedArrearsChanged);
     connect(m_repayBox, &CheckBox::clicked, this, &VisitQueryWindow::OnRepayCheckBoxClicked);
@@ -167,18 +192,7 @@ void VisitQueryWindow::SetDefaultStartDate()
 
 void VisitQueryWindow::SetupVisitListHeader()
 {
-    const bool leader = IsLeader();
-    const GridColumn columns[ListColumns] = {{"序号", 40},
-                                             {"姓名", 78},
-                                             {"性别", 35},
-                                             {"年龄", 35},
-                                             {"就诊时间", 72},
-                                             {"临床诊断", leader ? 160 : 110},
-                                             {"费用", leader ? 0 : 50},
-                                             {"合计", leader ? 50 : 0},
-                                             {"欠费", leader ? 0 : 50},
-                                             {"门诊号", 0}};
-    SetGridColumns(m_list, columns);
+    SetListColumns(m_list, VisitColumns(IsLeader()));
 }
 
 void VisitQueryWindow::RefreshVisitList()
@@ -193,25 +207,15 @@ void VisitQueryWindow::RefreshVisitList()
 
     ListQuery list;
     QString error;
-    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &m_sums, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     m_list->SetColumnWidth(NameColumn, list.FewerThan(ShortListVisits + 1) ? 76 : 60);
-    using namespace 病历资料库;
-    const auto arrearsShown = [](const QString &stored) {
-        const Money arrears = Money::FromStored(stored);
-        return arrears.IsPositive() ? arrears.Format() : QStringLiteral(" ");
-    };
-    // The count and the sums follow the list's first screen.
+    // The count and the sums follow the list's first screen (ShowSummary).
     m_summary->setText(QString());
-    m_list->ShowList(std::move(list),
-                     {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
-                      ListColumn::Field(年龄), ListColumn::Field(就诊日期).Shown(ShownDate),
-                      ListColumn::Field(临床诊断, Align::Left), ListColumn::Field(总金额, Align::Left),
-                      ListColumn::Field(医改价总金额, Align::Left),
-                      ListColumn::Field(欠费, Align::Left).Shown(arrearsShown), ListColumn::Field(门诊号, Align::Left)},
-                     [this](const ListTotals &totals) { ShowSummary(totals); });
+    if (!m_list->ShowList(std::move(list), VisitColumns(IsLeader())))
+        return;
     SelectNewestVisit();
 }
 
@@ -221,11 +225,11 @@ void VisitQueryWindow::ShowSummary(const ListTotals &totals)
     // Every listed visit adds to the sums: they are empty texts only for an empty list.
     if (IsLeader())
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计 ") +
-                           totals.Sum(VisitQueryReformFees).ShortText() + QStringLiteral(" 元"));
+                           totals.Sum(m_sums.reformFees).ShortText() + QStringLiteral(" 元"));
     else
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") +
-                           totals.Sum(VisitQueryFees).ShortText() + QStringLiteral("元  合计欠费 ") +
-                           totals.Sum(VisitQueryArrears).Total().Format() + QStringLiteral("元"));
+                           totals.Sum(m_sums.fees).ShortText() + QStringLiteral("元  合计欠费 ") +
+                           totals.Sum(m_sums.arrears).Total().Format() + QStringLiteral("元"));
 }
 
 void VisitQueryWindow::SelectNewestVisit()
@@ -236,12 +240,13 @@ void VisitQueryWindow::SelectNewestVisit()
         m_list->SetCursor(1);
 }
 
-bool VisitQueryWindow::SelectListedVisit(const QString &visitNumber)
+void VisitQueryWindow::ShowListedVisit(const QString &visitNumber)
 {
-    const int row = m_list->FindRow(VisitNumberColumn, visitNumber);
-    if (row > 0)
-        m_list->SetCursor(row);
-    return row > 0;
+    // Shown at once, no row highlighted; its row, when the list holds it, is highlighted as soon as it is found
+    // (by a statement, not by reading the rows before it).
+    m_list->SetCursor(0);
+    m_visitNumberBox->SetText(visitNumber);
+    (void)m_list->SelectListedRow(VisitNumberColumn, visitNumber);
 }
 
 void VisitQueryWindow::OnVisitListCursorMoved()

@@ -3,12 +3,12 @@
 #include "clinic/prescriptionline.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "tables/visits.h"
 #include "ui/window.h"
 
 #include <QList>
 
 class CheckBox;
-struct ListTotals;
 class DateBox;
 class EditBox;
 class Grid;
@@ -54,8 +54,8 @@ public:
     QList<PrescriptionLine> ShownPrescription() const;
 
 private:
-    // Puts the list's cursor on the visit's row, which shows it; false when it is not listed.
-    bool SelectListedVisit(const QString &visitNumber);
+    // Shows the visit, its row highlighted where the list holds it.
+    void ShowListedVisit(const QString &visitNumber);
     void ShowSummary(const ListTotals &totals);
     void BuildFilterBar();
     void BuildBottomBar();
@@ -64,6 +64,7 @@ private:
 
     Database m_db;  // 数据库连接1
     RecordSet m_rs; // 记录集1
+    VisitQuerySums m_sums;
 
     EditBox *m_nameBox = nullptr;
     EditBox *m_sexBox = nullptr;

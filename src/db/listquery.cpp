@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -29,49 +30,6 @@ QString ColumnText(sqlite3_stmt *stmt, int column)
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                  sqlite3_column_bytes(stmt, column));
-    }
-}
-
-// A column's value with its storage class, to be bound again where the next page begins.
-QVariant ColumnValue(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
-    }
-}
-
-void BindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        break;
-    case QMetaType::Double:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        break;
-    case QMetaType::QByteArray: {
-        const QByteArray blob = value.toByteArray();
-        sqlite3_bind_blob(stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QString: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        sqlite3_bind_null(stmt, index);
     }
 }
 
@@ -184,199 +142,235 @@ ListQuery::ListQuery(Database &db, const QString &table, const QStringList &fiel
         m_condition = TranslateJetSql(condition);
 }
 
-void ListQuery::AddCentsSum(const QString &expression, Adds adds)
+ListSum ListQuery::AddCentsSum(const QString &expression, Adds adds)
 {
     m_sums << Sum{TranslateJetSql(expression), adds};
+    return ListSum(int(m_sums.size()) - 1);
 }
 
-QList<ListQuery::Segment> ListQuery::Segments() const
+QString ListQuery::Where() const
 {
-    if (m_order.key.isEmpty())
-        return {Segment::Keys};
-    // The engine sorts NULL keys before every other key: first in an ascending list, last in a descending one.
-    return m_order.descending ? QList<Segment>{Segment::Keys, Segment::Nulls}
-                              : QList<Segment>{Segment::Nulls, Segment::Keys};
+    return m_condition.isEmpty() ? QString() : QStringLiteral(" where (") + m_condition + QLatin1Char(')');
 }
 
-QString ListQuery::PageStatement(Segment segment, bool afterLast, int limit) const
+QString ListQuery::OrderBy() const
 {
-    const bool keyed = segment == Segment::Keys && !m_order.key.isEmpty();
-    const QString key = m_order.key.isEmpty() ? QString() : QuoteSqlIdentifier(m_order.key);
-    const QString compared =
-        m_order.collation.isEmpty() ? key : QStringLiteral("(%1 collate %2)").arg(key, m_order.collation);
-    const QString rowIdAfter = m_order.rowIdDescending ? QStringLiteral(" < ?2") : QStringLiteral(" > ?2");
+    QStringList order;
+    if (!m_order.key.isEmpty()) {
+        const QString key = QuoteSqlIdentifier(m_order.key);
+        order << (m_order.collation.isEmpty() ? key : QStringLiteral("(%1 collate %2)").arg(key, m_order.collation)) +
+                     (m_order.descending ? QStringLiteral(" desc") : QString());
+    }
+    order << RowId + (m_order.rowIdDescending ? QStringLiteral(" desc") : QString());
+    return QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+}
 
+QString ListQuery::FirstPageStatement() const
+{
     QStringList columns;
     for (const QString &field : m_fields)
         columns << QuoteSqlIdentifier(field);
-    if (!key.isEmpty())
-        columns << key;
     columns << RowId;
-
-    QStringList where;
-    if (!m_condition.isEmpty())
-        where << QLatin1Char('(') + m_condition + QLatin1Char(')');
-    if (!key.isEmpty())
-        where << key + (keyed ? QStringLiteral(" is not null") : QStringLiteral(" is null"));
-    if (afterLast) {
-        if (keyed) {
-            const QString beyond = m_order.descending ? QStringLiteral(" < ?1") : QStringLiteral(" > ?1");
-            const QString reached = m_order.descending ? QStringLiteral(" <= ?1") : QStringLiteral(" >= ?1");
-            // The first term bounds the key, so that an index on it is searched, not scanned.
-            where << compared + reached + QStringLiteral(" and (") + compared + beyond + QStringLiteral(" or ") +
-                         RowId + rowIdAfter + QLatin1Char(')');
-        } else {
-            where << RowId + rowIdAfter;
-        }
-    }
-
-    QStringList order;
-    if (keyed)
-        order << compared + (m_order.descending ? QStringLiteral(" desc") : QString());
-    order << RowId + (m_order.rowIdDescending ? QStringLiteral(" desc") : QString());
-
     const QString table = QuoteSqlIdentifier(m_table);
-    QString chosen = where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    const QString ordered = QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
-    const QString limited = limit > 0 ? QStringLiteral(" limit ") + QString::number(limit) : QString();
-    if (m_order.keysFirst && limit > 0) {
-        chosen = QStringLiteral(" where ") + RowId + QStringLiteral(" in (select ") + RowId + QStringLiteral(" from ") +
-                 table + chosen + ordered + limited + QLatin1Char(')');
-    } else {
-        chosen += ordered + limited;
-    }
-    QString sql =
-        QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table + chosen;
-    if (m_order.keysFirst && limit > 0)
-        sql += ordered;
-    return sql;
+    // One row more than the page: a list that ends within it is then known to.
+    const QString limit = QStringLiteral(" limit ") + QString::number(FirstPageRows + 1);
+    const QString select =
+        QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table;
+    if (m_order.keysFirst)
+        return select + QStringLiteral(" where ") + RowId + QStringLiteral(" in (select ") + RowId +
+               QStringLiteral(" from ") + table + Where() + OrderBy() + limit + QLatin1Char(')') + OrderBy();
+    return select + Where() + OrderBy() + limit;
+}
+
+QString ListQuery::IdsStatement() const
+{
+    return QStringLiteral("select ") + RowId + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) + Where() +
+           OrderBy();
+}
+
+ListChangeMark ListQuery::ChangeMark() const
+{
+    ListChangeMark mark;
+    if (!m_db || !m_db->IsOpen())
+        return mark;
+    mark.connection = m_db->Handle();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(mark.connection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mark.dataVersion = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    mark.changes = sqlite3_total_changes(mark.connection);
+    return mark;
 }
 
 bool ListQuery::Start(QString *error)
 {
-    m_segment = 0;
-    m_inSegment = false;
-    m_lastKey = QVariant();
-    m_lastRowId = 0;
-    m_atEnd = false;
-    m_rowsRead = 0;
-    m_pending.clear();
-    QList<QStringList> rows;
-    if (!ReadMore(FirstPageRows, &rows, error))
+    m_firstPage = ListPage();
+    m_firstPageRows = 0;
+    m_endedInFirstPage = false;
+    m_startMark = ChangeMark();
+    BusyWaitScope busy;
+    sqlite3_stmt *stmt = Prepare(m_db, FirstPageStatement(), error);
+    if (!stmt)
         return false;
-    m_rowsRead = 0;
-    m_pending = std::move(rows);
+    const int fields = int(m_fields.size());
+    ListPage page;
+    int stepped = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        // The row past the page only tells that the list goes on.
+        if (++stepped > FirstPageRows)
+            continue;
+        QStringList row;
+        row.reserve(fields);
+        for (int c = 0; c < fields; ++c)
+            row << ColumnText(stmt, c);
+        page.rows << row;
+        page.ids.push_back(sqlite3_column_int64(stmt, fields));
+    }
+    if (!Finish(m_db, stmt, rc == SQLITE_DONE, error))
+        return false;
+    m_firstPageRows = int(page.rows.size());
+    m_endedInFirstPage = stepped <= FirstPageRows;
+    m_firstPage = std::move(page);
     return true;
+}
+
+ListPage ListQuery::TakeFirstPage()
+{
+    return std::exchange(m_firstPage, ListPage());
 }
 
 bool ListQuery::FewerThan(int rows) const
 {
     Q_ASSERT(rows <= FirstPageRows);
-    return m_atEnd && m_rowsRead + m_pending.size() < rows;
+    return m_endedInFirstPage && m_firstPageRows < rows;
 }
 
-bool ListQuery::ReadMore(int limit, QList<QStringList> *rows, QString *error)
+bool ListQuery::ReadIds(Database &db, std::vector<qint64> *ids, QString *error, const std::atomic_bool *stop) const
 {
-    rows->clear();
-    const int take = limit > 0 ? qMin(limit, int(m_pending.size())) : int(m_pending.size());
-    *rows = m_pending.mid(0, take);
-    m_pending.remove(0, take);
-    const QList<Segment> segments = Segments();
-    while (!m_atEnd) {
-        const int wanted = limit > 0 ? limit - int(rows->size()) : 0;
-        if (limit > 0 && wanted <= 0)
-            break;
-        QList<QStringList> page;
-        if (!ReadSegment(segments[m_segment], wanted, &page, error)) {
-            // Nothing read here is lost: it comes first next time.
-            m_pending = *rows + m_pending;
-            rows->clear();
-            return false;
-        }
-        const bool shortPage = wanted <= 0 || page.size() < wanted;
-        rows->append(std::move(page));
-        if (shortPage) {
-            // The segment is read through: on to the next, if there is one.
-            if (m_segment + 1 < segments.size()) {
-                ++m_segment;
-                m_inSegment = false;
-            } else {
-                m_atEnd = true;
-            }
-        }
-    }
-    m_rowsRead += int(rows->size());
-    return true;
-}
-
-bool ListQuery::ReadSegment(Segment segment, int limit, QList<QStringList> *rows, QString *error)
-{
+    ids->clear();
     BusyWaitScope busy;
-    sqlite3_stmt *stmt = Prepare(PageStatement(segment, m_inSegment, limit), error);
+    sqlite3_stmt *stmt = Prepare(&db, IdsStatement(), error);
     if (!stmt)
         return false;
-    if (m_inSegment) {
-        if (segment == Segment::Keys && !m_order.key.isEmpty())
-            BindValue(stmt, 1, m_lastKey);
-        sqlite3_bind_int64(stmt, 2, m_lastRowId);
-    }
-    const int fields = int(m_fields.size());
-    const int keyColumn = m_order.key.isEmpty() ? -1 : fields;
-    const int rowIdColumn = fields + (m_order.key.isEmpty() ? 0 : 1);
-    QVariant lastKey = m_lastKey;
-    qint64 lastRowId = m_lastRowId;
-    QList<QStringList> read;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QStringList row;
-        row.reserve(fields);
-        for (int c = 0; c < fields; ++c)
-            row << ColumnText(stmt, c);
-        read << row;
-        if (keyColumn >= 0)
-            lastKey = ColumnValue(stmt, keyColumn);
-        lastRowId = sqlite3_column_int64(stmt, rowIdColumn);
+        ids->push_back(sqlite3_column_int64(stmt, 0));
+        // Given up: the statement is left at once (the engine's interrupt may come between two statements).
+        if ((ids->size() & 4095) == 0 && stop && *stop) {
+            sqlite3_finalize(stmt);
+            ids->clear();
+            if (error)
+                *error = QStringLiteral("读取已取消");
+            return false;
+        }
     }
-    // A page read in part is not a page: the list goes on from where it stood.
-    if (!Finish(stmt, rc == SQLITE_DONE, error))
+    if (!Finish(&db, stmt, rc == SQLITE_DONE, error)) {
+        ids->clear();
         return false;
-    if (!read.isEmpty()) {
-        m_inSegment = true;
-        m_lastKey = lastKey;
-        m_lastRowId = lastRowId;
     }
-    *rows = std::move(read);
     return true;
 }
 
-sqlite3_stmt *ListQuery::Prepare(const QString &sql, QString *error) const
+bool ListQuery::ReadById(const QString &columns, std::span<const qint64> ids,
+                         const std::function<void(sqlite3_stmt *)> &each, QString *error) const
+{
+    if (ids.empty())
+        return true;
+    QString sql = QStringLiteral("select ") + columns + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) +
+                  QStringLiteral(" where ") + RowId + QStringLiteral(" in (");
+    for (size_t i = 0; i < ids.size(); ++i)
+        sql += (i ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i + 1);
+    sql += QLatin1Char(')');
+    BusyWaitScope busy;
+    sqlite3_stmt *stmt = Prepare(m_db, sql, error);
+    if (!stmt)
+        return false;
+    for (size_t i = 0; i < ids.size(); ++i)
+        sqlite3_bind_int64(stmt, int(i + 1), ids[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        each(stmt);
+    return Finish(m_db, stmt, rc == SQLITE_DONE, error);
+}
+
+bool ListQuery::ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, QString *error) const
+{
+    rows->clear();
+    QStringList columns{RowId};
+    for (const QString &field : m_fields)
+        columns << QuoteSqlIdentifier(field);
+    const int fields = int(m_fields.size());
+    const bool read = ReadById(
+        columns.join(QStringLiteral(", ")), ids,
+        [&](sqlite3_stmt *stmt) {
+            QStringList row;
+            row.reserve(fields);
+            for (int c = 0; c < fields; ++c)
+                row << ColumnText(stmt, c + 1);
+            rows->insert(sqlite3_column_int64(stmt, 0), row);
+        },
+        error);
+    if (!read)
+        rows->clear();
+    return read;
+}
+
+bool ListQuery::ReadExisting(std::span<const qint64> ids, QSet<qint64> *existing, QString *error) const
+{
+    existing->clear();
+    return ReadById(
+        RowId, ids, [&](sqlite3_stmt *stmt) { existing->insert(sqlite3_column_int64(stmt, 0)); }, error);
+}
+
+bool ListQuery::FindIds(const QString &field, const QString &value, QList<qint64> *ids, QString *error) const
+{
+    ids->clear();
+    BusyWaitScope busy;
+    sqlite3_stmt *stmt =
+        Prepare(m_db,
+                QStringLiteral("select ") + RowId + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) +
+                    QStringLiteral(" where ") + QuoteSqlIdentifier(field) + QStringLiteral(" = ?1"),
+                error);
+    if (!stmt)
+        return false;
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        ids->append(sqlite3_column_int64(stmt, 0));
+    return Finish(m_db, stmt, rc == SQLITE_DONE, error);
+}
+
+sqlite3_stmt *ListQuery::Prepare(Database *db, const QString &sql, QString *error) const
 {
     QString reason;
     sqlite3_stmt *stmt = nullptr;
-    if (!m_db || !m_db->IsOpen()) {
+    if (!db || !db->IsOpen()) {
         reason = QStringLiteral("数据库未连接");
     } else if (m_refused) {
         reason = QStringLiteral("语句中的数值无效，未执行");
     } else {
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db->Handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db->Handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr) == SQLITE_OK)
             return stmt;
         sqlite3_finalize(stmt);
         stmt = nullptr;
-        m_db->TakeEngineError();
-        reason = m_db->LastError();
+        db->TakeEngineError();
+        reason = db->LastError();
     }
     if (error)
         *error = reason;
     return nullptr;
 }
 
-bool ListQuery::Finish(sqlite3_stmt *stmt, bool read, QString *error) const
+bool ListQuery::Finish(Database *db, sqlite3_stmt *stmt, bool read, QString *error)
 {
     if (!read) {
-        m_db->TakeEngineError();
+        db->TakeEngineError();
         if (error)
-            *error = m_db->LastError();
+            *error = db->LastError();
     }
     sqlite3_finalize(stmt);
     return read;
@@ -399,16 +393,16 @@ QString ListQuery::TotalsStatement() const
     return sql;
 }
 
-bool ListQuery::ReadTotals(ListTotals *totals, QString *error) const
+bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) const
 {
     *totals = ListTotals();
     BusyWaitScope busy;
-    if (m_db && m_db->IsOpen() && !RegisterListFunctions(m_db->Handle())) {
+    if (db.IsOpen() && !RegisterListFunctions(db.Handle())) {
         if (error)
             *error = QStringLiteral("数据库函数未能注册");
         return false;
     }
-    sqlite3_stmt *stmt = Prepare(TotalsStatement(), error);
+    sqlite3_stmt *stmt = Prepare(&db, TotalsStatement(), error);
     if (!stmt)
         return false;
     const bool read = sqlite3_step(stmt) == SQLITE_ROW;
@@ -420,5 +414,5 @@ bool ListQuery::ReadTotals(ListTotals *totals, QString *error) const
             totals->added << (sum.adds == Adds::All ? totals->count : sqlite3_column_int64(stmt, column++));
         }
     }
-    return Finish(stmt, read, error);
+    return Finish(&db, stmt, read, error);
 }

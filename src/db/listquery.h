@@ -2,23 +2,46 @@
 
 #include "text/money.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <vector>
 
 class Database;
 struct sqlite3;
 struct sqlite3_stmt;
 
+// One sum of a list's totals, as ListQuery::AddCentsSum hands it out: the totals are asked for it by this
+// handle, not by the order the sums were added in.
+class ListSum
+{
+public:
+    ListSum() = default;
+
+private:
+    friend class ListQuery;
+    friend struct ListTotals;
+    explicit ListSum(int index) : m_index(index) {}
+    int m_index = -1;
+};
+
 // What a list adds up: its number of rows and its sums, in whole cents.
 struct ListTotals
 {
     qint64 count = 0;
-    QList<qint64> cents; // one for each ListQuery::AddCentsSum, in that order
+    QList<qint64> cents; // one for each sum added
     QList<qint64> added; // for each sum: the number of rows it added
-    // Sum `i` as a money sum (the empty text when no row added to it).
-    MoneySum Sum(int i) const { return MoneySum(Money::FromCents(cents.value(i)), added.value(i)); }
+    // The sum as a money sum (the empty text when no row added to it).
+    MoneySum Sum(ListSum sum) const
+    {
+        return MoneySum(Money::FromCents(cents.value(sum.m_index)), added.value(sum.m_index));
+    }
 };
 
 // Registers the functions the lists' statements use on a connection (once; false when it cannot be):
@@ -34,18 +57,35 @@ struct ListOrder
     bool descending = false;
     QString collation; // the key's comparison; empty: the field's own
     bool rowIdDescending = false;
-    // A page's rows are chosen first by their keys alone, then read by row id: the engine can then choose
-    // them through a narrow index that answers the condition and sort the keys of a range, not its rows.
+    // The first page's rows are chosen first by their keys alone, then read by row id: the engine can then
+    // choose them through a narrow index that answers the condition and sort the keys of a range, not its rows.
     bool keysFirst = false;
 };
 
-// A long list, read a page at a time:
+// The rows read when a list opens: the texts of their fields and their row ids.
+struct ListPage
+{
+    QList<QStringList> rows;
+    std::vector<qint64> ids;
+};
+
+// What a connection has seen of the file's changes: when it differs from an earlier mark, the file may have
+// been written in between (by this connection or any other).
+struct ListChangeMark
+{
+    sqlite3 *connection = nullptr;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    bool operator==(const ListChangeMark &) const = default;
+};
+
+// A long list, as a window shows it:
 //   select <fields> from <table> [where <condition>] order by [<key>,] _rowid_
-// Every page is a statement of its own, stepped to its end and closed: it begins after the order key of the
-// last row read (a keyset), so no statement stays open between pages and no lock is held while the list is
-// shown. Rows another connection inserts or deletes meanwhile: a row not read yet is read as it stands when
-// its turn comes (an inserted row that sorts after the rows read is listed, a deleted one is not); the rows
-// already read stay as they were read.
+// Its first page is read at once, on the window's connection. Its row ids in its order (a snapshot of the
+// rows it holds), its count and its sums are read once, on a connection of another thread (ListSnapshotReader);
+// then its rows are read by row id, a page at a time, as they are shown. A row keeps its place in the list
+// whatever is written meanwhile, and is read as it stands when its page is read; a row deleted since is not
+// found. No statement stays open between two reads, and no lock is held while the list is shown.
 class ListQuery
 {
 public:
@@ -53,8 +93,8 @@ public:
 
     // Rows of the first page: a screen of the tallest list, so that the rows of the first frame are all read.
     static constexpr int FirstPageRows = 50;
-    // Rows read at once when the list is scrolled past the rows read.
-    static constexpr int PageRows = 200;
+    // Rows read by row id at once.
+    static constexpr int PageRows = 50;
 
     ListQuery() = default;
     // `condition` is written as the windows write their statements (Jet's & and #dates# are accepted) and
@@ -66,43 +106,60 @@ public:
     enum class Adds { All, AboveZero };
     // Adds the sum of `expression` over the listed rows, each value in whole cents as CENTS reads it, to the
     // totals; with Adds::AboveZero only the values of a cent or more, and the rows that had one are counted.
-    void AddCentsSum(const QString &expression, Adds adds = Adds::All);
+    ListSum AddCentsSum(const QString &expression, Adds adds = Adds::All);
 
+    const QString &Table() const { return m_table; }
     const QStringList &Fields() const { return m_fields; }
     // The position of a field in each row read, or -1.
     int FieldIndex(const QString &field) const { return int(m_fields.indexOf(field)); }
     bool HasSums() const { return !m_sums.isEmpty(); }
+    // The window's connection the list reads its pages on.
+    Database *Connection() const { return m_db; }
 
-    // Reads the first page, kept for the first ReadMore. False, with the reason, when it cannot be read.
+    // Reads the first page, kept for TakeFirstPage. False, with the reason, when it cannot be read.
     [[nodiscard]] bool Start(QString *error);
-    // The next rows: up to `limit` (every row left when limit is 0 or less), each the texts of its fields as
-    // a record set reads them. False, with the reason, when they cannot be read; the rows read before stay.
-    [[nodiscard]] bool ReadMore(int limit, QList<QStringList> *rows, QString *error);
-    // True once a page has come back short: every row has been read.
-    bool AtEnd() const { return m_atEnd && m_pending.isEmpty(); }
-    // Rows handed out by ReadMore so far.
-    int RowsRead() const { return m_rowsRead; }
-    // The rows read by Start, while not handed out.
-    int RowsWaiting() const { return int(m_pending.size()); }
+    // The rows Start read; handed out once.
+    ListPage TakeFirstPage();
+    // True when Start read every row: the list ended within its first page.
+    bool EndedInFirstPage() const { return m_endedInFirstPage; }
     // True when the list is known to have fewer than `rows` rows: it ended within its first page.
     // `rows` may be at most FirstPageRows.
     bool FewerThan(int rows) const;
+    // What the window's connection had seen of the file's changes just before the first page was read.
+    const ListChangeMark &StartMark() const { return m_startMark; }
+    // The same now.
+    ListChangeMark ChangeMark() const;
 
-    // The count and the sums of the rows the condition selects now, from one aggregate statement.
-    [[nodiscard]] bool ReadTotals(ListTotals *totals, QString *error) const;
+    // The row ids of the rows the list holds now, in its order, read on `db` (a connection of the thread that
+    // calls). Gives up, failing, once *stop is set.
+    [[nodiscard]] bool ReadIds(Database &db, std::vector<qint64> *ids, QString *error,
+                               const std::atomic_bool *stop = nullptr) const;
+    // The rows of these ids as they stand now, on the window's connection: the texts of their fields, by row id.
+    // An id that names no row (deleted since) is not in *rows.
+    [[nodiscard]] bool ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, QString *error) const;
+    // Which of these ids still name a row.
+    [[nodiscard]] bool ReadExisting(std::span<const qint64> ids, QSet<qint64> *existing, QString *error) const;
+    // The row ids of the rows whose `field` holds `value` (listed or not), on the window's connection.
+    [[nodiscard]] bool FindIds(const QString &field, const QString &value, QList<qint64> *ids, QString *error) const;
+
+    // The count and the sums of the rows the condition selects now, from one aggregate statement on `db`.
+    [[nodiscard]] bool ReadTotals(Database &db, ListTotals *totals, QString *error) const;
 
     // The statements as the engine runs them (for the tests and the benchmark).
+    QString FirstPageStatement() const;
+    QString IdsStatement() const;
     QString TotalsStatement() const;
 
 private:
-    enum class Segment { Nulls, Keys };
-    QString PageStatement(Segment segment, bool afterLast, int limit) const;
-    QList<Segment> Segments() const;
-    bool ReadSegment(Segment segment, int limit, QList<QStringList> *rows, QString *error);
-    // The statement prepared on the list's connection; null, with the reason, when it cannot be.
-    sqlite3_stmt *Prepare(const QString &sql, QString *error) const;
+    QString Where() const;
+    QString OrderBy() const;
+    // Reads the ids of one statement, with `ids` bound to ?1...; `each` receives every row.
+    bool ReadById(const QString &columns, std::span<const qint64> ids, const std::function<void(sqlite3_stmt *)> &each,
+                  QString *error) const;
+    // The statement prepared on `db`; null, with the reason, when it cannot be.
+    sqlite3_stmt *Prepare(Database *db, const QString &sql, QString *error) const;
     // Closes the statement; false, with the engine's reason, when it was not `read` through.
-    bool Finish(sqlite3_stmt *stmt, bool read, QString *error) const;
+    static bool Finish(Database *db, sqlite3_stmt *stmt, bool read, QString *error);
 
     Database *m_db = nullptr;
     QString m_table;
@@ -117,12 +174,8 @@ private:
     };
     QList<Sum> m_sums;
 
-    // Where the next page begins.
-    int m_segment = 0;        // index into Segments()
-    bool m_inSegment = false; // a row of the segment has been read
-    QVariant m_lastKey;
-    qint64 m_lastRowId = 0;
-    bool m_atEnd = false;
-    int m_rowsRead = 0;
-    QList<QStringList> m_pending;
+    ListPage m_firstPage;
+    int m_firstPageRows = 0;
+    bool m_endedInFirstPage = false;
+    ListChangeMark m_startMark;
 };

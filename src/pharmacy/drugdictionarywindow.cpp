@@ -16,15 +16,42 @@
 
 namespace {
 
-constexpr GridColumn DrugColumns[] = {
-    {"序号", 50},      {"药品商品名", 152}, {"通用名", 150},  {"规格", 120}, {"单位", 50}, {"剂型", 100},
-    {"生产厂家", 175}, {"批准文号", 120},   {"拼音简码", 80}, {"备注", 0},   {"ID", 0},
+enum Column {
+    SerialColumn,
+    TradeNameColumn,
+    GenericNameColumn,
+    SpecificationColumn,
+    UnitColumn,
+    FormColumn,
+    MakerColumn,
+    ApprovalColumn,
+    InitialsColumn,
+    RemarksColumn,
+    DrugIdColumn,
+    DrugColumnCount
 };
-constexpr int TradeNameColumn = 1;
-constexpr int DrugIdColumn = 10;
 // A list this short shows without a scroll bar, so the name column takes the room the bar would.
 constexpr int ShortListDrugs = 24;
 constexpr int ShortListNameWidth = 168;
+constexpr int LongListNameWidth = 152;
+
+ListColumns DrugColumns()
+{
+    using namespace 药品字典;
+    ListColumns c(DrugColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 50);
+    c[TradeNameColumn] = ListColumn::Field("药品商品名", LongListNameWidth, 商品名, Align::Left);
+    c[GenericNameColumn] = ListColumn::Field("通用名", 150, 通用名, Align::Left);
+    c[SpecificationColumn] = ListColumn::Field("规格", 120, 规格, Align::Left);
+    c[UnitColumn] = ListColumn::Field("单位", 50, 单位);
+    c[FormColumn] = ListColumn::Field("剂型", 100, 剂型, Align::Left);
+    c[MakerColumn] = ListColumn::Field("生产厂家", 175, 生产厂家, Align::Left);
+    c[ApprovalColumn] = ListColumn::Field("批准文号", 120, 批准文号, Align::Left);
+    c[InitialsColumn] = ListColumn::Field("拼音简码", 80, 商品名简码, Align::Left);
+    c[RemarksColumn] = ListColumn::Empty("备注", 0);
+    c[DrugIdColumn] = ListColumn::Field("ID", 0, 药品ID);
+    return c;
+}
 
 } // namespace
 
@@ -65,6 +92,7 @@ DrugDictionaryWindow::DrugDictionaryWindow(QWidget *parent) : Window(parent)
     m_printPreview = button(QStringLiteral("按钮打印预览"), QStringLiteral("打印预览"), 856);
     m_print = button(QStringLiteral("按钮打印"), QStringLiteral("打印"), 938);
 
+    connect(m_grid, &Grid::listTotals, this, &DrugDictionaryWindow::ShowCount);
     connect(m_find, &QPushButton::clicked, this, &DrugDictionaryWindow::OnSearchClicked);
     connect(m_add, &QPushButton::clicked, this, &DrugDictionaryWindow::OnAddClicked);
     connect(m_modify, &QPushButton::clicked, this, &DrugDictionaryWindow::OnModifyClicked);
@@ -84,7 +112,7 @@ void DrugDictionaryWindow::OnCreated()
 
 void DrugDictionaryWindow::SetupDrugListHeader()
 {
-    SetGridColumns(m_grid, DrugColumns);
+    SetListColumns(m_grid, DrugColumns());
 }
 
 void DrugDictionaryWindow::OpenDatabase()
@@ -102,20 +130,16 @@ void DrugDictionaryWindow::RefreshDrugList()
                    QStringLiteral("提示"));
         return;
     }
-    using namespace 药品字典;
     m_grid->SetColumnWidth(TradeNameColumn,
-                           list.FewerThan(ShortListDrugs + 1) ? ShortListNameWidth : DrugColumns[1].width);
+                           list.FewerThan(ShortListDrugs + 1) ? ShortListNameWidth : LongListNameWidth);
     // The count follows the list's first screen.
     m_count->setText(QString());
-    m_grid->ShowList(
-        std::move(list),
-        {ListColumn::CountDown(), ListColumn::Field(商品名, Align::Left), ListColumn::Field(通用名, Align::Left),
-         ListColumn::Field(规格, Align::Left), ListColumn::Field(单位), ListColumn::Field(剂型, Align::Left),
-         ListColumn::Field(生产厂家, Align::Left), ListColumn::Field(批准文号, Align::Left),
-         ListColumn::Field(商品名简码, Align::Left), ListColumn::Empty(), ListColumn::Field(药品ID)},
-        [this](const ListTotals &totals) {
-            m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(totals.count) + QStringLiteral(" 个品种"));
-        });
+    (void)m_grid->ShowList(std::move(list), DrugColumns()); // a failure is told there
+}
+
+void DrugDictionaryWindow::ShowCount(const ListTotals &totals)
+{
+    m_count->setText(QStringLiteral("共找到 ") + Convert::ToText(totals.count) + QStringLiteral(" 个品种"));
 }
 
 void DrugDictionaryWindow::OnSearchClicked()
@@ -138,14 +162,14 @@ void DrugDictionaryWindow::OnModifyClicked()
         return;
     Session().drugFormMode = SlotValue(FormMode::Modify);
     DrugRecord drug;
-    drug.商品名 = m_grid->CellText(row, 1);
-    drug.通用名 = m_grid->CellText(row, 2);
-    drug.规格 = m_grid->CellText(row, 3);
-    drug.单位 = m_grid->CellText(row, 4);
-    drug.剂型 = m_grid->CellText(row, 5);
-    drug.生产厂家 = m_grid->CellText(row, 6);
-    drug.批准文号 = m_grid->CellText(row, 7);
-    drug.商品名简码 = m_grid->CellText(row, 8);
+    drug.商品名 = m_grid->CellText(row, TradeNameColumn);
+    drug.通用名 = m_grid->CellText(row, GenericNameColumn);
+    drug.规格 = m_grid->CellText(row, SpecificationColumn);
+    drug.单位 = m_grid->CellText(row, UnitColumn);
+    drug.剂型 = m_grid->CellText(row, FormColumn);
+    drug.生产厂家 = m_grid->CellText(row, MakerColumn);
+    drug.批准文号 = m_grid->CellText(row, ApprovalColumn);
+    drug.商品名简码 = m_grid->CellText(row, InitialsColumn);
     drug.药品ID = m_grid->CellText(row, DrugIdColumn);
     DrugFormWindow form(drug);
     connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);

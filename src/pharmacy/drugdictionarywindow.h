@@ -8,6 +8,7 @@ class Grid;
 class QLabel;
 class QPushButton;
 class TransparentLabel;
+struct ListTotals;
 
 // The drug dictionary: the list of the drugs the clinic can buy, searched by name or initials, with the
 // form that adds or modifies one drug, and the delete.
@@ -34,6 +35,7 @@ public:
 private:
     void OpenDatabase();
     void ShowChangedList();
+    void ShowCount(const ListTotals &totals);
 
     Database m_db;
     TransparentLabel *m_heading = nullptr; // 透明标签1

@@ -1,6 +1,5 @@
 #include "pharmacy/stockinquerywindow.h"
 
-#include "db/listquery.h"
 #include "pharmacy/stockinlinewindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
@@ -17,24 +16,39 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <iterator>
-
 namespace {
 
-constexpr GridColumn RecordColumns[] = {
-    {"序号", 40},    {"药品ID", 0},    {"商品名", 182},   {"通用名", 0},   {"商品名简码", 0}, {"通用名简码", 0},
-    {"规格", 90},    {"剂型", 50},     {"生产厂家", 215}, {"批准文号", 0}, {"单价", 50},      {"数量", 50},
-    {"单位", 40},    {"处方价", 0},    {"医改价", 0},     {"批号", 75},    {"有效期", 75},    {"票据日期", 0},
-    {"供货单位", 0}, {"入库日期", 80}, {"票据号码", 0},   {"库存量", 0},   {"金额", 50},      {"id", 0},
+enum Column {
+    SerialColumn,
+    DrugIdColumn,
+    TradeNameColumn,
+    GenericNameColumn,
+    TradeInitialsColumn,
+    GenericInitialsColumn,
+    SpecificationColumn,
+    FormColumn,
+    MakerColumn,
+    ApprovalColumn,
+    PriceColumn,
+    QuantityColumn,
+    UnitColumn,
+    PrescriptionPriceColumn,
+    ReformPriceColumn,
+    BatchColumn,
+    ExpiryColumn,
+    ReceiptDateColumn,
+    SupplierColumn,
+    StockInDateColumn,
+    ReceiptNumberColumn,
+    StockColumn,
+    AmountColumn,
+    IdColumn,
+    RecordColumnCount
 };
-constexpr int RecordColumnCount = int(std::size(RecordColumns));
-constexpr int TradeNameColumn = 2;
-constexpr int MakerColumn = 8;
-constexpr int AmountColumn = 22;
-constexpr int IdColumn = 23;
 // Up to this many records show without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRecords = 23;
 constexpr int ShortListMakerWidth = 231;
+constexpr int LongListMakerWidth = 215;
 constexpr int FormHeight = 737;
 constexpr int GridTop = 46;
 constexpr int GridBottomMargin = 53; // the row of controls under the list
@@ -56,6 +70,46 @@ QString StockInDateShown(const QString &stored)
         digit(9) && QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
         return stored;
     return ShownDate(stored);
+}
+
+// The amount as shown, to the cent; the total adds these.
+QString AmountShown(const QString &stored)
+{
+    return Money::FromStored(stored).Format();
+}
+
+ListColumns RecordColumns()
+{
+    using namespace 药品入库;
+    const auto left = [](const char *heading, int width, const QString &field) {
+        return ListColumn::Field(heading, width, field, Align::Left);
+    };
+    ListColumns c(RecordColumnCount);
+    c[SerialColumn] = ListColumn::CountDown("序号", 40);
+    c[DrugIdColumn] = left("药品ID", 0, 药品ID);
+    c[TradeNameColumn] = left("商品名", 182, 商品名);
+    c[GenericNameColumn] = left("通用名", 0, 通用名);
+    c[TradeInitialsColumn] = left("商品名简码", 0, 商品名简码);
+    c[GenericInitialsColumn] = left("通用名简码", 0, 通用名简码);
+    c[SpecificationColumn] = left("规格", 90, 规格);
+    c[FormColumn] = left("剂型", 50, 剂型);
+    c[MakerColumn] = left("生产厂家", LongListMakerWidth, 生产厂家);
+    c[ApprovalColumn] = left("批准文号", 0, 批准文号);
+    c[PriceColumn] = ListColumn::Field("单价", 50, 采购单价);
+    c[QuantityColumn] = ListColumn::Field("数量", 50, 采购数量);
+    c[UnitColumn] = ListColumn::Field("单位", 40, 单位);
+    c[PrescriptionPriceColumn] = ListColumn::Field("处方价", 0, 处方价);
+    c[ReformPriceColumn] = ListColumn::Field("医改价", 0, 医改价);
+    c[BatchColumn] = left("批号", 75, 批号);
+    c[ExpiryColumn] = left("有效期", 75, 有效期).Shown(StockInDateShown);
+    c[ReceiptDateColumn] = left("票据日期", 0, 票据日期).Shown(StockInDateShown);
+    c[SupplierColumn] = left("供货单位", 0, 供货单位);
+    c[StockInDateColumn] = left("入库日期", 80, 入库日期).Shown(StockInDateShown);
+    c[ReceiptNumberColumn] = left("票据号码", 0, 票据号码);
+    c[StockColumn] = left("库存量", 0, 现有库存);
+    c[AmountColumn] = left("金额", 50, 合计价格).Shown(AmountShown);
+    c[IdColumn] = ListColumn::Field("id", 0, ID);
+    return c;
 }
 
 } // namespace
@@ -113,6 +167,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     connect(m_search, &QPushButton::clicked, this, &StockInQueryWindow::OnSearchClicked);
     connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
     connect(m_grid, &Grid::cursorMoved, this, &StockInQueryWindow::OnRecordListCursorMoved);
+    connect(m_grid, &Grid::listTotals, this, &StockInQueryWindow::ShowSummary);
     connect(m_modify, &QPushButton::clicked, this, &StockInQueryWindow::OnModifyClicked);
     connect(m_delete, &QPushButton::clicked, this, &StockInQueryWindow::OnDeleteClicked);
     connect(m_printPreview, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintPreviewClicked);
@@ -140,7 +195,7 @@ void StockInQueryWindow::OnCreated()
 
 void StockInQueryWindow::SetupRecordListHeader()
 {
-    SetGridColumns(m_grid, RecordColumns, AmountColumn);
+    SetListColumns(m_grid, RecordColumns(), AmountColumn);
 }
 
 void StockInQueryWindow::FillSupplierCombo()
@@ -173,50 +228,23 @@ void StockInQueryWindow::RefreshRecordList()
     if (!Tables::OpenStockInList(
             m_db, Session().stockInQueryShowAll == 1,
             StockInSearch{m_names->Text(), m_supplier->Text(), m_from->Value().date(), m_to->Value().date()}, &list,
-            &error)) {
+            &m_amounts, &error)) {
         // The list stays as it was rather than showing a false "nothing found".
         MessageBox(QStringLiteral("入库记录未能读取：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    m_grid->SetColumnWidth(MakerColumn, list.FewerThan(ShortListRecords + 1) ? ShortListMakerWidth
-                                                                             : RecordColumns[MakerColumn].width);
-    using namespace 药品入库;
-    const auto left = [](const QString &field) { return ListColumn::Field(field, Align::Left); };
-    const auto date = [&](const QString &field) { return left(field).Shown(StockInDateShown); };
-    // The amount as shown, to the cent; the total adds these.
-    const auto amount = [](const QString &stored) { return Money::FromStored(stored).Format(); };
-    // The count and the total follow the list's first screen.
+    m_grid->SetColumnWidth(MakerColumn,
+                           list.FewerThan(ShortListRecords + 1) ? ShortListMakerWidth : LongListMakerWidth);
+    // The count and the total follow the list's first screen (ShowSummary).
     m_summary->setText(QString());
-    m_grid->ShowList(std::move(list),
-                     {ListColumn::CountDown(),
-                      left(药品ID),
-                      left(商品名),
-                      left(通用名),
-                      left(商品名简码),
-                      left(通用名简码),
-                      left(规格),
-                      left(剂型),
-                      left(生产厂家),
-                      left(批准文号),
-                      ListColumn::Field(采购单价),
-                      ListColumn::Field(采购数量),
-                      ListColumn::Field(单位),
-                      ListColumn::Field(处方价),
-                      ListColumn::Field(医改价),
-                      left(批号),
-                      date(有效期),
-                      date(票据日期),
-                      left(供货单位),
-                      date(入库日期),
-                      left(票据号码),
-                      left(现有库存),
-                      left(合计价格).Shown(amount),
-                      ListColumn::Field(ID)},
-                     [this](const ListTotals &totals) {
-                         m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
-                                            QStringLiteral("条记录， 入库总价为： ") +
-                                            totals.Sum(0).Total().ShortText() + QStringLiteral("元"));
-                     });
+    (void)m_grid->ShowList(std::move(list), RecordColumns()); // a failure is told there
+}
+
+void StockInQueryWindow::ShowSummary(const ListTotals &totals)
+{
+    m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
+                       QStringLiteral("条记录， 入库总价为： ") + totals.Sum(m_amounts).Total().ShortText() +
+                       QStringLiteral("元"));
 }
 
 void StockInQueryWindow::OnRecordListCursorMoved()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "db/listquery.h"
 #include "ui/layout.h"
 #include "ui/window.h"
 
@@ -40,7 +41,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ShowSummary(const ListTotals &totals);
+
     Database m_db;
+    ListSum m_amounts;
     // The controls under the list with their distance from the window's bottom edge.
     ListHeightFit m_fit;
 

@@ -14,28 +14,51 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <string_view>
-
 namespace {
 
-// Widths for every role but the leader; the leader's differ in the trade name and the prescription price.
-constexpr GridColumn StockColumns[] = {
-    {"序号", 40},   {"商品名", 170},       {"通用名", 0},     {"规格", 122},    {"单位", 50},
-    {"处方价", 50}, {"医改价", 50},        {"累计入库", 60},  {"累计出库", 60}, {"最新库存", 60},
-    {"报警量", 50}, {"最后修改时间", 130}, {"生产厂家", 155}, {"ID", 0},
+enum Column {
+    SerialColumn,
+    TradeNameColumn,
+    GenericNameColumn,
+    SpecificationColumn,
+    UnitColumn,
+    PrescriptionPriceColumn,
+    ReformPriceColumn,
+    TotalInColumn,
+    TotalOutColumn,
+    StockColumn,
+    AlertColumn,
+    ChangedColumn,
+    MakerColumn,
+    DrugIdColumn,
+    StockColumnCount
 };
-constexpr int TradeNameColumn = 1;
-constexpr int PrescriptionPriceColumn = 5;
-constexpr int MakerColumn = 12;
-constexpr int DrugIdColumn = 13;
-static_assert(std::string_view(StockColumns[TradeNameColumn].heading) == "商品名" &&
-              std::string_view(StockColumns[PrescriptionPriceColumn].heading) == "处方价" &&
-              std::string_view(StockColumns[MakerColumn].heading) == "生产厂家" &&
-              std::string_view(StockColumns[DrugIdColumn].heading) == "ID");
-constexpr int LeaderTradeNameWidth = 220;
 // Fewer rows than this fit without a scroll bar, so the maker column takes the bar's room.
 constexpr int ShortListRows = 24;
 constexpr int ShortListMakerWidth = 171;
+constexpr int LongListMakerWidth = 155;
+
+// The leader's widths differ in the trade name and the prescription price.
+ListColumns StockColumns(bool leader)
+{
+    using namespace 库存表;
+    ListColumns c(StockColumnCount);
+    c[SerialColumn] = ListColumn::CountUp("序号", 40);
+    c[TradeNameColumn] = ListColumn::Field("商品名", leader ? 220 : 170, 商品名, Align::Left);
+    c[GenericNameColumn] = ListColumn::Empty("通用名", 0, Align::Left);
+    c[SpecificationColumn] = ListColumn::Field("规格", 122, 规格, Align::Left);
+    c[UnitColumn] = ListColumn::Field("单位", 50, 处方单位);
+    c[PrescriptionPriceColumn] = ListColumn::Field("处方价", leader ? 0 : 50, 处方价);
+    c[ReformPriceColumn] = ListColumn::Field("医改价", 50, 医改价);
+    c[TotalInColumn] = ListColumn::Field("累计入库", 60, 累计入库);
+    c[TotalOutColumn] = ListColumn::Field("累计出库", 60, 累计出库);
+    c[StockColumn] = ListColumn::Field("最新库存", 60, 最新库存);
+    c[AlertColumn] = ListColumn::Field("报警量", 50, 报警量);
+    c[ChangedColumn] = ListColumn::Field("最后修改时间", 130, 修改时间);
+    c[MakerColumn] = ListColumn::Field("生产厂家", LongListMakerWidth, 生产厂家, Align::Left);
+    c[DrugIdColumn] = ListColumn::Field("ID", 0, 药品ID);
+    return c;
+}
 constexpr int FormHeight = 738;
 constexpr int GridTop = 52;
 constexpr int GridBottomMargin = 62; // the row of controls under the list
@@ -94,6 +117,7 @@ StockWindow::StockWindow(QWidget *parent) : Window(parent)
                                         m_byTotalOut,  m_byLastUse, m_modify, m_delete, m_print};
     m_fit.Anchor(m_grid, GridBottomMargin, FormHeight, bottomRow);
 
+    connect(m_grid, &Grid::listTotals, this, &StockWindow::ShowCount);
     connect(m_find, &QPushButton::clicked, this, &StockWindow::OnSearchClicked);
     connect(m_byTotalIn, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalInClicked);
     connect(m_byTotalOut, &QRadioButton::clicked, this, &StockWindow::OnSortByTotalOutClicked);
@@ -125,11 +149,7 @@ void StockWindow::OnCreated()
 
 void StockWindow::SetupStockListHeader()
 {
-    SetGridColumns(m_grid, StockColumns, MakerColumn);
-    if (m_leader) {
-        m_grid->SetColumnWidth(TradeNameColumn, LeaderTradeNameWidth);
-        m_grid->SetColumnWidth(PrescriptionPriceColumn, 0);
-    }
+    SetListColumns(m_grid, StockColumns(m_leader), MakerColumn);
 }
 
 void StockWindow::RefreshStockList()
@@ -141,21 +161,15 @@ void StockWindow::RefreshStockList()
                    QStringLiteral("提示"));
         return;
     }
-    using namespace 库存表;
-    m_grid->SetColumnWidth(MakerColumn,
-                           list.FewerThan(ShortListRows) ? ShortListMakerWidth : StockColumns[MakerColumn].width);
+    m_grid->SetColumnWidth(MakerColumn, list.FewerThan(ShortListRows) ? ShortListMakerWidth : LongListMakerWidth);
     // The count follows the list's first screen.
     m_count->setText(QString());
-    m_grid->ShowList(std::move(list),
-                     {ListColumn::CountUp(), ListColumn::Field(商品名, Align::Left), ListColumn::Empty(Align::Left),
-                      ListColumn::Field(规格, Align::Left), ListColumn::Field(处方单位), ListColumn::Field(处方价),
-                      ListColumn::Field(医改价), ListColumn::Field(累计入库), ListColumn::Field(累计出库),
-                      ListColumn::Field(最新库存), ListColumn::Field(报警量), ListColumn::Field(修改时间),
-                      ListColumn::Field(生产厂家, Align::Left), ListColumn::Field(药品ID)},
-                     [this](const ListTotals &totals) {
-                         m_count->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
-                                          QStringLiteral(" 条记录"));
-                     });
+    (void)m_grid->ShowList(std::move(list), StockColumns(m_leader)); // a failure is told there
+}
+
+void StockWindow::ShowCount(const ListTotals &totals)
+{
+    m_count->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) + QStringLiteral(" 条记录"));
 }
 
 void StockWindow::OnSearchClicked()

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TransparentLabel;
+struct ListTotals;
 
 // The stock list: every stock row, narrowed by a name search, in one of three orders kept for the rest of
 // the program's run; opens the stock item editor on a row, deletes a row and prints the list.
@@ -47,6 +48,7 @@ private:
     // The cursor row when it is a data row, otherwise 0.
     int SelectedRow() const;
     void OpenStockItem(EditBox *carrier, StockItemCaller caller);
+    void ShowCount(const ListTotals &totals);
 
     Database m_db;
     bool m_leader = false;

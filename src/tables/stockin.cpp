@@ -181,7 +181,8 @@ QString StockInQueryStatement(bool showAll, const StockInSearch &search)
            QStringLiteral("  order by ID desc");
 }
 
-bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list, QString *error)
+bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list, ListSum *amounts,
+                     QString *error)
 {
     using namespace 药品入库;
     // ID is the row id: newest first is the row ids downwards.
@@ -192,7 +193,7 @@ bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, Li
                                 批准文号, 采购单价, 采购数量, 单位,       处方价,     医改价,   批号, 有效期,
                                 票据日期, 供货单位, 入库日期, 票据号码,   现有库存,   合计价格, ID},
                     showAll ? QString() : StockInSearchCondition(search), order);
-    query.AddCentsSum(合计价格);
+    *amounts = query.AddCentsSum(合计价格);
     return Tables::StartList(std::move(query), list, error);
 }
 

@@ -4,6 +4,7 @@
 // stock-in query and the stock-in line editor.
 
 #include "db/database.h"
+#include "db/listquery.h"
 #include "text/money.h"
 
 #include <QDate>
@@ -11,8 +12,6 @@
 #include <QString>
 
 #include <vector>
-
-class ListQuery;
 
 // Table 药品入库: its name and the names of its fields.
 namespace 药品入库 {
@@ -101,10 +100,10 @@ namespace Tables {
 // The statement that defines the stock-in query's list: every line (showAll) or those the search finds, newest
 // first.
 QString StockInQueryStatement(bool showAll, const StockInSearch &search);
-// That list, read a page at a time: its fields are those of StockInRecord but 序号. Its totals: the count and
-// the sum of the lines' 合计价格 as the list shows them.
+// That list, its first page read: its fields are those of StockInRecord but 序号. Its sum, *amounts: the lines'
+// 合计价格 as the list shows them.
 [[nodiscard]] bool OpenStockInList(Database &db, bool showAll, const StockInSearch &search, ListQuery *list,
-                                   QString *error);
+                                   ListSum *amounts, QString *error);
 // The line with this ID; *found is false when there is none (which is no failure).
 [[nodiscard]] bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, bool *found,
                                      QString *error);

@@ -216,30 +216,31 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter)
     return QStringLiteral("select * from 病历资料库 where ") + c.condition + c.tail;
 }
 
-bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list, QString *error)
+bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
+                        VisitQuerySums *sums, QString *error)
 {
     using namespace 病历资料库;
     ListOrder order = NewestVisitFirst();
-    // A page of the year's visits: their numbers sorted from the narrow search index, not their rows.
+    // The first page of the year's visits: their numbers sorted from the narrow search index, not their rows.
     order.keysFirst = true;
     ListQuery query(db, Table, {姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费, 门诊号},
                     showAll ? QString() : VisitQueryCondition(filter).condition, order);
-    query.AddCentsSum(总金额);
-    query.AddCentsSum(医改价总金额);
-    query.AddCentsSum(欠费);
+    sums->fees = query.AddCentsSum(总金额);
+    sums->reformFees = query.AddCentsSum(医改价总金额);
+    sums->arrears = query.AddCentsSum(欠费);
     return Tables::StartList(std::move(query), list, error);
 }
 
 bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
-                           QString *error)
+                           ArrearsLedgerSums *sums, QString *error)
 {
     using namespace 病历资料库;
     ListQuery query(
         db, Table, {姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断, 患者ID},
         showAll ? ArrearsLedgerShowAll : ArrearsLedgerCondition(filter, QStringLiteral("+") + 就诊日期).condition,
         NewestVisitFirst());
-    query.AddCentsSum(欠费, ListQuery::Adds::AboveZero);
-    query.AddCentsSum(还款金额, ListQuery::Adds::AboveZero);
+    sums->arrears = query.AddCentsSum(欠费, ListQuery::Adds::AboveZero);
+    sums->repaid = query.AddCentsSum(还款金额, ListQuery::Adds::AboveZero);
     return Tables::StartList(std::move(query), list, error);
 }
 

@@ -3,6 +3,7 @@
 // The visit register (病历资料库): one row a visit with its 14 prescription lines. The reception's next visit
 // number, a patient's past visits and the visit stored; the visit query and the arrears ledger.
 
+#include "db/listquery.h"
 #include "text/money.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class Database;
-class ListQuery;
 
 // Table 病历资料库: its name and the names of its fields.
 namespace 病历资料库 {
@@ -102,10 +102,18 @@ struct ArrearsLedgerFilter
     bool repaid = false;
 };
 
-// The sums of the visit query's totals, in their order.
-enum VisitQuerySum { VisitQueryFees, VisitQueryReformFees, VisitQueryArrears };
-// The sums of the arrears ledger's totals, in their order.
-enum ArrearsLedgerSum { LedgerArrears, LedgerRepaid };
+// The sums of the visit query's totals: every listed visit's 总金额, 医改价总金额 and 欠费 (zero and below
+// included).
+struct VisitQuerySums
+{
+    ListSum fees, reformFees, arrears;
+};
+// The sums of the arrears ledger's totals: the arrears and the repayments of a cent or more, as the list shows
+// them.
+struct ArrearsLedgerSums
+{
+    ListSum arrears, repaid;
+};
 
 // What a repayment came to.
 enum class RepaymentOutcome {
@@ -124,17 +132,15 @@ namespace Tables {
 // The statements that define the two lists, newest visit first (the lists below read their rows).
 QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
 QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
-// The visit query's list, read a page at a time, newest visit first: the rows of VisitQueryStatement, their
-// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号. Its totals: the count and,
-// in this order, the sums of every listed visit's 总金额, 医改价总金额 and 欠费 (zero and below included).
+// The visit query's list, its first page read, newest visit first: the rows of VisitQueryStatement, their
+// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号; its sums in *sums.
 [[nodiscard]] bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
-                                      QString *error);
-// The arrears ledger's list, read a page at a time, newest visit first: the rows of ArrearsLedgerStatement,
-// their fields 姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断 and 患者ID.
-// Its totals: the count and, in this order, the sums of the arrears and of the repayments of a cent or more,
-// as the list shows them.
+                                      VisitQuerySums *sums, QString *error);
+// The arrears ledger's list, its first page read, newest visit first: the rows of ArrearsLedgerStatement, their
+// fields 姓名, 性别, 年龄, 住址, 门诊号, 就诊日期, 总金额, 欠费, 还款金额, 还款时间, 临床诊断 and 患者ID; its
+// sums in *sums.
 [[nodiscard]] bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter &filter, ListQuery *list,
-                                         QString *error);
+                                         ArrearsLedgerSums *sums, QString *error);
 // The visit numbered visitNumber; *found is false (and the call succeeds) when there is none.
 [[nodiscard]] bool FindVisit(Database &db, const QString &visitNumber, VisitRecord *visit, bool *found, QString *error);
 

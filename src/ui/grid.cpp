@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScrollBar>
@@ -97,8 +98,9 @@ protected:
 };
 
 Grid::Grid(const QString &name, QWidget *parent)
-    : QFrame(parent), m_model(new GridModel(this)), m_headingRows(new GridSection(m_model, true, this)),
-      m_bodyRows(new GridSection(m_model, false, this)), m_heading(new GridView(this)), m_body(new GridView(this))
+    : QFrame(parent), m_model(new GridModel(this)), m_list(new ListModel(this)),
+      m_headingRows(new GridSection(m_model, true, this)), m_bodyRows(new GridSection(m_model, false, this)),
+      m_body(new QIdentityProxyModel(this)), m_heading(new GridView(this)), m_bodyView(new GridView(this))
 {
     if (!name.isEmpty())
         NameControl(this, name);
@@ -107,73 +109,86 @@ Grid::Grid(const QString &name, QWidget *parent)
     m_model->SetRowCount(1);
     m_model->SetBaseFont(font());
 
+    // The rows under the heading rows: the grid's own, or a long list's.
+    m_body->setSourceModel(m_bodyRows);
     m_heading->setModel(m_headingRows);
-    m_body->setModel(m_bodyRows);
+    m_bodyView->setModel(m_body);
     m_heading->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_heading->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_heading->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_body);
+    setFocusProxy(m_bodyView);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_heading);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_bodyView, 1);
 
     // The heading rows scroll sideways with the list.
-    connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged, m_heading->horizontalScrollBar(),
+    connect(m_bodyView->horizontalScrollBar(), &QScrollBar::valueChanged, m_heading->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_heading->horizontalScrollBar(), &QScrollBar::valueChanged, m_body->horizontalScrollBar(),
+    connect(m_heading->horizontalScrollBar(), &QScrollBar::valueChanged, m_bodyView->horizontalScrollBar(),
             &QScrollBar::setValue);
-    m_body->verticalScrollBar()->installEventFilter(this);
+    m_bodyView->verticalScrollBar()->installEventFilter(this);
+    // The rows a long list scrolls into view are read before they are painted.
+    connect(m_bodyView->verticalScrollBar(), &QScrollBar::valueChanged, this, &Grid::FetchShownRows);
 
-    for (GridView *view : {m_heading, m_body}) {
+    for (GridView *view : {m_heading, m_bodyView}) {
         const bool heading = view == m_heading;
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, heading, view](const QModelIndex &current) {
-                    if (m_syncing || view->focusing || !current.isValid())
+                    if (m_syncing || m_rowsGoing || view->focusing || !current.isValid())
                         return;
-                    CursorFromView(current.row() + (heading ? 0 : m_bodyRows->FirstRow()), current.column());
+                    CursorFromView(current.row() + (heading ? 0 : BodyFirstRow()), current.column());
                 });
         connect(view, &QAbstractItemView::doubleClicked, this, [this, heading](const QModelIndex &index) {
-            emit doubleClicked(index.row() + (heading ? 0 : m_bodyRows->FirstRow()));
+            emit doubleClicked(index.row() + (heading ? 0 : BodyFirstRow()));
         });
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::clicked, this, [this, heading](const QModelIndex &index) {
-            const int row = index.row() + (heading ? 0 : m_bodyRows->FirstRow());
+            const int row = index.row() + (heading ? 0 : BodyFirstRow());
             if (row == m_rowBeforePress && row == m_cursorRow)
                 emit cursorRowClicked(row);
         });
         view->onKey = [this](int key) { emit keyPressed(key); };
     }
-    connect(m_heading, &QAbstractItemView::pressed, this, [this] { m_body->setFocus(Qt::MouseFocusReason); });
+    connect(m_heading, &QAbstractItemView::pressed, this, [this] { m_bodyView->setFocus(Qt::MouseFocusReason); });
 
     connect(m_model, &GridModel::layoutAltered, this, &Grid::ApplyLayout);
     connect(m_model, &GridModel::rowHeightChanged, this, &Grid::ApplyRowHeight);
     connect(m_model, &GridModel::columnWidthChanged, this, &Grid::ApplyColumnWidth);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        // A list keeps the cursor on a row it has not read yet; ShowList settles it.
-        if (!m_model->HasList() && m_cursorRow >= m_model->rowCount())
+        if (!HasList() && m_cursorRow >= m_model->rowCount())
             m_cursorRow = m_model->rowCount() - 1;
         ApplyLayout();
-        if (m_cursorRow < m_model->rowCount())
+        if (m_cursorRow < RowCount())
             SyncViewsToCursor();
     });
-    // Rows a list loses when its last rows are read (deleted meanwhile) take the cursor with them.
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
-        if (m_cursorRow >= m_model->rowCount()) {
-            m_cursorRow = m_model->rowCount() - 1;
-            SyncViewsToCursor();
-            emit cursorMoved(m_cursorRow);
-        }
+    // The body's rows were replaced (a list shown, read again, or its first rows given way to its ids): widths
+    // and spans again, the cursor after its row.
+    connect(m_body, &QAbstractItemModel::modelReset, this, [this] {
+        ApplyLayout();
+        FollowPinnedRow();
+        FetchShownRows();
     });
-    connect(m_model, &GridModel::listReadFailed, this, [](const QString &reason) {
+    // Rows a list leaves out (deleted meanwhile) or gains (its ids read): the cursor stays with its row. The view
+    // moves its own current row off a row that goes: the grid's cursor does not follow it there, but after.
+    connect(m_list, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_rowsGoing = true; });
+    for (auto changed : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted}) {
+        connect(m_list, changed, this, [this] {
+            m_rowsGoing = false;
+            if (m_followQueued)
+                return;
+            m_followQueued = true;
+            QMetaObject::invokeMethod(this, &Grid::FollowPinnedRow, Qt::QueuedConnection);
+        });
+    }
+    connect(m_list, &ListModel::idsRead, this, &Grid::SelectWhenIdsRead);
+    connect(m_list, &ListModel::idsRead, this, &Grid::FetchShownRows);
+    connect(m_list, &ListModel::totalsRead, this, &Grid::listTotals);
+    connect(m_list, &ListModel::readFailed, this, [](const QString &reason) {
         MessageBox(QStringLiteral("列表未能读完：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     });
-    m_totalsTimer.setSingleShot(true);
-    m_totalsTimer.setInterval(200);
-    connect(&m_totalsTimer, &QTimer::timeout, this, &Grid::CompleteList);
-    m_body->viewport()->installEventFilter(this);
     ApplyLayout();
 }
 
@@ -186,21 +201,68 @@ QTableView *Grid::HeadingView() const
 
 QTableView *Grid::BodyView() const
 {
-    return m_body;
+    return m_bodyView;
+}
+
+int Grid::BodyFirstRow() const
+{
+    return m_bodyRows->FirstRow();
+}
+
+int Grid::RowCount() const
+{
+    return HasList() ? BodyFirstRow() + m_list->rowCount() : m_model->rowCount();
+}
+
+QString Grid::CellText(int row, int col) const
+{
+    if (HasList() && row >= BodyFirstRow())
+        return m_list->Text(row - BodyFirstRow(), col);
+    return m_model->CellText(row, col);
+}
+
+Align Grid::Alignment(int row, int col) const
+{
+    if (HasList() && row >= BodyFirstRow())
+        return col >= 0 && col < m_list->Columns().size() ? m_list->Columns()[col].align : Align::Default;
+    return m_model->Alignment(row, col);
+}
+
+QColor Grid::TextColour(int row, int col) const
+{
+    if (HasList() && row >= BodyFirstRow())
+        return col >= 0 && col < m_list->Columns().size() ? m_list->Columns()[col].colour : QColor();
+    return m_model->TextColour(row, col);
+}
+
+QFont Grid::CellFont(int row, int col) const
+{
+    if (HasList() && row >= BodyFirstRow())
+        return m_model->BaseFont();
+    return m_model->CellFont(row, col);
 }
 
 void Grid::SetRowCount(int rows)
 {
+    if (HasList()) {
+        if (rows == RowCount())
+            return;
+        DropList();
+    }
     m_model->SetRowCount(rows);
 }
 
 void Grid::SetColumnCount(int columns)
 {
+    if (HasList() && columns != ColumnCount())
+        DropList();
     m_model->SetColumnCount(columns);
 }
 
 void Grid::SetFixedRows(int rows)
 {
+    if (HasList() && rows != FixedRows())
+        DropList();
     m_model->SetFixedRows(rows);
 }
 
@@ -231,6 +293,7 @@ void Grid::Merge(int rowFrom, int colFrom, int rowTo, int colTo)
 
 void Grid::DeleteRow(int row)
 {
+    DropList();
     const int before = m_cursorRow;
     m_model->DeleteRow(row);
     if (m_cursorRow != before)
@@ -239,58 +302,154 @@ void Grid::DeleteRow(int row)
 
 void Grid::InsertRows(int at, int count)
 {
+    DropList();
     m_model->InsertRows(at, count);
 }
 
-void Grid::ShowList(ListQuery list, const QList<ListColumn> &columns, ListTotalsHandler onTotals)
+bool Grid::ShowList(ListQuery list, const ListColumns &columns)
 {
-    m_model->ShowList(std::move(list), columns, std::move(onTotals));
+    if (ColumnCount() != columns.size())
+        SetColumnCount(int(columns.size()));
+    // The grid's own rows under the heading rows give way to the list's.
+    m_model->SetRowCount(qMin(m_model->rowCount(), FixedRows()));
+    m_selectLater.clear();
+    QString error;
+    m_showing = true;
+    const bool shown = m_list->Show(std::move(list), columns, &error);
+    if (shown && m_body->sourceModel() != m_list)
+        m_body->setSourceModel(m_list);
+    m_showing = false;
+    if (!shown) {
+        DropList();
+        KeepCursorInRows();
+        MessageBox(QStringLiteral("列表未能显示：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return false;
+    }
     KeepCursorInRows();
-    m_totalsAfterPaint = !m_model->ListComplete();
-    if (m_totalsAfterPaint)
-        m_totalsTimer.start();
-    else
-        m_totalsTimer.stop();
+    return true;
 }
 
-void Grid::CompleteList()
+void Grid::DropList()
 {
-    m_totalsAfterPaint = false;
-    m_totalsTimer.stop();
-    m_model->CompleteList();
+    if (!HasList())
+        return;
+    m_selectLater.clear();
+    m_list->Clear();
+    m_body->setSourceModel(m_bodyRows);
 }
 
-// After the rows changed under it, the cursor stays on its row if the list has one, else on the last row
-// (silently, as after a refill).
+bool Grid::FetchRows(int from, int to)
+{
+    if (!HasList())
+        return true;
+    return m_list->Fetch(from - BodyFirstRow(), to - BodyFirstRow());
+}
+
+// The rows on the screen, and a page beyond, are at hand before the screen is painted.
+void Grid::FetchShownRows()
+{
+    if (!HasList())
+        return;
+    const int first = m_bodyView->verticalScrollBar()->value();
+    const int shown = m_bodyView->viewport()->height() / GridModel::DefaultRowHeight + 2;
+    (void)m_list->Fetch(first, first + shown); // a failure is told by the list
+}
+
+Grid::Listed Grid::SelectListedRow(int col, const QString &text, bool quietly)
+{
+    if (!HasList())
+        return Listed::No;
+    QList<qint64> ids;
+    QString error;
+    if (!m_list->Find(col, text, &ids, &error)) {
+        MessageBox(QStringLiteral("列表未能读完：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        return Listed::No;
+    }
+    const int at = m_list->PositionOf(ids);
+    if (at >= 0) {
+        MoveCursor(BodyFirstRow() + at, 0, !quietly);
+        return Listed::Selected;
+    }
+    if (ids.isEmpty() || m_list->IdsKnown())
+        return Listed::No;
+    m_selectLater = ids;
+    m_selectQuietly = quietly;
+    return Listed::Later;
+}
+
+void Grid::SelectWhenIdsRead()
+{
+    if (m_selectLater.isEmpty())
+        return;
+    const QList<qint64> ids = std::exchange(m_selectLater, {});
+    const int at = m_list->PositionOf(ids);
+    if (at >= 0)
+        MoveCursor(BodyFirstRow() + at, 0, !m_selectQuietly);
+}
+
+// After the rows changed under it, the cursor stays on its row number if the grid has it, else on the last
+// row (silently, as after a refill).
 void Grid::KeepCursorInRows()
 {
-    if (m_cursorRow < m_model->rowCount())
-        return;
-    if (!m_model->HasRow(m_cursorRow))
-        m_cursorRow = m_model->RowCount() - 1;
-    m_model->SyncViewRows();
+    if (m_cursorRow >= RowCount())
+        m_cursorRow = RowCount() - 1;
+    PinCursorRow();
     SyncViewsToCursor();
+}
+
+void Grid::PinCursorRow()
+{
+    if (HasList())
+        m_list->Pin(m_cursorRow >= BodyFirstRow() ? m_cursorRow - BodyFirstRow() : -1);
+}
+
+// A long list's rows changed: the cursor follows its row; where that row went (deleted meanwhile, or the file
+// replaced), the cursor stays on its row number, on the row now there, and says so.
+void Grid::FollowPinnedRow()
+{
+    m_followQueued = false;
+    if (m_showing || !HasList() || m_cursorRow < BodyFirstRow())
+        return;
+    const int pinned = m_list->PinnedRow();
+    if (pinned >= 0) {
+        m_cursorRow = BodyFirstRow() + pinned;
+        SyncViewsToCursor();
+        return;
+    }
+    m_cursorRow = qMin(m_cursorRow, RowCount() - 1);
+    PinCursorRow();
+    SyncViewsToCursor();
+    emit cursorMoved(m_cursorRow);
 }
 
 void Grid::SetCursor(int row, int col)
 {
-    if (row < 0 || !m_model->HasRow(row))
+    if (row < 0 || !HasRow(row))
         return;
-    m_model->SyncViewRows();
+    MoveCursor(row, col, true);
+}
+
+void Grid::MoveCursor(int row, int col, bool tell)
+{
+    m_selectLater.clear();
     m_cursorRow = row;
     m_cursorCol = qBound(0, col, qMax(0, ColumnCount() - 1));
+    PinCursorRow();
     SyncViewsToCursor();
-    emit cursorMoved(row);
+    if (tell)
+        emit cursorMoved(row);
 }
 
 void Grid::CursorFromView(int row, int col)
 {
     const bool moved = row != m_cursorRow;
+    m_selectLater.clear();
     m_cursorRow = row;
     m_cursorCol = col;
+    PinCursorRow();
     // Only one of the two views shows the cursor.
     m_syncing = true;
-    (row < m_bodyRows->FirstRow() ? m_body : m_heading)->selectionModel()->clear();
+    (row < BodyFirstRow() ? m_bodyView : m_heading)->selectionModel()->clear();
     m_syncing = false;
     if (moved)
         emit cursorMoved(row);
@@ -299,19 +458,19 @@ void Grid::CursorFromView(int row, int col)
 void Grid::SyncViewsToCursor()
 {
     m_syncing = true;
-    const int first = m_bodyRows->FirstRow();
+    const int first = BodyFirstRow();
     const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     if (m_cursorRow < 0 || ColumnCount() == 0) {
         m_heading->selectionModel()->clear();
-        m_body->selectionModel()->clear();
+        m_bodyView->selectionModel()->clear();
     } else if (m_cursorRow < first) {
-        m_body->selectionModel()->clear();
+        m_bodyView->selectionModel()->clear();
         m_heading->selectionModel()->setCurrentIndex(m_headingRows->index(m_cursorRow, m_cursorCol), flags);
     } else {
         m_heading->selectionModel()->clear();
-        const QModelIndex index = m_bodyRows->index(m_cursorRow - first, m_cursorCol);
-        m_body->selectionModel()->setCurrentIndex(index, flags);
-        m_body->scrollTo(index);
+        const QModelIndex index = m_body->index(m_cursorRow - first, m_cursorCol);
+        m_bodyView->selectionModel()->setCurrentIndex(index, flags);
+        m_bodyView->scrollTo(index);
     }
     m_syncing = false;
 }
@@ -320,11 +479,12 @@ void Grid::ApplyLayout()
 {
     for (int c = 0; c < ColumnCount(); ++c)
         ApplyColumnWidth(c);
-    const int first = m_bodyRows->FirstRow();
+    const int first = BodyFirstRow();
     for (int r = 0; r < first; ++r)
         m_heading->setRowHeight(r, m_model->RowHeight(r));
-    for (auto it = m_model->RowHeights().lower_bound(first); it != m_model->RowHeights().end(); ++it)
-        m_body->setRowHeight(it->first - first, it->second);
+    if (!HasList())
+        for (auto it = m_model->RowHeights().lower_bound(first); it != m_model->RowHeights().end(); ++it)
+            m_bodyView->setRowHeight(it->first - first, it->second);
     FitHeadingHeight();
     ApplySpans();
 }
@@ -332,7 +492,7 @@ void Grid::ApplyLayout()
 void Grid::ApplyColumnWidth(int col)
 {
     const int width = m_model->ColumnWidth(col);
-    for (GridView *view : {m_heading, m_body}) {
+    for (GridView *view : {m_heading, m_bodyView}) {
         view->setColumnHidden(col, width == 0);
         if (width > 0)
             view->setColumnWidth(col, width);
@@ -341,18 +501,18 @@ void Grid::ApplyColumnWidth(int col)
 
 void Grid::ApplyRowHeight(int row)
 {
-    const int first = m_bodyRows->FirstRow();
+    const int first = BodyFirstRow();
     if (row < first) {
         m_heading->setRowHeight(row, m_model->RowHeight(row));
         FitHeadingHeight();
-    } else {
-        m_body->setRowHeight(row - first, m_model->RowHeight(row));
+    } else if (!HasList()) {
+        m_bodyView->setRowHeight(row - first, m_model->RowHeight(row));
     }
 }
 
 void Grid::FitHeadingHeight()
 {
-    const int first = m_bodyRows->FirstRow();
+    const int first = BodyFirstRow();
     int height = 0;
     for (int r = 0; r < first; ++r)
         height += m_model->RowHeight(r);
@@ -363,15 +523,15 @@ void Grid::FitHeadingHeight()
 void Grid::ApplySpans()
 {
     m_heading->clearSpans();
-    m_body->clearSpans();
-    const int first = m_bodyRows->FirstRow();
+    m_bodyView->clearSpans();
+    const int first = BodyFirstRow();
     for (const CellRange &m : m_model->Merges()) {
         const int cols = m.right - m.left + 1;
         if (m.top < first)
             m_heading->setSpan(m.top, m.left, qMin(m.bottom, first - 1) - m.top + 1, cols);
-        if (m.bottom >= first) {
+        if (m.bottom >= first && !HasList()) {
             const int top = qMax(m.top, first);
-            m_body->setSpan(top - first, m.left, m.bottom - top + 1, cols);
+            m_bodyView->setSpan(top - first, m.left, m.bottom - top + 1, cols);
         }
     }
 }
@@ -387,16 +547,15 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
 {
     // Where the cursor stood when a click began: a click that did not move it is told apart.
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == m_body->viewport() || watched == m_heading->viewport()))
+        (watched == m_bodyView->viewport() || watched == m_heading->viewport()))
         m_rowBeforePress = m_cursorRow;
-    // The list's first frame is on its way: its totals are read after it, not before.
-    if (m_totalsAfterPaint && watched == m_body->viewport() && event->type() == QEvent::Paint) {
-        m_totalsAfterPaint = false;
-        QMetaObject::invokeMethod(this, &Grid::CompleteList, Qt::QueuedConnection);
-    }
+    // A taller list shows more rows: they are read before they are painted.
+    if (watched == m_bodyView->viewport() && event->type() == QEvent::Resize)
+        FetchShownRows();
     // The heading rows leave room for the list's scroll bar, so that their columns stay above the list's.
-    if (watched == m_body->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        m_heading->SetRightMargin(event->type() == QEvent::Show ? m_body->verticalScrollBar()->sizeHint().width() : 0);
+    if (watched == m_bodyView->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_heading->SetRightMargin(event->type() == QEvent::Show ? m_bodyView->verticalScrollBar()->sizeHint().width()
+                                                                : 0);
     return QFrame::eventFilter(watched, event);
 }
 
@@ -423,9 +582,10 @@ bool Grid::PrintToPdf(const QString &path)
     return PaintPages(&printer);
 }
 
-bool Grid::PaintPages(QPrinter *printer) const
+bool Grid::PaintPages(QPrinter *printer)
 {
-    // A list hands every row to the printer.
-    m_model->FetchAll();
-    return PaintGrid(*m_model, printer);
+    // A long list prints the rows it holds that still exist, read back a page at a time as they are painted.
+    if (HasList() && !m_list->ConfirmRows())
+        return false;
+    return PaintGrid(*this, printer);
 }

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "ui/gridmodel.h"
+#include "ui/listmodel.h"
 
 #include <QFrame>
-#include <QTimer>
+#include <QList>
 
+class QIdentityProxyModel;
 class QPrinter;
-
 class QTableView;
 class GridView;
 
 // The grid control of every list and printout: cells as text, row 0 the heading row. Its heading rows
 // (row 0, or more after SetFixedRows) stay in view while the rows under them scroll.
 //
-// A long list is shown with ShowList: its first screen without reading the rest, its count and sums read
-// after the first frame (or at once when something needs them: RowCount, a CountDown cell, printing).
+// A long list is shown with ShowList under the heading rows: its rows are a ListModel's, read a page at a time
+// as they are shown; its count and sums are read on another thread and told by listTotals. The grid keeps the
+// cells of the cursor's row at hand, so CellText of that row (and of the rows on the screen) never waits for
+// the database; other rows of a long list read as empty until FetchRows reads them. RowCount() counts the rows
+// known: the first page's until the list's ids are read.
 //
 // The cursor is a row and a column; CursorRow() is -1 while there is none. cursorMoved is emitted when the
 // user moves the cursor to another row and at every SetCursor call. A cursor that falls off the end is
@@ -30,10 +34,8 @@ public:
     ~Grid() override;
 
     // Row count including the heading row: 1 means no data.
-    int RowCount() const { return m_model->RowCount(); }
-    // True when the row is one of the grid's; a list is not counted for it unless the row lies past the
-    // rows known.
-    bool HasRow(int row) const { return m_model->HasRow(row); }
+    int RowCount() const;
+    bool HasRow(int row) const { return row >= 0 && row < RowCount(); }
     void SetRowCount(int rows);
     int ColumnCount() const { return m_model->ColumnCount(); }
     void SetColumnCount(int columns);
@@ -44,12 +46,18 @@ public:
     int CursorColumn() const { return m_cursorCol; }
     void SetCursor(int row, int col = 0);
 
+    // The grid's own cells: a long list's rows are not written.
     void SetCell(int row, int col, const QString &text) { m_model->SetCell(row, col, text); }
     // A whole row at once, for lists that fill row by row.
     void SetRow(int row, const QStringList &cells) { m_model->SetRow(row, cells); }
-    QString CellText(int row, int col) const { return m_model->CellText(row, col); }
-    // The first data row whose cell in `col` holds `text`, a list read only as far as that row; 0 when none.
-    int FindRow(int col, const QString &text) const { return m_model->FindRow(col, text); }
+    // A long list's row not at hand reads as empty.
+    QString CellText(int row, int col) const;
+
+    // The formats of a cell (a long list's rows take them from their columns).
+    Align Alignment(int row, int col) const;
+    Qt::Alignment QtAlignment(int row, int col) const { return QtAlignmentOf(Alignment(row, col)); }
+    QColor TextColour(int row, int col) const;
+    QFont CellFont(int row, int col) const;
 
     // Formats over a block of cells, both corners included.
     void SetFontSize(int rowFrom, int colFrom, int rowTo, int colTo, int points);
@@ -67,13 +75,23 @@ public:
     void DeleteRow(int row);
     void InsertRows(int at, int count = 1);
 
-    // Shows a long list in the rows under the heading rows (see GridModel::ShowList). Its totals are read
-    // after the grid's next frame; `onTotals` receives them.
-    void ShowList(ListQuery list, const QList<ListColumn> &columns, ListTotalsHandler onTotals = {});
-    // True once the list's totals are read (or when no list is shown).
-    bool ListComplete() const { return m_model->ListComplete(); }
-    // Reads the list's totals now, if they are not read yet.
-    void CompleteList();
+    // Shows a long list (its first page read) under the heading rows, its rows as `columns` say (the heading
+    // row is SetListColumns's). The cursor stays on its row number, pulled back to the last row. False, with
+    // the user told, when a column shows a field the list does not read: the grid then shows no rows.
+    bool ShowList(ListQuery list, const ListColumns &columns);
+    bool HasList() const { return m_list->HasList(); }
+    // True once the list's ids, count and sums are read, or reading them failed (or when no list is shown).
+    bool ListComplete() const { return m_list->Complete(); }
+    // Reads the rows [from, to) of the grid that are not at hand (a long list's; at most a cache's worth), as
+    // printing does; false when a read failed (the user is told).
+    bool FetchRows(int from, int to);
+    // Puts the cursor on the first of a long list's rows whose column `col` (a field shown as read) holds
+    // `text`, found by a statement, not by reading the rows before it. Where the list's ids are not read yet
+    // and the row is not among those shown, the cursor goes there once they are (Later). Quietly: without
+    // cursorMoved.
+    enum class Listed { Selected, Later, No };
+    Listed SelectListedRow(int col, const QString &text, bool quietly = false);
+    ListModel *List() const { return m_list; }
 
     // The grid as laid out, painted as text: visible columns at their widths, fonts, merges, row heights;
     // pages break between rows and repeat the heading rows. The job is named docName, or after the window's
@@ -81,13 +99,15 @@ public:
     void Print(const QString &docName = QString());
     void PrintPreview(const QString &docName = QString());
     [[nodiscard]] bool PrintToPdf(const QString &path);
-    [[nodiscard]] bool PaintPages(QPrinter *printer) const;
+    [[nodiscard]] bool PaintPages(QPrinter *printer);
 
     GridModel *Model() const { return m_model; }
     QTableView *HeadingView() const;
     QTableView *BodyView() const;
 
 signals:
+    // A long list's count and sums, when read, and again when its count changes (rows deleted meanwhile).
+    void listTotals(const ListTotals &totals);
     void cursorMoved(int row);
     // The user clicked the row the cursor was already on.
     void cursorRowClicked(int row);
@@ -106,22 +126,35 @@ private:
     void FitHeadingHeight();
     void ApplySpans();
     void SyncViewsToCursor();
+    void MoveCursor(int row, int col, bool tell);
     void CursorFromView(int row, int col);
     void KeepCursorInRows();
+    void DropList();
+    void PinCursorRow();
+    void FollowPinnedRow();
+    void FetchShownRows();
+    void SelectWhenIdsRead();
+    int BodyFirstRow() const;
 
     GridModel *m_model;
+    ListModel *m_list;
     GridSection *m_headingRows;
     GridSection *m_bodyRows;
+    QIdentityProxyModel *m_body;
     GridView *m_heading;
-    GridView *m_body;
+    GridView *m_bodyView;
     int m_cursorRow = -1;
     int m_cursorCol = -1;
     int m_rowBeforePress = -1;
     bool m_syncing = false;
-    // The list's totals are read once the rows are painted, or after this timer when nothing paints.
-    bool m_totalsAfterPaint = false;
-    QTimer m_totalsTimer;
+    bool m_followQueued = false;
+    bool m_rowsGoing = false; // a list's rows are being removed
+    bool m_showing = false;   // within ShowList: the cursor is settled there, silently
+    // A row to put the cursor on once the list's ids are read.
+    QList<qint64> m_selectLater;
+    bool m_selectQuietly = false;
 };
 
-// Draws the grid's pages on a printer; false when painting could not start.
-[[nodiscard]] bool PaintGrid(const GridModel &model, QPrinter *printer);
+// Draws the grid's pages on a printer, its rows read a page at a time; false when painting could not start or
+// a row could not be read.
+[[nodiscard]] bool PaintGrid(Grid &grid, QPrinter *printer);

@@ -29,9 +29,25 @@ void MoveDown(CellRange &r, int count)
 
 } // namespace
 
+Qt::Alignment QtAlignmentOf(Align align)
+{
+    switch (align) {
+    case Align::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+GridModel::~GridModel() = default;
+
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_viewRows;
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -48,9 +64,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        // Painting reads the rows it shows, but does not wait for the list's count.
-        // The heading rows above a list are the grid's own cells, as CellText reads them.
-        return row >= ListFirstRow() ? ListCellText(row, col, false) : CellText(row, col);
+        return CellText(row, col);
     case Qt::TextAlignmentRole:
         return int(QtAlignment(row, col));
     case Qt::FontRole: {
@@ -76,15 +90,10 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 void GridModel::SetRowCount(int rows)
 {
     rows = qMax(0, rows);
-    // A list cut back to its heading rows goes unread; one kept in part becomes the grid's own rows.
-    if (rows > ListFirstRow())
-        DetachList();
-    if (rows == int(m_rows.size()) && rows == m_viewRows && !m_list)
+    if (rows == int(m_rows.size()))
         return;
     beginResetModel();
-    DropList();
     m_rows.resize(size_t(rows));
-    m_viewRows = rows;
     m_rows.shrink_to_fit();
     if (m_lastWrittenRow >= rows)
         m_lastWrittenRow = -1;
@@ -97,7 +106,6 @@ void GridModel::SetColumnCount(int columns)
     columns = qMax(0, columns);
     if (columns == m_columns)
         return;
-    DetachList();
     beginResetModel();
     if (columns < m_columns) {
         // Cut the texts of dropped columns, so that they do not come back when the grid widens again.
@@ -122,7 +130,6 @@ void GridModel::SetFixedRows(int rows)
     rows = qMax(0, rows);
     if (rows == m_fixedRows)
         return;
-    DetachList();
     beginResetModel();
     m_fixedRows = rows;
     endResetModel();
@@ -131,16 +138,7 @@ void GridModel::SetFixedRows(int rows)
 
 QString GridModel::CellText(int row, int col) const
 {
-    if (row < 0 || col < 0 || col >= m_columns)
-        return {};
-    if (row >= ListFirstRow())
-        return ListCellText(row, col, true);
-    return StoredCell(row, col);
-}
-
-QString GridModel::StoredCell(int row, int col) const
-{
-    if (row >= int(m_rows.size()))
+    if (row < 0 || col < 0 || col >= m_columns || row >= int(m_rows.size()))
         return {};
     const QString &s = m_rows[size_t(row)];
     const qsizetype start = CellStart(s, col);
@@ -153,10 +151,6 @@ QString GridModel::StoredCell(int row, int col) const
 void GridModel::SetCell(int row, int col, const QString &text)
 {
     if (row < 0 || col < 0 || col >= m_columns || !HasRow(row))
-        return;
-    if (m_list)
-        FetchTo(row);
-    if (row >= int(m_rows.size()))
         return;
     if (row != m_lastWrittenRow) {
         // A fill writes row after row: give back the slack of the row just finished, unless it is small, and
@@ -207,10 +201,6 @@ void GridModel::SetRow(int row, const QStringList &cells)
 {
     if (row < 0 || !HasRow(row))
         return;
-    if (m_list)
-        FetchTo(row);
-    if (row >= int(m_rows.size()))
-        return;
     const int count = qMin(int(cells.size()), m_columns);
     qsizetype length = count > 0 ? count - 1 : 0;
     for (int c = 0; c < count; ++c)
@@ -239,19 +229,17 @@ void GridModel::NoteCellsChanged()
     m_changeQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_changeQueued = false;
-        if (m_viewRows > 0 && m_columns > 0)
-            emit dataChanged(index(0, 0), index(m_viewRows - 1, m_columns - 1));
+        if (rowCount() > 0 && m_columns > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));
     });
 }
 
 void GridModel::InsertRows(int at, int count)
 {
-    DetachList();
     if (count <= 0 || at < 0 || at > int(m_rows.size()))
         return;
     beginResetModel();
     m_rows.insert(m_rows.begin() + at, size_t(count), QString());
-    m_viewRows = int(m_rows.size());
     m_lastWrittenRow = -1;
     // Inserted rows carry no format: split the ranges that run across the new rows.
     for (auto &list : m_formats) {
@@ -291,12 +279,10 @@ void GridModel::InsertRows(int at, int count)
 
 void GridModel::DeleteRow(int row)
 {
-    DetachList();
     if (row < 0 || row >= int(m_rows.size()))
         return;
     beginResetModel();
     m_rows.erase(m_rows.begin() + row);
-    m_viewRows = int(m_rows.size());
     m_lastWrittenRow = -1;
     auto shrink = [row](CellRange &r) {
         if (r.top > row) {
@@ -334,7 +320,7 @@ bool GridModel::Clip(CellRange &r) const
         std::swap(r.left, r.right);
     r.top = qMax(0, r.top);
     r.left = qMax(0, r.left);
-    r.bottom = qMin(KnownRowCount() - 1, r.bottom);
+    r.bottom = qMin(rowCount() - 1, r.bottom);
     r.right = qMin(m_columns - 1, r.right);
     return r.top <= r.bottom && r.left <= r.right;
 }
@@ -350,7 +336,7 @@ void GridModel::ClipAllToSize()
             merges.append(m);
     }
     m_merges.swap(merges);
-    m_rowHeights.erase(m_rowHeights.lower_bound(KnownRowCount()), m_rowHeights.end());
+    m_rowHeights.erase(m_rowHeights.lower_bound(rowCount()), m_rowHeights.end());
 }
 
 void GridModel::AddFormat(FormatKind kind, CellRange range, int value)
@@ -386,7 +372,7 @@ bool GridModel::FindFormat(FormatKind kind, int row, int col, int &value) const
             return true;
         }
     }
-    return ListFormat(kind, row, col, value);
+    return false;
 }
 
 void GridModel::SetFontSize(CellRange range, int points)
@@ -443,14 +429,7 @@ Align GridModel::Alignment(int row, int col) const
 
 Qt::Alignment GridModel::QtAlignment(int row, int col) const
 {
-    switch (Alignment(row, col)) {
-    case Align::Centre:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
+    return QtAlignmentOf(Alignment(row, col));
 }
 
 QFont GridModel::CellFont(int row, int col) const
@@ -519,22 +498,9 @@ const CellRange *GridModel::MergeAt(int row, int col) const
 GridSection::GridSection(GridModel *source, bool headingRows, QObject *parent)
     : QAbstractTableModel(parent), m_source(source), m_heading(headingRows)
 {
+    // The grid's cells change their rows by resets only.
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    // A list's rows come and go at its end, under the heading rows.
-    if (!headingRows) {
-        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int from, int to) {
-                    const int fixed = m_source->FixedRows();
-                    beginInsertRows(QModelIndex(), from - fixed, to - fixed);
-                });
-        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int from, int to) {
-            const int fixed = m_source->FixedRows();
-            beginRemoveRows(QModelIndex(), from - fixed, to - fixed);
-        });
-        connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
-    }
     connect(source, &QAbstractItemModel::dataChanged, this, [this] {
         if (rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

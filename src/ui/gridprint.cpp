@@ -16,12 +16,12 @@ struct PageLayout
     std::vector<double> x;    // left edge of each visible column, one more for the right edge
 };
 
-PageLayout VisibleColumns(const GridModel &model)
+PageLayout VisibleColumns(const Grid &grid)
 {
     PageLayout layout;
     double x = 0;
-    for (int c = 0; c < model.ColumnCount(); ++c) {
-        const int width = model.ColumnWidth(c);
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        const int width = grid.ColumnWidth(c);
         if (width <= 0)
             continue;
         layout.columns.push_back(c);
@@ -32,37 +32,38 @@ PageLayout VisibleColumns(const GridModel &model)
     return layout;
 }
 
-QFont PrintFont(const GridModel &model, int row, int col)
+QFont PrintFont(const Grid &grid, int row, int col)
 {
-    QFont font = model.CellFont(row, col);
+    QFont font = grid.CellFont(row, col);
     // Point sizes would be taken at the printer's resolution and then scaled again.
     if (font.pointSizeF() > 0)
         font.setPixelSize(qMax(1, qRound(font.pointSizeF() * ScreenDpi / 72.0)));
     return font;
 }
 
-void DrawCell(QPainter &painter, const GridModel &model, int row, int col, const QRectF &rect)
+void DrawCell(QPainter &painter, const Grid &grid, int row, int col, const QRectF &rect)
 {
     painter.setPen(QPen(Qt::black, 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect);
-    const QString text = model.CellText(row, col);
+    const QString text = grid.CellText(row, col);
     if (text.isEmpty())
         return;
-    const QColor colour = model.TextColour(row, col);
+    const QColor colour = grid.TextColour(row, col);
     if (IsRuleText(text)) {
-        DrawRule(painter, rect, model.Bold(row, col), colour.isValid() ? colour : QColor(Qt::black));
+        DrawRule(painter, rect, grid.CellFont(row, col).bold(), colour.isValid() ? colour : QColor(Qt::black));
         return;
     }
     painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
-    painter.setFont(PrintFont(model, row, col));
+    painter.setFont(PrintFont(grid, row, col));
     // drawText clips to the cell, as the screen does.
-    painter.drawText(rect.adjusted(2, 0, -2, 0), int(model.QtAlignment(row, col)) | Qt::TextSingleLine, text);
+    painter.drawText(rect.adjusted(2, 0, -2, 0), int(grid.QtAlignment(row, col)) | Qt::TextSingleLine, text);
 }
 
 // Draws rows [from, to) from the top y; merges are cut to these rows. Returns the bottom.
-double DrawRows(QPainter &painter, const GridModel &model, const PageLayout &layout, int from, int to, double y)
+double DrawRows(QPainter &painter, const Grid &grid, const PageLayout &layout, int from, int to, double y)
 {
+    const GridModel &model = *grid.Model();
     std::vector<double> top(size_t(to - from + 1));
     top[0] = y;
     for (int r = from; r < to; ++r)
@@ -74,7 +75,7 @@ double DrawRows(QPainter &painter, const GridModel &model, const PageLayout &lay
             const CellRange *merge = model.MergeAt(r, c);
             if (!merge) {
                 if (model.RowHeight(r) > 0)
-                    DrawCell(painter, model, r, c,
+                    DrawCell(painter, grid, r, c,
                              QRectF(layout.x[i], top[size_t(r - from)], model.ColumnWidth(c), model.RowHeight(r)));
                 continue;
             }
@@ -90,7 +91,7 @@ double DrawRows(QPainter &painter, const GridModel &model, const PageLayout &lay
             const QRectF rect(layout.x[i], top[size_t(firstRow - from)], layout.x[last + 1] - layout.x[i],
                               top[size_t(lastRow - from + 1)] - top[size_t(firstRow - from)]);
             if (rect.height() > 0)
-                DrawCell(painter, model, merge->top, merge->left, rect);
+                DrawCell(painter, grid, merge->top, merge->left, rect);
         }
     }
     return top.back();
@@ -119,13 +120,14 @@ void DrawRule(QPainter &painter, const QRectF &cell, bool bold, const QColor &co
     painter.restore();
 }
 
-bool PaintGrid(const GridModel &model, QPrinter *printer)
+bool PaintGrid(Grid &grid, QPrinter *printer)
 {
     QPainter painter;
     if (!painter.begin(printer))
         return false;
 
-    const PageLayout layout = VisibleColumns(model);
+    const GridModel &model = *grid.Model();
+    const PageLayout layout = VisibleColumns(grid);
     const double unit = printer->resolution() / ScreenDpi;
     const QRectF page = printer->pageRect(QPrinter::DevicePixel);
     const double pageWidth = page.width() / unit;
@@ -135,23 +137,29 @@ bool PaintGrid(const GridModel &model, QPrinter *printer)
     painter.scale(unit * scale, unit * scale);
     const double pageHeight = page.height() / unit / scale;
 
-    const int rows = model.RowCount();
-    const int heading = qMin(model.FixedRows(), rows);
+    const int heading = qMin(grid.FixedRows(), grid.RowCount());
     int next = heading;
     bool firstPage = true;
     do {
         if (!firstPage && !printer->newPage())
             return false;
         firstPage = false;
-        const double y = DrawRows(painter, model, layout, 0, heading, 0);
+        const double y = DrawRows(painter, grid, layout, 0, heading, 0);
         // Pages break between rows; every page takes at least one row, so a very tall row cannot stall it.
         const int from = next;
         double bottom = y;
-        while (next < rows && (next == from || bottom + model.RowHeight(next) <= pageHeight)) {
+        while (next < grid.RowCount() && (next == from || bottom + model.RowHeight(next) <= pageHeight)) {
             bottom += model.RowHeight(next);
             ++next;
         }
-        DrawRows(painter, model, layout, from, next, y);
-    } while (next < rows);
+        // A long list's rows are read for the page they are painted on. A row deleted since its ids were
+        // checked is left out there, and the page takes the rows after it.
+        if (!grid.FetchRows(from, next)) {
+            painter.end();
+            return false;
+        }
+        next = qMin(next, grid.RowCount());
+        DrawRows(painter, grid, layout, from, next, y);
+    } while (next < grid.RowCount());
     return painter.end();
 }

@@ -5,16 +5,36 @@
 #include <QLabel>
 #include <QPushButton>
 
-void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred)
+#include <functional>
+
+namespace {
+
+void SetHeadings(Grid *grid, int count, const std::function<QString(int)> &heading,
+                 const std::function<int(int)> &width, int lastCentred)
 {
-    const int count = int(columns.size());
     if (grid->ColumnCount() != count)
         grid->SetColumnCount(count);
     for (int c = 0; c < count; ++c) {
-        grid->SetCell(0, c, QString::fromUtf8(columns[size_t(c)].heading));
-        grid->SetColumnWidth(c, columns[size_t(c)].width);
+        grid->SetCell(0, c, heading(c));
+        grid->SetColumnWidth(c, width(c));
     }
     grid->SetAlignment(0, 0, 0, lastCentred < 0 ? count - 1 : lastCentred, Align::Centre);
+}
+
+} // namespace
+
+void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred)
+{
+    SetHeadings(
+        grid, int(columns.size()), [&](int c) { return QString::fromUtf8(columns[size_t(c)].heading); },
+        [&](int c) { return columns[size_t(c)].width; }, lastCentred);
+}
+
+void SetListColumns(Grid *grid, const ListColumns &columns, int lastCentred)
+{
+    SetHeadings(
+        grid, int(columns.size()), [&](int c) { return columns[c].heading; }, [&](int c) { return columns[c].width; },
+        lastCentred);
 }
 
 QLabel *PlaceCaption(QWidget *parent, const QString &text, const QRect &place)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/listmodel.h"
 
 #include <QList>
 #include <QPair>
@@ -24,6 +25,8 @@ struct GridColumn
 // keep their alignment), and the widths. The column count is only changed when it differs, so rows already
 // in the grid stay.
 void SetGridColumns(Grid *grid, std::span<const GridColumn> columns, int lastCentred = -1);
+// The same from a long list's column table: its headings and widths.
+void SetListColumns(Grid *grid, const ListColumns &columns, int lastCentred = -1);
 
 // The one look of a labelled box: the caption right-aligned and centred on the box's line, the box with
 // its name and input mode.

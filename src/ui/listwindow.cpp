@@ -17,11 +17,3 @@ bool CopyCursorCell(const Grid *list, int column, EditBox *box)
     box->SetText(list->CellText(row, column));
     return true;
 }
-
-int FindDataRow(const Grid *list, int column, const QString &text)
-{
-    for (int row = 1; row < list->RowCount(); ++row)
-        if (list->CellText(row, column) == text)
-            return row;
-    return 0;
-}

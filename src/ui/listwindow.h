@@ -12,6 +12,3 @@ int CursorDataRow(const Grid *list);
 // Selection follows the cursor: the cell of the cursor's row in that column goes into the box. Where the
 // cursor is on no row the box keeps its text and the answer is false.
 bool CopyCursorCell(const Grid *list, int column, EditBox *box);
-
-// The first of the list's rows whose cell in that column holds the text; 0 when none does.
-int FindDataRow(const Grid *list, int column, const QString &text);

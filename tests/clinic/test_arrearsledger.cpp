@@ -87,20 +87,20 @@ void ArrearsLedgerTest::openingAndTheList()
         const QList<int> widths = {40, 70, 50, 50, 90, 50, 80, 60, 60, 60, 0, 135, 218, 50};
         for (int c = 0; c < 14; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
-        QCOMPARE(list->Model()->Alignment(0, 13), Align::Centre);
+        QCOMPARE(list->Alignment(0, 13), Align::Centre);
         QCOMPARE(ColumnTexts(list, 5), QStringList({"2", "1"}));
         QCOMPARE(RowCells(list, 1, 0, 13),
                  QStringList({"2", "李四", "男", "45", "东街12号", "2", VisitFixture::Today(), "12.50", "", "10.00", "",
                               "2014-03-08 09:05:02", "急性咽炎", "7"}));
         QCOMPARE(RowCells(list, 2, 0, 11), QStringList({"1", "张三", "男", "45", "东街12号", "1", VisitFixture::Today(),
                                                         "12.50", "30.00", "", "", ""}));
-        QCOMPARE(list->Model()->TextColour(2, 8), QColor(255, 0, 0));
-        QCOMPARE(list->Model()->TextColour(1, 9), QColor(128, 128, 0));
+        QCOMPARE(list->TextColour(2, 8), QColor(255, 0, 0));
+        QCOMPARE(list->TextColour(1, 9), QColor(128, 128, 0));
         for (int c : {1, 4, 12})
-            QCOMPARE(list->Model()->Alignment(2, c), Align::Left);
-        QCOMPARE(list->Model()->Alignment(2, 5), Align::Default);
-        QCOMPARE(LabelOf(w, "透明标签5")->text(),
-                 QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
+            QCOMPARE(list->Alignment(2, c), Align::Left);
+        QCOMPARE(list->Alignment(2, 5), Align::Default);
+        QTRY_COMPARE(LabelOf(w, "透明标签5")->text(),
+                     QStringLiteral("共为您找到：2条记录，  累计欠款：30元，  累计还款10元。"));
         // Nothing selected yet: the arrears line is there and empty, the repayment hidden.
         QVERIFY(Shown(w, "透明标签8"));
         QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
@@ -141,7 +141,7 @@ void ArrearsLedgerTest::sums()
     }
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         QCOMPARE(GridOf(w, "高级表格1")->RowCount(), int(arrears.size()) + 1);
-        QCOMPARE(LabelOf(w, "透明标签5")->text(), summary);
+        QTRY_COMPARE(LabelOf(w, "透明标签5")->text(), summary);
     });
 }
 
@@ -557,9 +557,9 @@ void ArrearsLedgerTest::longListAsItsStatement()
             QCOMPARE(list->CellText(1, 0), QString::number(rows.size()));
             QCOMPARE(list->CellText(rows.size(), 0), QStringLiteral("1"));
             QCOMPARE(list->ColumnWidth(12), 202);
-            QCOMPARE(list->Model()->TextColour(rows.size(), 8), ColourFromBgr(255));
-            QCOMPARE(list->Model()->TextColour(rows.size(), 9), ColourFromBgr(32896));
-            QCOMPARE(list->Model()->Alignment(rows.size(), 12), Align::Left);
+            QCOMPARE(list->TextColour(rows.size(), 8), ColourFromBgr(255));
+            QCOMPARE(list->TextColour(rows.size(), 9), ColourFromBgr(32896));
+            QCOMPARE(list->Alignment(rows.size(), 12), Align::Left);
         };
         const QString from = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date());
         const QString to = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框2"))->date());

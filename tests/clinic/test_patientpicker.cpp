@@ -77,9 +77,9 @@ void PatientPickerTest::openedFromReception()
         const int widths[] = {40, 86, 40, 40, 124, 140, 0, 0};
         for (int c = 0; c < 8; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
-        QCOMPARE(list->Model()->Alignment(1, 0), Align::Centre);
-        QCOMPARE(list->Model()->Alignment(1, 1), Align::Left);
-        QCOMPARE(list->Model()->Alignment(1, 3), Align::Centre);
+        QCOMPARE(list->Alignment(1, 0), Align::Centre);
+        QCOMPARE(list->Alignment(1, 1), Align::Left);
+        QCOMPARE(list->Alignment(1, 3), Align::Centre);
         const int last = list->RowCount() - 1;
         QCOMPARE(list->CellText(last, 0), QString::number(last));
         QCOMPARE(list->CellText(1, 2), QStringLiteral("男"));
@@ -402,7 +402,7 @@ void PatientPickerTest::failingDeleteSaysWhy()
 }
 
 // Thousands of patients, hundreds of them found: the rows of the statement in table order, numbered from 1,
-// the name column narrowed; scrolled to the end; a namesake registered by another window after the count.
+// the name column narrowed; scrolled to the end; a namesake registered by another window after it opened.
 void PatientPickerTest::longListAsItsStatement()
 {
     ReceptionFixture f;
@@ -422,13 +422,21 @@ void PatientPickerTest::longListAsItsStatement()
         QCOMPARE(LastRowShown(list, 6), found.last()[5]);
         QCOMPARE(p->selectedPatientId(), found.first()[5]);
 
+        // A namesake registered by another window after the list opened is not in it; found again, the list has
+        // it last.
         BoxOf(p, "编辑框1")->SetText(QString());
         Click(p, "按钮1");
-        list->CompleteList();
+        QVERIFY(ListRead(list));
+        const int rows = list->RowCount();
         const QString id = f.AddPatient(QStringLiteral("张新来"));
-        QCOMPARE(list->RowCount(), 3001);
-        QCOMPARE(list->CellText(3001, 6), id);
-        QCOMPARE(list->CellText(3001, 0), QStringLiteral("3001"));
+        QVERIFY(!ColumnTexts(list, 6).contains(id));
+        QCOMPARE(list->RowCount(), rows);
+        Click(p, "按钮1");
+        QVERIFY(ListRead(list));
+        QCOMPARE(list->RowCount(), rows + 1);
+        QVERIFY(list->FetchRows(rows, rows + 1));
+        QCOMPARE(list->CellText(rows, 6), id);
+        QCOMPARE(list->CellText(rows, 0), QString::number(rows));
     });
 }
 

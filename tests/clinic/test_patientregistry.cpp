@@ -100,9 +100,9 @@ void PatientRegistryTest::listedAsStored()
         const int widths[] = {40, 80, 40, 40, 100, 90, 92, 130, 50};
         for (int c = 0; c < 9; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
-        QCOMPARE(list->Model()->Alignment(1, 0), Align::Left);
-        QCOMPARE(list->Model()->Alignment(1, 2), Align::Centre);
-        QCOMPARE(list->Model()->Alignment(0, 9), Align::Centre);
+        QCOMPARE(list->Alignment(1, 0), Align::Left);
+        QCOMPARE(list->Alignment(1, 2), Align::Centre);
+        QCOMPARE(list->Alignment(0, 9), Align::Centre);
         QVERIFY(w->selectedPatientId().isEmpty());
         list->SetCursor(1);
         QCOMPARE(w->selectedPatientId(), id);
@@ -269,7 +269,7 @@ void PatientRegistryTest::printsTheList()
 
 // Thousands of patients: the rows and their order are those of the statements, the numbers count down from the
 // count, the last column narrows, the count follows the first screen; scrolled to its end, printed whole, and
-// with a patient registered by another window after the count.
+// with a patient registered by another window after the list opened.
 void PatientRegistryTest::longListAsItsStatement()
 {
     constexpr int patients = 3000;
@@ -294,6 +294,7 @@ void PatientRegistryTest::longListAsItsStatement()
         BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("张"));
         BoxOf(w, "编辑框性别")->SetText(QStringLiteral("女"));
         Click(w, "按钮查找");
+        QVERIFY(ListRead(list));
         const QList<QStringList> found =
             StatementRows(f.db.Db(),
                           "select * from 患者资料库 where 姓名&拼音简码 like" + SqlLikePattern("张") + "and 性别 like" +
@@ -310,14 +311,19 @@ void PatientRegistryTest::longListAsItsStatement()
         QVERIFY(printed.indexOf(found.first()[5]) < printed.indexOf(found.last()[5]));
         QVERIFY(printed.indexOf(found.first()[5]) > 0);
 
-        // Counted, then a patient registered elsewhere: listed last once the list reads that far.
+        // A patient registered elsewhere after the list opened is not in it; shown again, the list has it last.
         Click(w, "按钮全部");
-        list->CompleteList();
+        QVERIFY(ListRead(list));
         QCOMPARE(count->text(), QStringLiteral("共为您找到 3000 条记录"));
         const QString id = f.AddPatient(QStringLiteral("新来的"));
+        QVERIFY(!ColumnTexts(list, 10).contains(id));
+        QCOMPARE(count->text(), QStringLiteral("共为您找到 3000 条记录"));
+        Click(w, "按钮全部");
+        QVERIFY(ListRead(list));
+        QVERIFY(list->FetchRows(patients + 1, patients + 2));
         QCOMPARE(list->CellText(patients + 1, 1), QStringLiteral("新来的"));
         QCOMPARE(list->CellText(patients + 1, 10), id);
-        QTRY_COMPARE(count->text(), QStringLiteral("共为您找到 3001 条记录"));
+        QCOMPARE(count->text(), QStringLiteral("共为您找到 3001 条记录"));
         QCOMPARE(list->CellText(1, 0), QStringLiteral("3001"));
         QCOMPARE(list->CellText(patients + 1, 0), QStringLiteral("1"));
     });

@@ -356,7 +356,7 @@ void SchemeRosterTest::printsTheList()
 
 // Thousands of members with shared names, names without pinyin order by character code, and no names: the
 // rows in the order of the statement, counted down, the entry time narrowed; scrolled to the end, printed
-// whole, and a member added by another window after the count.
+// whole, and a member added by another window after the list opened.
 void SchemeRosterTest::longListAsItsStatement()
 {
     constexpr int members = 3000;
@@ -382,6 +382,7 @@ void SchemeRosterTest::longListAsItsStatement()
         QCOMPARE(LastRowShown(grid, 9), all.last()[8]);
 
         Search(w, QStringLiteral("王 NH-1"));
+        QVERIFY(ListRead(grid));
         const QList<QStringList> found = StatementRows(f.db.Db(), statement(QStringLiteral("王 NH-1")), fields);
         QVERIFY(found.size() > ListQuery::FirstPageRows);
         QCOMPARE(GridRows(grid, columns), found);
@@ -391,10 +392,16 @@ void SchemeRosterTest::longListAsItsStatement()
         QVERIFY(printed.indexOf(found.first()[3]) >= 0);
         QVERIFY(printed.indexOf(found.first()[3]) < printed.indexOf(found.last()[3]));
 
-        // 邹 zōu sorts after every generated name.
+        // A member added by another window after the list opened is not in it; shown again, the list has it
+        // last (邹 zōu sorts after every generated name).
         Search(w, QString());
-        grid->CompleteList();
+        QVERIFY(ListRead(grid));
         AddMember(f, QStringLiteral("邹末"), QStringLiteral("NH-末"));
+        QVERIFY(!ColumnTexts(grid, 1).contains(QStringLiteral("邹末")));
+        QCOMPARE(grid->RowCount(), members + 1);
+        Search(w, QString());
+        QVERIFY(ListRead(grid));
+        QVERIFY(grid->FetchRows(members + 1, members + 2));
         QCOMPARE(grid->CellText(members + 1, 1), QStringLiteral("邹末"));
         QCOMPARE(grid->CellText(1, 0), QStringLiteral("3001"));
     });

@@ -156,7 +156,7 @@ void VisitQueryTest::listAndSummaryByRole()
         QCOMPARE(list->RowCount(), 4);
         QCOMPARE(RowCells(list, 0, 0, 9), QStringList({"序号", "姓名", "性别", "年龄", "就诊时间", "临床诊断", "费用",
                                                        "合计", "欠费", "门诊号"}));
-        QCOMPARE(list->Model()->Alignment(0, 9), Align::Centre);
+        QCOMPARE(list->Alignment(0, 9), Align::Centre);
         for (int c = 0; c < 10; ++c)
             QCOMPARE(list->ColumnWidth(c), widths[c]);
         QCOMPARE(RowCells(list, 1, 0, 9), QStringList({"3", "王五", "男", "45", VisitFixture::Today(), "急性咽炎",
@@ -166,10 +166,10 @@ void VisitQueryTest::listAndSummaryByRole()
         QCOMPARE(list->CellText(3, 0), QStringLiteral("1"));
         QCOMPARE(list->CellText(3, 4), VisitFixture::YearStart());
         QCOMPARE(list->CellText(3, 8), QStringLiteral(" "));
-        QCOMPARE(list->Model()->Alignment(1, 1), Align::Left);
-        QCOMPARE(list->Model()->Alignment(3, 5), Align::Left);
-        QCOMPARE(list->Model()->Alignment(3, 4), Align::Default);
-        QCOMPARE(LabelOf(w, "透明标签3")->text(), summary);
+        QCOMPARE(list->Alignment(1, 1), Align::Left);
+        QCOMPARE(list->Alignment(3, 5), Align::Left);
+        QCOMPARE(list->Alignment(3, 4), Align::Default);
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary);
         // The newest visit is shown.
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
         QVERIFY(GridOf(w, "高级表格2")->CellText(0, 1).contains(QStringLiteral("王五")));
@@ -192,7 +192,7 @@ void VisitQueryTest::emptyList()
     f.answers.Answer(MessageResult::Ok);
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
         QCOMPARE(GridOf(w, "高级表格1")->RowCount(), 1);
-        QCOMPARE(LabelOf(w, "透明标签3")->text(), summary);
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary);
         QVERIFY(w->selectedVisitNumber().isEmpty());
         Click(w, "按钮病历打印");
         QCOMPARE(f.answers.Last().text, QStringLiteral("请先点击选择您要打印的门诊处方"));
@@ -316,7 +316,7 @@ void VisitQueryTest::detailPanel()
         for (int r = 0; r < 6; ++r) {
             QCOMPARE(detail->CellText(r, 0), labels[r]);
             QCOMPARE(detail->CellText(r, 1), texts[r]);
-            QCOMPARE(detail->Model()->Alignment(r, 0), Align::Right);
+            QCOMPARE(detail->Alignment(r, 0), Align::Right);
             QCOMPARE(detail->Model()->FontSize(r, 0), 12);
         }
         QCOMPARE(LabelOf(w, "透明标签1")->text(), QStringLiteral("23.80"));
@@ -339,8 +339,8 @@ void VisitQueryTest::detailPanel()
         QVERIFY(lines->CellText(0, 0) == QStringLiteral("序号") && lines->CellText(1, 0).isEmpty());
         for (int r = 4; r <= 14; ++r)
             QCOMPARE(RowCells(lines, r, 1, 9).join(QString()), QString());
-        QCOMPARE(lines->Model()->Alignment(14, 3), Align::Centre);
-        QCOMPARE(lines->Model()->Alignment(5, 4), Align::Centre);
+        QCOMPARE(lines->Alignment(14, 3), Align::Centre);
+        QCOMPARE(lines->Alignment(5, 4), Align::Centre);
 
         // Another visit replaces every line shown before.
         GridOf(w, "高级表格1")->SetCursor(1);
@@ -798,8 +798,8 @@ void VisitQueryTest::longListAsItsStatement()
             QCOMPARE(list->CellText(1, 0), QString::number(rows.size()));
             QCOMPARE(list->CellText(rows.size(), 0), QStringLiteral("1"));
             QCOMPARE(list->ColumnWidth(1), 60);
-            QCOMPARE(list->Model()->Alignment(rows.size(), 5), Align::Left);
-            QCOMPARE(list->Model()->Alignment(rows.size(), 4), Align::Default);
+            QCOMPARE(list->Alignment(rows.size(), 5), Align::Left);
+            QCOMPARE(list->Alignment(rows.size(), 4), Align::Default);
             QCOMPARE(LastRowShown(list, 9), rows.last()[8]);
         };
         const QString from = FormatDate(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date());

@@ -353,7 +353,7 @@ void TestDrugDictionary::printPreviewShowsTheList()
 
 // Thousands of drugs, many sharing a trade name, some without one: the rows of the statement in its order,
 // counted down, the name column narrowed, the count after the first screen; scrolled to the end, printed
-// whole, and a drug added by another window after the count.
+// whole, and a drug added by another window after the list opened.
 void TestDrugDictionary::longListAsItsStatement()
 {
     constexpr int drugs = 3000;
@@ -384,12 +384,18 @@ void TestDrugDictionary::longListAsItsStatement()
         QVERIFY(printed.indexOf(all.first()[6]) >= 0);
         QVERIFY(printed.indexOf(all.first()[6]) < printed.indexOf(all.last()[6]));
 
-        // 竹 zhú sorts after every generated trade name.
+        // A drug added by another window after the list opened is not in it; found again, the list has it last
+        // (竹 zhú sorts after every generated trade name).
         Click(w, QStringLiteral("按钮查找"));
-        grid->CompleteList();
+        QVERIFY(ListRead(grid));
         AddDrug(db, {QStringLiteral("竹沥")});
+        QVERIFY(!ColumnTexts(grid, 1).contains(QStringLiteral("竹沥")));
+        QCOMPARE(count->text(), QStringLiteral("共找到 3000 个品种"));
+        Click(w, QStringLiteral("按钮查找"));
+        QVERIFY(ListRead(grid));
+        QVERIFY(grid->FetchRows(drugs + 1, drugs + 2));
         QCOMPARE(grid->CellText(drugs + 1, 1), QStringLiteral("竹沥"));
-        QTRY_COMPARE(count->text(), QStringLiteral("共找到 3001 个品种"));
+        QCOMPARE(count->text(), QStringLiteral("共找到 3001 个品种"));
         QCOMPARE(grid->CellText(1, 0), QStringLiteral("3001"));
     });
     Window::Load<DrugDictionaryWindow>();

@@ -127,11 +127,11 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QCOMPARE(grid->CellText(1, 0), QStringLiteral("2"));
         QCOMPARE(grid->CellText(2, 0), QStringLiteral("1"));
         QCOMPARE(grid->CellText(1, 23), db.Value(QStringLiteral("select ID from 药品入库 where 商品名 = '今天'")));
-        QCOMPARE(grid->Model()->Alignment(0, 5), Align::Centre);
-        QCOMPARE(grid->Model()->Alignment(1, 5), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 18), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 11), Align::Default);
-        QCOMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 40元"));
+        QCOMPARE(grid->Alignment(0, 5), Align::Centre);
+        QCOMPARE(grid->Alignment(1, 5), Align::Left);
+        QCOMPARE(grid->Alignment(1, 18), Align::Left);
+        QCOMPARE(grid->Alignment(1, 11), Align::Default);
+        QTRY_COMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： 40元"));
     });
     Window::Load<StockInQueryWindow>();
 }
@@ -188,8 +188,8 @@ void TestStockInQuery::searchAndShowAll()
         Click(w, QStringLiteral("按钮查找"));
         QCOMPARE(Session().stockInQueryShowAll, 0);
         QCOMPARE(ColumnTexts(List(w), 2), found);
-        QCOMPARE(Summary(w).left(Summary(w).indexOf(QStringLiteral("条"))),
-                 QStringLiteral("共为您找到 ") + QString::number(found.size()));
+        QTRY_COMPARE(Summary(w).left(Summary(w).indexOf(QStringLiteral("条"))),
+                     QStringLiteral("共为您找到 ") + QString::number(found.size()));
 
         // Whatever the search controls hold, 显示全部 lists every line.
         Click(w, QStringLiteral("按钮显示全部"));
@@ -461,8 +461,8 @@ void TestStockInQuery::longListAsItsStatement()
             QCOMPARE(grid->CellText(1, 0), QString::number(rows.size()));
             QCOMPARE(grid->CellText(rows.size(), 0), QStringLiteral("1"));
             QCOMPARE(grid->ColumnWidth(8), 215);
-            QCOMPARE(grid->Model()->Alignment(rows.size(), 22), Align::Left);
-            QCOMPARE(grid->Model()->Alignment(rows.size(), 11), Align::Default);
+            QCOMPARE(grid->Alignment(rows.size(), 22), Align::Left);
+            QCOMPARE(grid->Alignment(rows.size(), 11), Align::Default);
         };
         const QString from = Day(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date());
         const QString to = Day(FindControl<DateBox>(w, QStringLiteral("日期框2"))->Value().date());

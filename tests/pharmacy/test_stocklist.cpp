@@ -175,11 +175,11 @@ void TestStockList::layoutByRole()
                               "中美史克", "42"};
         for (int c = 0; c < row.size(); ++c)
             QCOMPARE(grid->CellText(1, c), row[c]);
-        QCOMPARE(grid->Model()->Alignment(1, 1), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 3), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 12), Align::Left);
-        QCOMPARE(grid->Model()->Alignment(1, 9), Align::Default);
-        QCOMPARE(grid->Model()->Alignment(0, 12), Align::Centre);
+        QCOMPARE(grid->Alignment(1, 1), Align::Left);
+        QCOMPARE(grid->Alignment(1, 3), Align::Left);
+        QCOMPARE(grid->Alignment(1, 12), Align::Left);
+        QCOMPARE(grid->Alignment(1, 9), Align::Default);
+        QCOMPARE(grid->Alignment(0, 12), Align::Centre);
     });
     Window::Load<StockWindow>();
 }
@@ -445,7 +445,7 @@ void TestStockList::longListAsItsStatement_data()
 
 // Thousands of stock rows with shared and missing keys in every order: the rows of the statement in its
 // order, numbered from 1, the maker column narrowed, the count after the first screen; scrolled to the end,
-// printed whole, and a row stocked by another window after the count.
+// printed whole, and a row stocked by another window after the list opened.
 void TestStockList::longListAsItsStatement()
 {
     QFETCH(int, order);
@@ -478,13 +478,19 @@ void TestStockList::longListAsItsStatement()
         QVERIFY(printed.indexOf(all.first()[9]) >= 0);
         QVERIFY(printed.lastIndexOf(all.last()[0]) > printed.indexOf(all.first()[9]));
 
-        // Without a time or totals it sorts after every other row, and after the rows like it.
+        // A row stocked by another window after the list opened is not in it; shown again, the list has it
+        // last: without a time or totals it sorts after every other row, and after the rows like it.
         Press(w, QStringLiteral("按钮查询"));
-        grid->CompleteList();
+        QVERIFY(ListRead(grid));
         InsertStock(db, {"9999", "新药", "", "", "0", "", ""});
         db.Exec("update 库存表 set 修改时间 = null where 药品ID = '9999'");
+        QVERIFY(!ColumnTexts(grid, 13).contains(QStringLiteral("9999")));
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 3000 条记录"));
+        Press(w, QStringLiteral("按钮查询"));
+        QVERIFY(ListRead(grid));
+        QVERIFY(grid->FetchRows(rows + 1, rows + 2));
         QCOMPARE(grid->CellText(rows + 1, 13), QStringLiteral("9999"));
-        QTRY_COMPARE(CountText(w), QStringLiteral("共为您找到 3001 条记录"));
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 3001 条记录"));
     });
     Window::Load<StockWindow>();
     QCOMPARE(capture.Printed(), 1);

@@ -1,6 +1,7 @@
 #include "support/listdata.h"
 
 #include "db/recordset.h"
+#include "support/listrows.h"
 #include "text/text.h"
 #include "ui/grid.h"
 
@@ -200,23 +201,30 @@ QList<QStringList> StatementRows(Database &db, const QString &sql, const QString
     return rows;
 }
 
-QList<QStringList> GridRows(const Grid *grid, const QList<int> &columns)
+QList<QStringList> GridRows(Grid *grid, const QList<int> &columns)
 {
     QList<QStringList> rows;
-    for (int r = 1; r < grid->RowCount(); ++r) {
+    ForEachDataRow(grid, [&](int r) {
         QStringList row;
         for (int c : columns)
             row << grid->CellText(r, c);
         rows << row;
-    }
+    });
     return rows;
 }
 
 QString LastRowShown(Grid *grid, int column)
 {
     QTableView *body = grid->BodyView();
-    body->scrollToBottom();
-    QTest::qWait(50);
-    const int row = body->rowAt(body->viewport()->height() - 1);
-    return row < 0 ? QString() : body->model()->index(row, column).data().toString();
+    const int last = body->model()->rowCount() - 1;
+    // The view lays its rows out after the events of the list that grew.
+    const bool atEnd = QTest::qWaitFor(
+        [&] {
+            body->scrollToBottom();
+            return body->rowAt(body->viewport()->height() - 1) == last;
+        },
+        2000);
+    if (!atEnd || (grid->HasList() && !QTest::qWaitFor([&] { return grid->List()->AtHand(last); }, 2000)))
+        return QString();
+    return body->model()->index(last, column).data().toString();
 }

@@ -24,7 +24,7 @@ void GenerateStockIn(DatabaseFixture &f, int count);
 
 // The rows of a statement, each the texts of the given fields as a record set reads them.
 QList<QStringList> StatementRows(Database &db, const QString &sql, const QStringList &fields);
-// The data rows of a grid, each the texts of the given columns.
-QList<QStringList> GridRows(const Grid *grid, const QList<int> &columns);
+// The data rows of a grid, each the texts of the given columns, a long list's read a page at a time.
+QList<QStringList> GridRows(Grid *grid, const QList<int> &columns);
 // Scrolls the list to its end and waits for the frame; the text of `column` in the last row shown.
 QString LastRowShown(Grid *grid, int column);

@@ -107,8 +107,7 @@ void PatientTableTest::registrySearch()
     QVERIFY(Tables::OpenPatientRegistryList(f.Db(), false, name, sex, scheme, &list, &error));
     QCOMPARE(ListField(list, 患者资料库::姓名), (QStringList{"张三", "李四", "张梅", "无性别"}));
     QVERIFY(Tables::OpenPatientRegistryList(f.Db(), false, QString(), QString(), QString(), &list, &error));
-    QList<QStringList> rows;
-    QVERIFY(list.ReadMore(0, &rows, &error));
+    const QList<QStringList> rows = ListRows(list);
     QCOMPARE(rows[1], (QStringList{"李四", "女", "30", "东街", "NH2", "139", "110101", "LS", "老病号",
                                    f.Value("select ID from 患者资料库 where 姓名 = '李四'")}));
 }

@@ -86,8 +86,7 @@ private slots:
         ListQuery list;
         QString error;
         QVERIFY(Tables::OpenSchemeRosterList(db.Db(), QString(), &list, &error));
-        QList<QStringList> rows;
-        QVERIFY(list.ReadMore(0, &rows, &error));
+        const QList<QStringList> rows = ListRows(list);
         QCOMPARE(rows.size(), 1);
         // 姓名, 性别, 年龄, 参合证号, 家庭住址, 添加时间, 身份证号, 拼音简码, ID
         QCOMPARE(rows[0], (QStringList{"白雪", "女", "40", "ZX-01", "", "2014-03-07 09:05:02", "", "BX", "1"}));

@@ -38,13 +38,13 @@ struct Listed
     }
 };
 
-Listed ReadList(ListQuery &list)
+Listed ReadList(ListQuery &list, ListSum amounts)
 {
     Listed listed;
-    QList<QStringList> rows;
+    const QList<QStringList> rows = ListRows(list);
     QString error;
     ListTotals totals;
-    if (!list.ReadMore(0, &rows, &error) || !list.ReadTotals(&totals, &error))
+    if (!list.ReadTotals(*list.Connection(), &totals, &error))
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
     for (const QStringList &row : rows) {
         QHash<QString, QString> fields;
@@ -53,7 +53,7 @@ Listed ReadList(ListQuery &list)
         listed.rows << fields;
     }
     listed.count = QString::number(totals.count);
-    listed.total = totals.Sum(0).Total().ShortText();
+    listed.total = totals.Sum(amounts).Total().ShortText();
     return listed;
 }
 
@@ -187,11 +187,13 @@ void TestStockInTable::listsEveryRecordNewestFirst()
     db.Exec(QStringLiteral("update 药品入库 set 合计价格 = '10.456' where 商品名 = '阿莫西林'"));
     AddLine(db, QStringLiteral("甘草片"), QString(), QString(), QStringLiteral("2031-01-01"), QStringLiteral("1.456"));
     ListQuery list;
+    ListSum amounts;
     QString error;
     // Whatever the search holds.
-    QVERIFY(Tables::OpenStockInList(
-        db.Db(), true, Search(QStringLiteral("无此药"), QString(), "2014-01-01", "2014-01-01"), &list, &error));
-    const Listed listed = ReadList(list);
+    QVERIFY(Tables::OpenStockInList(db.Db(), true,
+                                    Search(QStringLiteral("无此药"), QString(), "2014-01-01", "2014-01-01"), &list,
+                                    &amounts, &error));
+    const Listed listed = ReadList(list, amounts);
     QCOMPARE(listed.Field(药品入库::商品名),
              (QStringList{QStringLiteral("甘草片"), QStringLiteral("头孢"), QStringLiteral("阿莫西林")}));
     const auto &newest = listed.rows[1];
@@ -265,10 +267,11 @@ void TestStockInTable::findFilters()
             QStringLiteral("2014-03-31"));
 
     ListQuery list;
+    ListSum amounts;
     QString error;
-    QVERIFY2(Tables::OpenStockInList(db.Db(), false, Search(names, supplier, from, to), &list, &error),
+    QVERIFY2(Tables::OpenStockInList(db.Db(), false, Search(names, supplier, from, to), &list, &amounts, &error),
              qPrintable(error));
-    const Listed listed = ReadList(list);
+    const Listed listed = ReadList(list, amounts);
     QCOMPARE(listed.Field(药品入库::商品名), found);
     QCOMPARE(listed.count, QString::number(found.size()));
     // The statement that defines the list finds the same.
@@ -373,11 +376,12 @@ void TestStockInTable::failuresCarryTheirReason()
     db.Exec(QStringLiteral("drop trigger refuse_delete"));
     db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
     ListQuery list;
+    ListSum amounts;
     error.clear();
-    QVERIFY(!Tables::OpenStockInList(db.Db(), true, {}, &list, &error));
+    QVERIFY(!Tables::OpenStockInList(db.Db(), true, {}, &list, &amounts, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!Tables::OpenStockInList(db.Db(), false, Search(QString(), QString(), "2014-01-01", "2014-12-31"), &list,
-                                     &error));
+                                     &amounts, &error));
     bool found = true;
     StockInRecord record;
     QVERIFY(!Tables::ReadStockInRecord(db.Db(), id, &record, &found, &error));

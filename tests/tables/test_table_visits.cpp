@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "session/session.h"
 #include "support/dbfixture.h"
+#include "support/records.h"
 #include "support/testmain.h"
 #include "support/visitrows.h"
 #include "tables/visits.h"
@@ -47,23 +48,9 @@ void AddQueryVisits(DatabaseFixture &db)
     AddVisitRow(db, fifth);
 }
 
-// Every row of the list, each its fields as read.
-QList<QStringList> AllRows(ListQuery &list)
-{
-    QList<QStringList> rows;
-    QString error;
-    if (!list.ReadMore(0, &rows, &error))
-        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-    return rows;
-}
-
 QStringList Numbers(ListQuery &list)
 {
-    QStringList numbers;
-    const int at = list.FieldIndex(病历资料库::门诊号);
-    for (const QStringList &row : AllRows(list))
-        numbers << row[at];
-    return numbers;
+    return ListField(list, 病历资料库::门诊号);
 }
 
 // The visit numbers a statement gives, in its order.
@@ -79,15 +66,15 @@ QStringList StatementNumbers(DatabaseFixture &db, const QString &sql)
 }
 
 // The count and the sums as the summaries show them: a sum as its short text (empty when nothing was added).
-QStringList TotalTexts(const ListQuery &list)
+QStringList TotalTexts(const ListQuery &list, const QList<ListSum> &sums)
 {
     ListTotals totals;
     QString error;
-    if (!list.ReadTotals(&totals, &error))
+    if (!list.ReadTotals(*list.Connection(), &totals, &error))
         QTest::qFail(qPrintable(error), __FILE__, __LINE__);
     QStringList texts = {QString::number(totals.count)};
-    for (int i = 0; i < totals.cents.size(); ++i)
-        texts << totals.Sum(i).ShortText();
+    for (const ListSum sum : sums)
+        texts << totals.Sum(sum).ShortText();
     return texts;
 }
 
@@ -298,11 +285,12 @@ void TestVisits::queryFilters()
     DatabaseFixture db;
     AddQueryVisits(db);
     ListQuery list;
+    VisitQuerySums sums;
     QString error;
     const VisitQueryFilter filter{name, sex, from, YearEnd, withArrears, highBloodPressure};
-    QVERIFY2(Tables::OpenVisitQueryList(db.Db(), showAll, filter, &list, &error), qPrintable(error));
+    QVERIFY2(Tables::OpenVisitQueryList(db.Db(), showAll, filter, &list, &sums, &error), qPrintable(error));
     QCOMPARE(Numbers(list), numbers);
-    QCOMPARE(TotalTexts(list), totals);
+    QCOMPARE(TotalTexts(list, {sums.fees, sums.reformFees, sums.arrears}), totals);
     // The statement that defines the list lists the same.
     QCOMPARE(StatementNumbers(db, Tables::VisitQueryStatement(showAll, filter)), numbers);
 }
@@ -371,11 +359,12 @@ void TestVisits::ledgerFilters()
     AddVisitRow(db, Visit(5, QStringLiteral("2013-06-01"), QStringLiteral("钱七"), QStringLiteral("8")));
 
     ListQuery list;
+    ArrearsLedgerSums sums;
     QString error;
     const ArrearsLedgerFilter filter{name, YearStart, YearEnd, withArrears, repaid};
-    QVERIFY2(Tables::OpenArrearsLedgerList(db.Db(), showAll, filter, &list, &error), qPrintable(error));
+    QVERIFY2(Tables::OpenArrearsLedgerList(db.Db(), showAll, filter, &list, &sums, &error), qPrintable(error));
     QCOMPARE(Numbers(list), numbers);
-    QCOMPARE(TotalTexts(list), totals);
+    QCOMPARE(TotalTexts(list, {sums.arrears, sums.repaid}), totals);
     QCOMPARE(StatementNumbers(db, Tables::ArrearsLedgerStatement(showAll, filter)), numbers);
 }
 
@@ -387,12 +376,14 @@ void TestVisits::listRowFields()
     v.repaidTime = QStringLiteral("2014-02-04 09:05:02");
     AddVisitRow(db, v);
     ListQuery query, ledger;
-    QVERIFY(Tables::OpenVisitQueryList(db.Db(), true, {}, &query, nullptr));
-    QCOMPARE(AllRows(query),
+    VisitQuerySums querySums;
+    ArrearsLedgerSums ledgerSums;
+    QVERIFY(Tables::OpenVisitQueryList(db.Db(), true, {}, &query, &querySums, nullptr));
+    QCOMPARE(ListRows(query),
              (QList<QStringList>{{"周八", "男", "45", "2014-02-03", "急性咽炎", "12.50", "10.00", "19.9", "9"}}));
-    QVERIFY(Tables::OpenArrearsLedgerList(db.Db(), true, {}, &ledger, nullptr));
-    QCOMPARE(AllRows(ledger), (QList<QStringList>{{"周八", "男", "45", "东街12号", "9", "2014-02-03", "12.50", "19.9",
-                                                   "10.1", "2014-02-04 09:05:02", "急性咽炎", "7"}}));
+    QVERIFY(Tables::OpenArrearsLedgerList(db.Db(), true, {}, &ledger, &ledgerSums, nullptr));
+    QCOMPARE(ListRows(ledger), (QList<QStringList>{{"周八", "男", "45", "东街12号", "9", "2014-02-03", "12.50", "19.9",
+                                                    "10.1", "2014-02-04 09:05:02", "急性咽炎", "7"}}));
 }
 
 void TestVisits::findVisit()
@@ -565,11 +556,13 @@ void TestVisits::failingReadsAreFailures()
     db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
 
     ListQuery list;
+    VisitQuerySums querySums;
+    ArrearsLedgerSums ledgerSums;
     QString error;
-    QVERIFY(!Tables::OpenVisitQueryList(other, true, {}, &list, &error));
+    QVERIFY(!Tables::OpenVisitQueryList(other, true, {}, &list, &querySums, &error));
     QVERIFY(!error.isEmpty());
     error.clear();
-    QVERIFY(!Tables::OpenArrearsLedgerList(other, true, {}, &list, &error));
+    QVERIFY(!Tables::OpenArrearsLedgerList(other, true, {}, &list, &ledgerSums, &error));
     QVERIFY(!error.isEmpty());
     VisitRecord visit;
     bool found = true;

@@ -1,6 +1,8 @@
-// The grid showing a long list: its first screen without the rest, rows read as they are needed, the
-// count after the first frame, every row for printing, and another window's writes between two pages.
+// The grid showing a long list: its first screen at once, its ids, count and sums from another thread, any row
+// without the rows before it, a bounded number of rows at hand, the rows it had when it opened whatever others
+// write, a restore that ends it, printing that streams its rows, and its failures told.
 
+#include "db/backup.h"
 #include "db/listquery.h"
 #include "session/session.h"
 #include "support/answerer.h"
@@ -9,53 +11,140 @@
 #include "support/testmain.h"
 #include "ui/grid.h"
 
+#include <QAbstractItemModelTester>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 constexpr int Rows = 500;
 
-// Table t: row i has name "名i" and place "村<i mod 7>".
-void MakeTable(DatabaseFixture &f)
+enum Column { CountDownColumn, NameColumn, PlaceColumn, CountUpColumn, KeyColumn, IdColumn };
+
+// Table t: row i has name "<prefix>i", place "村<i mod 7>", key k = i (the list's order, largest first) and an
+// amount of 1.00.
+void MakeTable(DatabaseFixture &f, int rows = Rows, const QString &prefix = QStringLiteral("名"))
 {
-    f.Exec("create table t (id integer primary key, name text, place text)");
+    f.Exec("create table t (id integer primary key, name text, place text, k integer, amount text)");
     f.Exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                          "insert into t select i, '名' || i, '村' || (i % 7) from n")
-               .arg(Rows));
+                          "insert into t select i, '%2' || i, '村' || (i % 7), i, '1.00' from n")
+               .arg(rows)
+               .arg(prefix));
 }
 
-// A grid of three columns under a heading row: the number counted down, the name (left-aligned, red), the
-// place counted up... as a list window sets it.
+ListColumns Columns()
+{
+    ListColumns c(6);
+    c[CountDownColumn] = ListColumn::CountDown("序号", 40, Align::Centre);
+    c[NameColumn] = ListColumn::Field("名", 80, "name", Align::Left).Coloured(255);
+    c[PlaceColumn] = ListColumn::Field("地", 60, "place").Shown([](const QString &place) { return "在" + place; });
+    c[CountUpColumn] = ListColumn::CountUp("行", 40);
+    c[KeyColumn] = ListColumn::Field("键", 40, "k");
+    c[IdColumn] = ListColumn::Field("ID", 0, "id");
+    return c;
+}
+
+ListOrder ByKeyDescending()
+{
+    ListOrder order;
+    order.key = QStringLiteral("k");
+    order.descending = true;
+    return order;
+}
+
+// A grid as a list window sets it: the heading row from the columns, the list shown under it; the totals it
+// told.
 struct ListGrid
 {
     explicit ListGrid(DatabaseFixture &f, const QString &condition = QString())
     {
         grid.resize(400, 300);
-        grid.SetColumnCount(4);
-        for (int c = 0; c < 4; ++c)
-            grid.SetCell(0, c, QStringLiteral("列%1").arg(c));
+        SetHeadings();
+        QObject::connect(&grid, &Grid::listTotals, [this](const ListTotals &totals) { counts << totals.count; });
         Show(f, condition);
     }
 
-    void Show(DatabaseFixture &f, const QString &condition = QString())
+    void SetHeadings()
     {
-        ListQuery list(f.Db(), "t", {"name", "place", "id"}, condition);
+        const ListColumns columns = Columns();
+        grid.SetColumnCount(int(columns.size()));
+        for (int c = 0; c < columns.size(); ++c) {
+            grid.SetCell(0, c, columns[c].heading);
+            grid.SetColumnWidth(c, columns[c].width);
+        }
+    }
+
+    bool Show(DatabaseFixture &f, const QString &condition = QString(), const QString &sum = QString())
+    {
+        ListQuery list(f.Db(), "t", {"name", "place", "k", "id"}, condition, ByKeyDescending());
+        if (!sum.isEmpty())
+            amounts = list.AddCentsSum(sum);
         QString error;
         if (!list.Start(&error))
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        grid.ShowList(std::move(list),
-                      {ListColumn::CountDown(Align::Centre), ListColumn::Field("name", Align::Left).Coloured(255),
-                       ListColumn::Field("place").Shown([](const QString &place) { return "在" + place; }),
-                       ListColumn::CountUp()},
-                      [this](const ListTotals &totals) { counts << totals.count; });
+        return grid.ShowList(std::move(list), Columns());
+    }
+
+    // Every row's text in a column, read a page at a time as printing reads them.
+    QStringList Column(int col)
+    {
+        QStringList texts;
+        for (int row = 1; row < grid.RowCount(); row += ListModel::PageRows) {
+            if (!grid.FetchRows(row, row + ListModel::PageRows))
+                QTest::qFail("a page could not be read", __FILE__, __LINE__);
+            for (int r = row; r < qMin(row + ListModel::PageRows, grid.RowCount()); ++r)
+                texts << grid.CellText(r, col);
+        }
+        return texts;
     }
 
     Grid grid;
     QList<qint64> counts;
+    ListSum amounts;
 };
+
+// The rows a connection steps, through its trace.
+struct RowsStepped
+{
+    explicit RowsStepped(sqlite3 *db) : m_db(db)
+    {
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_ROW,
+            [](unsigned, void *count, void *, void *) {
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &count);
+    }
+    ~RowsStepped() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    sqlite3 *m_db;
+    int count = 0;
+};
+
+QStringList Numbers(int from, int to)
+{
+    QStringList numbers;
+    for (int i = from; from <= to ? i <= to : i >= to; from <= to ? ++i : --i)
+        numbers << QString::number(i);
+    return numbers;
+}
+
+// SLOW(x): x, after a few milliseconds. Registered on every connection opened while it is installed.
+void SlowFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    QThread::msleep(3);
+    sqlite3_result_value(context, argv[0]);
+}
+
+int RegisterSlow(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    return sqlite3_create_function_v2(db, "SLOW", 1, SQLITE_UTF8, nullptr, SlowFunction, nullptr, nullptr, nullptr);
+}
 
 } // namespace
 
@@ -64,153 +153,371 @@ class TestGridList : public QObject
     Q_OBJECT
 
 private slots:
-    // The first frame shows the first page; the count is read after it is painted, then the views know
-    // every row.
-    void countAfterTheFirstFrame()
+    // The first page is shown at once; the ids and the count come from another thread, then the views know every
+    // row and the numbers that count down.
+    void firstPageThenEveryRow()
     {
         DatabaseFixture f;
         MakeTable(f);
-        ListGrid list(f);
+        ListGrid list(f, "id <= 20");
+        list.Show(f);
         QVERIFY(!list.grid.ListComplete());
-        QVERIFY(list.counts.isEmpty());
-        QCOMPARE(list.grid.Model()->rowCount(), 1 + ListQuery::FirstPageRows);
-        bool paintedFirst = false;
-        QObject::connect(list.grid.Model(), &QAbstractItemModel::rowsInserted, &list.grid,
-                         [&] { paintedFirst = list.grid.BodyView()->viewport()->property("painted").toBool(); });
-        struct PaintWatch : QObject
-        {
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    watched->setProperty("painted", true);
-                return false;
-            }
-        } watch;
-        list.grid.BodyView()->viewport()->installEventFilter(&watch);
+        QCOMPARE(list.counts, QList<qint64>{20});
+        QCOMPARE(list.grid.RowCount(), 1 + ListQuery::FirstPageRows);
+        QCOMPARE(list.grid.CellText(1, NameColumn), QStringLiteral("名500"));
+        // The numbers that count down wait for the count.
+        QCOMPARE(list.grid.CellText(1, CountDownColumn), QString());
+        QCOMPARE(list.grid.CellText(2, CountUpColumn), QStringLiteral("2"));
         list.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
         QTRY_VERIFY(list.grid.ListComplete());
-        QVERIFY(paintedFirst);
-        QCOMPARE(list.counts, QList<qint64>{Rows});
-        QCOMPARE(list.grid.Model()->rowCount(), Rows + 1);
-        QCOMPARE(list.grid.BodyView()->model()->rowCount(), Rows);
-        // The heading row shows its headings, as painted, not numbers of the list.
-        for (int c = 0; c < 4; ++c)
-            QCOMPARE(list.grid.HeadingView()->model()->index(0, c).data().toString(), QStringLiteral("列%1").arg(c));
-        // Numbers count down from the count, the other column up from 1.
-        QCOMPARE(list.grid.BodyView()->model()->index(0, 0).data().toString(), QString::number(Rows));
-        QCOMPARE(list.grid.CellText(Rows, 0), QStringLiteral("1"));
-        QCOMPARE(list.grid.CellText(Rows, 3), QString::number(Rows));
-
-        // Scrolled to the end, the last rows are there to show.
-        QTableView *body = list.grid.BodyView();
-        body->scrollToBottom();
-        QTRY_COMPARE(body->rowAt(body->viewport()->height() - 1), Rows - 1);
-        QCOMPARE(body->model()->index(Rows - 1, 1).data().toString(), QStringLiteral("名500"));
-        QCOMPARE(list.counts.size(), 1);
-    }
-
-    // A cell of any row is read on demand; formats come with the columns; the count is read when needed.
-    void anyRowOnDemand()
-    {
-        DatabaseFixture f;
-        MakeTable(f);
-        ListGrid list(f);
-        QCOMPARE(list.grid.CellText(0, 1), QStringLiteral("列1"));
-        QCOMPARE(list.grid.CellText(321, 1), QStringLiteral("名321"));
-        QCOMPARE(list.grid.CellText(321, 2), QStringLiteral("在村6"));
-        QCOMPARE(list.grid.CellText(321, 3), QStringLiteral("321"));
-        QVERIFY(list.counts.isEmpty());
-        QCOMPARE(list.grid.CellText(321, 0), QString::number(Rows - 320));
-        QCOMPARE(list.counts, QList<qint64>{Rows});
+        QCOMPARE(list.counts, (QList<qint64>{20, Rows}));
         QCOMPARE(list.grid.RowCount(), Rows + 1);
-        QCOMPARE(list.grid.CellText(Rows + 1, 1), QString());
-        QCOMPARE(list.grid.Model()->Alignment(400, 1), Align::Left);
-        QCOMPARE(list.grid.Model()->Alignment(400, 0), Align::Centre);
-        QCOMPARE(list.grid.Model()->TextColour(400, 1), QColor(Qt::red));
-        QVERIFY(!list.grid.Model()->TextColour(400, 2).isValid());
-        QCOMPARE(list.grid.Model()->Alignment(0, 1), Align::Default);
+        QCOMPARE(list.grid.BodyView()->model()->rowCount(), Rows);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(list.grid.HeadingView()->model()->index(0, c).data().toString(), Columns()[c].heading);
+        QCOMPARE(list.grid.BodyView()->model()->index(0, CountDownColumn).data().toString(), QString::number(Rows));
+        QCOMPARE(list.grid.Alignment(400, NameColumn), Align::Left);
+        QCOMPARE(list.grid.Alignment(400, CountDownColumn), Align::Centre);
+        QCOMPARE(list.grid.TextColour(400, NameColumn), QColor(Qt::red));
+        QVERIFY(!list.grid.TextColour(400, PlaceColumn).isValid());
+        QCOMPARE(list.grid.Alignment(0, NameColumn), Align::Default);
 
-        // A list that fits its first page is whole at once.
+        // Every row once, in the list's order, numbered both ways.
+        QCOMPARE(list.Column(KeyColumn), Numbers(Rows, 1));
+        QCOMPARE(list.Column(CountDownColumn), Numbers(Rows, 1));
+        QCOMPARE(list.Column(CountUpColumn), Numbers(1, Rows));
+        QCOMPARE(list.Column(PlaceColumn).first(), QStringLiteral("在村3"));
+
+        // A list that fits its first page and has no sums is whole at once.
         ListGrid few(f, "id <= 30");
         QVERIFY(few.grid.ListComplete());
         QCOMPARE(few.counts, QList<qint64>{30});
-        QCOMPARE(few.grid.Model()->rowCount(), 31);
-        QCOMPARE(few.grid.CellText(1, 0), QStringLiteral("30"));
+        QCOMPARE(few.grid.CellText(1, CountDownColumn), QStringLiteral("30"));
     }
 
-    void cursorOnARowNotReadYet()
+    // The model as Qt's views expect it, through its whole life: shown, its ids read (rows added), rows deleted
+    // meanwhile left out, read again after a restore, shown again, cleared.
+    void modelAsQtViewsExpectIt()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        DatabaseFixture backup;
+        MakeTable(backup, 70, QStringLiteral("乙"));
+        ListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ListColumns columns(3);
+        columns[0] = ListColumn::Field("ID", 40, "id");
+        columns[1] = ListColumn::CountUp("行", 40);
+        columns[2] = ListColumn::Field("名", 80, "name");
+        const auto show = [&](const QString &condition) {
+            ListQuery query(f.Db(), "t", {"name", "id"}, condition, ByKeyDescending());
+            QString error;
+            QVERIFY(query.Start(&error));
+            QVERIFY(model.Show(std::move(query), columns, &error));
+        };
+        show(QString());
+        QCOMPARE(model.rowCount(), ListQuery::FirstPageRows);
+        QTRY_VERIFY(model.Complete());
+        QCOMPARE(model.rowCount(), Rows);
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("delete from t where id in (300, 301, 5)"));
+        QVERIFY(model.Fetch(0, Rows));
+        QCOMPARE(model.rowCount(), Rows - 3);
+        QCOMPARE(model.Text(198, 0), QStringLiteral("302"));
+        QCOMPARE(model.Text(199, 0), QStringLiteral("299"));
+        QCOMPARE(model.Totals().count, Rows - 3);
+        QString error;
+        Database live;
+        QVERIFY(live.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(CopyDatabaseInto(backup.Db(), live, &error));
+        QTRY_COMPARE(model.rowCount(), ListQuery::FirstPageRows);
+        QTRY_COMPARE(model.rowCount(), 70);
+        QCOMPARE(model.Text(0, 2), QStringLiteral("乙70"));
+        show("id <= 10");
+        QCOMPARE(model.rowCount(), 10);
+        model.Clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+    }
+
+    // Any row at once: the end of the list, a drag of the scroll bar, a row far down read without the rows
+    // before it; data() of a row not at hand asks for its page and shows it once read.
+    void anyRowWithoutTheRowsBefore()
+    {
+        DatabaseFixture f;
+        MakeTable(f, 5000);
+        ListGrid list(f);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        QTableView *body = list.grid.BodyView();
+        list.grid.SetCursor(1);
+        {
+            const RowsStepped stepped(f.Db().Handle());
+            QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(list.grid.CursorRow(), 5000);
+            QCOMPARE(list.grid.CellText(5000, NameColumn), QStringLiteral("名1"));
+            QVERIFY2(stepped.count <= 3 * ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+        }
+        {
+            // The rows a drag shows are read before they are painted.
+            const RowsStepped stepped(f.Db().Handle());
+            body->verticalScrollBar()->setValue(2500);
+            QCOMPARE(body->model()->index(2500, NameColumn).data().toString(), QStringLiteral("名2500"));
+            QVERIFY2(stepped.count <= 2 * ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+        }
+        {
+            const RowsStepped stepped(f.Db().Handle());
+            list.grid.SetCursor(4321, NameColumn);
+            QCOMPARE(list.grid.CellText(4321, NameColumn), QStringLiteral("名680"));
+            QVERIFY2(stepped.count <= ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+        }
+        // Not at hand: nothing now, its page read after this event.
+        const QModelIndex far = list.grid.List()->index(1234, NameColumn);
+        QVERIFY(!list.grid.List()->AtHand(1234));
+        QVERIFY(far.data().toString().isEmpty());
+        QVERIFY(!list.grid.List()->AtHand(1234));
+        QSignalSpy changed(list.grid.List(), &QAbstractItemModel::dataChanged);
+        QTRY_COMPARE(far.data().toString(), QStringLiteral("名3766"));
+        QVERIFY(!changed.isEmpty());
+    }
+
+    // Scrolled end to end and printed, a long list keeps a bounded number of rows at hand.
+    void rowsAtHandAreBounded()
+    {
+        DatabaseFixture f;
+        MakeTable(f, 5000);
+        ListGrid list(f);
+        list.grid.SetColumnWidth(CountDownColumn, 60);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        const int most = ListModel::MostPages * ListModel::PageRows;
+        QScrollBar *bar = list.grid.BodyView()->verticalScrollBar();
+        for (int value = 0; value <= bar->maximum(); value += 97) {
+            bar->setValue(value);
+            QVERIFY(list.grid.List()->RowsAtHand() <= most);
+        }
+        QCOMPARE(list.Column(IdColumn).size(), 5000);
+        QVERIFY(list.grid.List()->RowsAtHand() <= most);
+        QTemporaryDir dir;
+        QVERIFY(list.grid.PrintToPdf(dir.filePath("list.pdf")));
+        QVERIFY(list.grid.List()->RowsAtHand() <= most);
+    }
+
+    // The list holds the rows it had when it opened, in their order then, each once, whatever another
+    // connection writes while it is open and scrolled: a row whose key changed stays where it was, shown as it
+    // is now; a row added is not listed; a row deleted is left out, and the count and the numbers follow.
+    void rowsAsWhenOpened()
     {
         DatabaseFixture f;
         MakeTable(f);
         ListGrid list(f);
+        QTRY_VERIFY(list.grid.ListComplete());
+        list.grid.FetchRows(1, 51);
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        // Row 300 (key 201) to the top of the order, row 1 (key 500, shown) to the bottom.
+        QVERIFY(other.Execute("update t set k = 9999, name = '改名' where id = 201"));
+        QVERIFY(other.Execute("update t set k = -1 where id = 500"));
+        QVERIFY(other.Execute("insert into t values (600, '新', '村', 700, '1.00')"));
+        QVERIFY(other.Execute("delete from t where id in (150, 151, 10)"));
+        QStringList ids = list.Column(IdColumn);
+        QCOMPARE(ids.size(), Rows - 3);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QStringList expected = Numbers(Rows, 1);
+        expected.removeAll("150");
+        expected.removeAll("151");
+        expected.removeAll("10");
+        QCOMPARE(ids, expected);
+        // A row shown already stays as it was read; one read after the write is read as it stands.
+        QCOMPARE(list.grid.CellText(1, KeyColumn), QStringLiteral("500"));
+        QCOMPARE(list.grid.CellText(300, NameColumn), QStringLiteral("改名"));
+        QCOMPARE(list.grid.CellText(300, KeyColumn), QStringLiteral("9999"));
+        QCOMPARE(list.grid.RowCount(), Rows - 2);
+        QCOMPARE(list.counts.last(), Rows - 3);
+        QCOMPARE(list.Column(CountDownColumn), Numbers(Rows - 3, 1));
+        QCOMPARE(list.Column(CountUpColumn), Numbers(1, Rows - 3));
+    }
+
+    // The cursor stays with its row when rows before it are left out, silently; when its own row goes, it
+    // stays on its row number, on the row now there, and says so.
+    void cursorFollowsItsRow()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        ListGrid list(f);
+        QTRY_VERIFY(list.grid.ListComplete());
+        list.grid.SetCursor(400, NameColumn);
+        QCOMPARE(list.grid.CellText(400, IdColumn), QStringLiteral("101"));
         QSignalSpy moved(&list.grid, &Grid::cursorMoved);
-        list.grid.SetCursor(450, 1);
-        QCOMPARE(moved.count(), 1);
-        QCOMPARE(list.grid.CursorRow(), 450);
-        QCOMPARE(list.grid.BodyView()->currentIndex().row(), 449);
-        QCOMPARE(list.grid.CellText(list.grid.CursorRow(), 1), QStringLiteral("名450"));
-        QVERIFY(!list.grid.HasRow(Rows + 1));
-        list.grid.SetCursor(Rows + 1);
-        QCOMPARE(list.grid.CursorRow(), 450);
-
-        // Shown again with fewer rows, the cursor falls back onto the last one, silently.
-        list.Show(f, "id <= 40");
-        QCOMPARE(list.grid.CursorRow(), 40);
-        QCOMPARE(moved.count(), 1);
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("delete from t where id in (300, 299)"));
+        QVERIFY(list.grid.FetchRows(190, 215));
+        QTRY_COMPARE(list.grid.CursorRow(), 398);
+        QCOMPARE(list.grid.CellText(398, IdColumn), QStringLiteral("101"));
+        QCOMPARE(list.grid.BodyView()->currentIndex().row(), 397);
+        QCOMPARE(moved.count(), 0);
+        // Its page is at hand: the row is found gone when the rows are checked (before printing).
+        QVERIFY(other.Execute("delete from t where id = 101"));
+        QVERIFY(list.grid.List()->ConfirmRows());
+        QTRY_COMPARE(moved.count(), 1);
+        QCOMPARE(list.grid.CursorRow(), 398);
+        QCOMPARE(list.grid.CellText(398, IdColumn), QStringLiteral("100"));
     }
 
-    // Printing reads every row, and numbers them from the count.
-    void printsEveryRow()
+    // A restore replaces the file under the list: the list is read again from the restored file, never mixed.
+    void aRestoreEndsTheList()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        DatabaseFixture backup;
+        MakeTable(backup, 120, QStringLiteral("乙"));
+        ListGrid list(f);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
+        list.grid.SetCursor(3);
+        Database live;
+        QVERIFY(live.Connect(f.Path(), DatabasePassword()));
+        QString error;
+        QVERIFY2(CopyDatabaseInto(backup.Db(), live, &error), qPrintable(error));
+        QTRY_COMPARE(list.grid.RowCount(), 121);
+        QTRY_VERIFY(list.grid.ListComplete());
+        const QStringList names = list.Column(NameColumn);
+        QCOMPARE(names.size(), 120);
+        for (const QString &name : names)
+            QVERIFY2(name.startsWith(QStringLiteral("乙")), qPrintable(name));
+        QCOMPARE(list.counts.last(), 120);
+        // The row under the cursor is another: the window hears of it.
+        QCOMPARE(list.grid.CursorRow(), 3);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(list.grid.CellText(3, NameColumn), QStringLiteral("乙118"));
+    }
+
+    // Printing hands every row the list holds to the printer, read a page at a time: those deleted since it
+    // opened are left out before the first page, and the numbers have no gap.
+    void printsTheRowsItHolds()
     {
         DatabaseFixture f;
         MakeTable(f);
         ListGrid list(f);
-        list.grid.SetColumnWidth(0, 60);
-        list.grid.SetColumnWidth(1, 100);
+        list.grid.SetColumnWidth(CountDownColumn, 60);
+        list.grid.SetColumnWidth(NameColumn, 100);
+        QTRY_VERIFY(list.grid.ListComplete());
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("delete from t where id between 100 and 109"));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("list.pdf");
         QVERIFY(list.grid.PrintToPdf(pdf));
         const QString text = PrintCapture::PdfText(pdf);
         QVERIFY(PrintCapture::PdfPages(pdf) > 5);
-        QVERIFY2(text.contains(QStringLiteral("名500")), qPrintable(text.right(200)));
+        QVERIFY2(text.contains(QStringLiteral("名500")), qPrintable(text.left(200)));
+        QVERIFY(text.contains(QStringLiteral("名110")) && text.contains(QStringLiteral("名99")));
+        QVERIFY(!text.contains(QStringLiteral("名105")));
         QVERIFY(text.contains(QStringLiteral("在村3")));
-        QCOMPARE(list.counts, QList<qint64>{Rows});
-        QCOMPARE(list.grid.Model()->rowCount(), Rows + 1);
+        QCOMPARE(list.grid.RowCount(), Rows - 9);
+        QCOMPARE(list.counts.last(), Rows - 10);
+        QCOMPARE(list.grid.CellText(1, CountDownColumn), QString::number(Rows - 10));
+
+        // Printed before its ids are read, the list waits for them.
+        list.Show(f);
+        QVERIFY(!list.grid.ListComplete());
+        QVERIFY(list.grid.PrintToPdf(pdf));
+        QCOMPARE(list.grid.RowCount(), Rows - 9);
+        QVERIFY(PrintCapture::PdfText(pdf).contains(QStringLiteral("名1")));
     }
 
-    // Another window deletes and adds rows between two pages: the list reads the rows as they stand when
-    // it reaches them, then counts again; a cursor on a row that went away moves up.
-    void rowsChangedBeforeTheyAreRead()
+    // Finding a row by a key reads the key's row id, not the rows before it; where the ids are not read yet the
+    // cursor goes there once they are.
+    void selectsAListedRowByItsKey()
+    {
+        DatabaseFixture f;
+        MakeTable(f, 5000);
+        ListGrid list(f);
+        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
+        const RowsStepped stepped(f.Db().Handle());
+        QCOMPARE(list.grid.SelectListedRow(IdColumn, "4990"), Grid::Listed::Selected);
+        QCOMPARE(list.grid.CursorRow(), 11);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(list.grid.SelectListedRow(IdColumn, "450", true), Grid::Listed::Later);
+        QTRY_COMPARE(list.grid.CursorRow(), 4551);
+        QCOMPARE(list.grid.CellText(4551, IdColumn), QStringLiteral("450"));
+        QCOMPARE(moved.count(), 1);
+        QVERIFY2(stepped.count <= 2 + ListModel::PageRows + ListQuery::FirstPageRows,
+                 qPrintable(QString::number(stepped.count)));
+        QCOMPARE(list.grid.SelectListedRow(IdColumn, "9999"), Grid::Listed::No);
+        QCOMPARE(list.grid.CursorRow(), 4551);
+        // A key the list does not hold.
+        ListGrid some(f, "id > 100");
+        QTRY_VERIFY(some.grid.ListComplete());
+        QCOMPARE(some.grid.SelectListedRow(IdColumn, "7"), Grid::Listed::No);
+        QCOMPARE(some.grid.SelectListedRow(IdColumn, "101"), Grid::Listed::Selected);
+        QCOMPARE(some.grid.CursorRow(), 4900);
+    }
+
+    // The window answers while the ids and sums are read: keys move the cursor over the first page meanwhile.
+    void answersWhileTheSumsAreRead()
     {
         DatabaseFixture f;
         MakeTable(f);
-        ListGrid list(f);
-        list.grid.CompleteList();
-        QCOMPARE(list.counts, QList<qint64>{Rows});
-        list.grid.SetCursor(Rows);
-        Database other;
-        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
-        QVERIFY(other.Execute("delete from t where id > 497"));
-        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
-        // Read to the end: two rows fewer than counted.
-        QCOMPARE(list.grid.CellText(497, 1), QStringLiteral("名497"));
-        QCOMPARE(list.grid.CellText(Rows, 1), QString());
-        QTRY_COMPARE(list.grid.Model()->rowCount(), 498);
-        QCOMPARE(list.counts, (QList<qint64>{Rows, 497}));
-        QCOMPARE(list.grid.CursorRow(), 497);
-        QCOMPARE(moved.count(), 1);
-        QCOMPARE(list.grid.CellText(1, 0), QStringLiteral("497"));
+        Database::CloseIdleConnections();
+        QVERIFY(sqlite3_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow)) == SQLITE_OK);
+        ListGrid list(f, QString());
+        list.Show(f, QString(), "SLOW(amount)");
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTableView *body = list.grid.BodyView();
+        body->setFocus();
+        list.grid.SetCursor(1);
+        QTest::keyClick(body, Qt::Key_Down);
+        QTest::keyClick(body, Qt::Key_Down);
+        QCOMPARE(list.grid.CursorRow(), 3);
+        QVERIFY(!list.grid.ListComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(list.grid.ListComplete(), 10000);
+        QCOMPARE(list.counts.last(), Rows);
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow));
+        Database::CloseIdleConnections();
+    }
 
-        // Rows added after the count are listed when the list reads that far.
-        list.Show(f);
-        list.grid.CompleteList();
-        QVERIFY(other.Execute("insert into t values (600, '名600', '村'), (601, '名601', '村')"));
-        QCOMPARE(list.grid.CellText(497, 1), QStringLiteral("名497"));
-        QTRY_COMPARE(list.grid.Model()->rowCount(), 500);
-        QCOMPARE(list.grid.CellText(499, 1), QStringLiteral("名601"));
-        QCOMPARE(list.counts.last(), 499);
-        QCOMPARE(list.grid.CellText(499, 0), QStringLiteral("1"));
+    // A list shown again before its ids were read: the earlier read is given up, its count never told.
+    void aNewerListSupersedes()
+    {
+        DatabaseFixture f;
+        MakeTable(f, 20000);
+        ListGrid list(f);
+        list.Show(f, "id <= 300");
+        QTRY_VERIFY(list.grid.ListComplete());
+        QTest::qWait(50);
+        QCOMPARE(list.counts, QList<qint64>{300});
+    }
+
+    // A column that shows a field the list does not read is a failure told, in every build; the grid shows no
+    // rows.
+    void aColumnOfAFieldNotReadIsTold()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        Grid grid;
+        ListColumns columns = Columns();
+        columns[PlaceColumn] = ListColumn::Field("地", 60, "street");
+        ListQuery query(f.Db(), "t", {"name", "place", "k", "id"}, QString());
+        QString error;
+        QVERIFY(query.Start(&error));
+        QVERIFY(!grid.ShowList(std::move(query), columns));
+        QCOMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.startsWith(QStringLiteral("列表未能显示：")) &&
+                     answers.Last().text.contains(QStringLiteral("street")),
+                 qPrintable(answers.Last().text));
+        QVERIFY(!grid.HasList());
+        QCOMPARE(grid.RowCount(), 1);
     }
 
     // A read that fails is told once; the list keeps the rows it has.
@@ -219,42 +526,42 @@ private slots:
         DatabaseFixture f;
         MakeTable(f);
         ListGrid list(f);
+        QTRY_VERIFY(list.grid.ListComplete());
         f.Exec("alter table t rename to t_gone");
         MessageAnswerer answers;
         answers.Answer(MessageResult::Ok);
-        QCOMPARE(list.grid.CellText(300, 1), QString());
-        QCOMPARE(list.grid.CellText(400, 1), QString());
+        QVERIFY(!list.grid.FetchRows(300, 310));
+        QVERIFY(!list.grid.FetchRows(400, 410));
         QTRY_COMPARE(answers.Count(), 1);
         QVERIFY2(answers.Last().text.startsWith(QStringLiteral("列表未能读完：")), qPrintable(answers.Last().text));
-        QCOMPARE(list.grid.RowCount(), 1 + ListQuery::FirstPageRows);
-        QCOMPARE(list.grid.CellText(50, 1), QStringLiteral("名50"));
-        QTRY_COMPARE(list.grid.Model()->rowCount(), 1 + ListQuery::FirstPageRows);
+        QCOMPARE(list.grid.RowCount(), Rows + 1);
+        QCOMPARE(list.grid.CellText(50, NameColumn), QStringLiteral("名451"));
+        QCOMPARE(list.grid.CellText(300, NameColumn), QString());
+        QTest::qWait(50);
+        QCOMPARE(answers.Count(), 1);
     }
 
-    // Editing rows of a list makes them the grid's own: every row read, numbers and formats kept.
-    void editedListBecomesTheGridsRows()
+    // Rows edited into the grid replace the list; cut back to the heading row, the list goes unread.
+    void editingTheRowsEndsTheList()
     {
         DatabaseFixture f;
         MakeTable(f);
         ListGrid list(f);
-        list.grid.DeleteRow(2);
-        QVERIFY(!list.grid.Model()->HasList());
-        QCOMPARE(list.grid.RowCount(), Rows);
-        QCOMPARE(list.grid.CellText(1, 0), QString::number(Rows));
-        QCOMPARE(list.grid.CellText(2, 0), QString::number(Rows - 2));
-        QCOMPARE(list.grid.CellText(Rows - 1, 1), QStringLiteral("名500"));
-        QCOMPARE(list.grid.Model()->TextColour(Rows - 1, 1), QColor(Qt::red));
-        list.grid.SetAlignment(3, 1, 3, 1, Align::Right);
-        QCOMPARE(list.grid.Model()->Alignment(3, 1), Align::Right);
-        QCOMPARE(list.grid.Model()->Alignment(4, 1), Align::Left);
-
-        // Cut back to the heading row, a list goes without being read.
-        list.Show(f);
+        QTRY_VERIFY(list.grid.ListComplete());
+        list.grid.SetCursor(450);
+        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
+        list.Show(f, "id <= 40");
+        // The cursor falls back onto the last row, silently.
+        QCOMPARE(list.grid.CursorRow(), 40);
+        QCOMPARE(moved.count(), 0);
         list.grid.SetRowCount(1);
-        QVERIFY(!list.grid.Model()->HasList());
-        QVERIFY(list.counts.size() == 1);
-        QCOMPARE(list.grid.CellText(0, 2), QStringLiteral("列2"));
-        QCOMPARE(list.grid.Model()->Alignment(2, 1), Align::Default);
+        QVERIFY(!list.grid.HasList());
+        QCOMPARE(list.grid.CellText(0, PlaceColumn), QStringLiteral("地"));
+        list.Show(f);
+        list.grid.InsertRows(1, 2);
+        QVERIFY(!list.grid.HasList());
+        QCOMPARE(list.grid.RowCount(), 3);
+        QCOMPARE(list.grid.CellText(1, NameColumn), QString());
     }
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/listquery.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+// Reads what a list holds when it opens, on a thread of its own with a connection of its own to the same file:
+// its row ids in its order, handed over as soon as they are read, then its count and sums (when it has sums),
+// both in one read transaction, so that they are of the same rows. Everything is handed over on the thread
+// that started the read, tagged with the file's generation (Database::FileGeneration) at the start. Starting
+// again, cancelling, or the reader's end interrupts a read under way; nothing more of it is handed over.
+class ListSnapshotReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ListSnapshotReader(QObject *parent = nullptr);
+    ~ListSnapshotReader() override;
+
+    void Start(const ListQuery &list);
+    void Cancel();
+    // True from Start until everything is handed over, the read failed, or it was cancelled.
+    bool Reading() const { return m_job != nullptr; }
+    // Waits, handling every event but the user's input, until the ids of the read under way are handed over,
+    // the read failed, or `ms` milliseconds went by; true when the ids were handed over (now or before).
+    bool WaitForIds(int ms);
+
+signals:
+    void idsRead(quint64 generation, const std::vector<qint64> &ids);
+    void totalsRead(quint64 generation, const ListTotals &totals);
+    void readFailed(const QString &reason);
+
+private:
+    struct Job;
+    void HandIds(quint64 generation, const std::vector<qint64> &ids);
+    void HandTotals(quint64 generation, const ListTotals &totals);
+    void HandFailure(const QString &reason);
+
+    std::shared_ptr<Job> m_job;
+    bool m_withTotals = false;
+    bool m_idsHanded = false;
+};
