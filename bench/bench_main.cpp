@@ -103,7 +103,7 @@ bool DropListIndexes(const QString &path)
     Database db;
     if (!db.Connect(path, DatabasePassword()))
         return false;
-    for (const char *index : {"病历资料库_查找", "病历资料库_欠费", "药品入库_查找"})
+    for (const char *index : {"病历资料库_查找金额", "病历资料库_欠费", "药品入库_查找"})
         if (!db.Execute(QStringLiteral("drop index ") + QString::fromUtf8(index)))
             return false;
     return true;

@@ -403,7 +403,7 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
     }
     PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]), {0, 1.1, 0},
               QStringLiteral("a visit of 14 lines saved with the list indexes / the same on a copy without them "
-                             "(病历资料库_查找, 病历资料库_欠费), in turns"));
+                             "(病历资料库_查找金额, 病历资料库_欠费), in turns"));
 }
 
 } // namespace

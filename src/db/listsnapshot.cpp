@@ -62,8 +62,7 @@ struct ListSnapshotReader::Job
     }
 
     // On the reading thread.
-    void Run(const std::shared_ptr<Job> &self, const ListQuery &list, const DatabaseTarget &target,
-             quint64 generation)
+    void Run(const std::shared_ptr<Job> &self, const ListQuery &list, const DatabaseTarget &target, quint64 generation)
     {
         if (stop)
             return;
@@ -126,8 +125,8 @@ void ListSnapshotReader::Start(const ListQuery &list)
     auto job = std::make_shared<Job>();
     job->receiver = this;
     m_job = job;
-    const DatabaseTarget target = list.Connection() && list.Connection()->IsOpen() ? list.Connection()->Target()
-                                                                                    : DatabaseTarget();
+    const DatabaseTarget target =
+        list.Connection() && list.Connection()->IsOpen() ? list.Connection()->Target() : DatabaseTarget();
     const quint64 generation = Database::FileGeneration();
     ReaderThreads().start([job, list, target, generation] { job->Run(job, list, target, generation); });
 }

@@ -75,7 +75,8 @@ ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent)
     connect(&m_reader, &ListSnapshotReader::totalsRead, this, &ListModel::OnTotalsRead);
     connect(&m_reader, &ListSnapshotReader::readFailed, this, &ListModel::Fail);
     // A restore: the list is read again once the restore's handler is done.
-    connect(&FileEvents(), &DatabaseFileEvents::replaced, this, [this] { Ask(-1); }, Qt::QueuedConnection);
+    connect(
+        &FileEvents(), &DatabaseFileEvents::replaced, this, [this] { Ask(-1); }, Qt::QueuedConnection);
 }
 
 ListModel::~ListModel() = default;

@@ -27,7 +27,8 @@ static_assert(std::is_invocable_v<decltype(&Grid::SetAlignment), Grid &, int, in
 static_assert(!std::is_convertible_v<int, InputMode>);
 static_assert(!std::is_invocable_v<decltype(&EditBox::SetInputMode), EditBox &, int>);
 static_assert(!std::is_invocable_v<decltype(&SetInputMode), QLineEdit *, int>);
-static_assert(!std::is_invocable_v<decltype(&ListColumn::Field), const QString &, int>);
+static_assert(!std::is_invocable_v<decltype(&ListColumn::Field), const char *, int, const QString &, int>);
+static_assert(std::is_invocable_v<decltype(&ListColumn::Field), const char *, int, const QString &, Align>);
 static_assert(!std::is_convertible_v<int, StockDrugPickerCaller>);
 static_assert(!std::is_convertible_v<int, PatientPickerCaller>);
 static_assert(!std::is_convertible_v<int, PastVisitCaller>);

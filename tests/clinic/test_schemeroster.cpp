@@ -52,6 +52,7 @@ private slots:
     void failedSavesKeepTheForm();
     void printsTheList();
     void longListAsItsStatement();
+    void renamedWhileOpen();
 };
 
 void SchemeRosterTest::listSortedAndSearched()
@@ -407,6 +408,31 @@ void SchemeRosterTest::longListAsItsStatement()
     });
     Window::Load<SchemeRosterWindow>();
     QCOMPARE(capture.Printed(), 1);
+}
+
+// A member renamed by another window while the roster is open: listed once, where the member was when the
+// roster opened, under the new name once the row is read; the count and the numbers are of the rows listed.
+void SchemeRosterTest::renamedWhileOpen()
+{
+    constexpr int members = 300;
+    ReceptionFixture f;
+    GenerateSchemeMembers(f.db, members);
+    QStringList opened;
+    for (const QStringList &row : StatementRows(f.db.Db(), "select * from 参合 order by 姓名 collate CHINESE", {"ID"}))
+        opened << row[0];
+    f.runner.ThenAs<SchemeRosterWindow>([&](SchemeRosterWindow *w) {
+        Grid *grid = GridOf(w, "高级表格1");
+        QVERIFY(ListRead(grid));
+        Database other;
+        QVERIFY(other.Connect(f.db.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("update 参合 set 姓名 = '艾青' where ID = " + opened[250]));
+        QVERIFY(other.Execute("update 参合 set 姓名 = '左丘' where ID = " + opened[5]));
+        QCOMPARE(ColumnTexts(grid, 9), opened);
+        QCOMPARE(grid->CellText(251, 1), QStringLiteral("艾青"));
+        QCOMPARE(ColumnTexts(grid, 0).first(), QString::number(members));
+        QCOMPARE(ColumnTexts(grid, 0).last(), QStringLiteral("1"));
+    });
+    Window::Load<SchemeRosterWindow>();
 }
 
 QST_TEST_MAIN(SchemeRosterTest)

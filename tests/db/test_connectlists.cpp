@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList ListIndexes = {"病历资料库_查找", "病历资料库_欠费", "药品入库_查找"};
+const QStringList ListIndexes = {"病历资料库_查找金额", "病历资料库_欠费", "药品入库_查找"};
 
 QStringList IndexesOf(Database &db)
 {

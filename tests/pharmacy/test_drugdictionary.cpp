@@ -55,6 +55,7 @@ private slots:
     void printPreviewShowsTheList();
     void unreadableListKeepsItsRowsAndCount();
     void longListAsItsStatement();
+    void renamedWhileOpen();
 };
 
 void TestDrugDictionary::search_data()
@@ -400,6 +401,43 @@ void TestDrugDictionary::longListAsItsStatement()
     });
     Window::Load<DrugDictionaryWindow>();
     QCOMPARE(capture.Printed(), 1);
+}
+
+// A drug renamed in the dictionary by another window while the list is open: listed once, where it was when
+// the list opened, under its new name once its row is read; the count is of the rows listed.
+void TestDrugDictionary::renamedWhileOpen()
+{
+    constexpr int drugs = 300;
+    DatabaseFixture db;
+    GenerateDrugs(db, drugs);
+    QStringList opened;
+    for (const QStringList &row :
+         StatementRows(db.Db(), "select * from 药品字典 order by 商品名 collate CHINESE", {"药品ID"}))
+        opened << row[0];
+    ModalRunner runner;
+    runner.ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
+        Grid *grid = w->DrugList();
+        QVERIFY(ListRead(grid));
+        Database other;
+        QVERIFY(other.Connect(db.Path(), DatabasePassword()));
+        // 艾 ài sorts before every generated name, 左 zuǒ after them.
+        QVERIFY(other.Execute("update 药品字典 set 商品名 = '艾叶' where 药品ID = " + opened[250]));
+        QVERIFY(other.Execute("update 药品字典 set 商品名 = '左归丸' where 药品ID = " + opened[10]));
+        QCOMPARE(ColumnTexts(grid, 10), opened);
+        QCOMPARE(grid->CellText(251, 1), QStringLiteral("艾叶"));
+        QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text(), QStringLiteral("共找到 300 个品种"));
+        // Found again, the list is in the order of the names as they are now.
+        Click(w, QStringLiteral("按钮查找"));
+        QVERIFY(ListRead(grid));
+        QStringList now;
+        for (const QStringList &row :
+             StatementRows(db.Db(), "select * from 药品字典 order by 商品名 collate CHINESE", {"药品ID"}))
+            now << row[0];
+        QVERIFY(now != opened);
+        QCOMPARE(ColumnTexts(grid, 10), now);
+        QCOMPARE(grid->CellText(drugs, 1), QStringLiteral("左归丸"));
+    });
+    Window::Load<DrugDictionaryWindow>();
 }
 
 QST_TEST_MAIN(TestDrugDictionary)

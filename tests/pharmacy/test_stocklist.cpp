@@ -1,6 +1,7 @@
 // The stock list: orders kept across openings, the search, widths by role and row count, the editor opened
 // from a row, the delete and the print.
 
+#include "db/backup.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/stockwindow.h"
@@ -71,6 +72,9 @@ private slots:
     void openedFromStockIn();
     void longListAsItsStatement_data();
     void longListAsItsStatement();
+    void rowsAsWhenOpened_data();
+    void rowsAsWhenOpened();
+    void aRestoreReadsTheListAgain();
 };
 
 void TestStockList::ordersSurviveReopening()
@@ -494,6 +498,84 @@ void TestStockList::longListAsItsStatement()
     });
     Window::Load<StockWindow>();
     QCOMPARE(capture.Printed(), 1);
+}
+
+void TestStockList::rowsAsWhenOpened_data()
+{
+    longListAsItsStatement_data();
+}
+
+// While the list is open and not scrolled yet, another program dispenses two drugs (their time and the total
+// issued change: each moves in the order) and deletes one: every row the list had is listed once, where it was
+// when the list opened, a dispensed drug not read yet as it stands now; the count is of the rows listed and
+// printed.
+void TestStockList::rowsAsWhenOpened()
+{
+    QFETCH(int, order);
+    QFETCH(QString, orderBy);
+    constexpr int rows = 405;
+    DatabaseFixture db;
+    LogInAs(RoleDoctor);
+    Session().stockSortOrder = order;
+    GenerateStock(db, rows);
+    QStringList opened;
+    for (const QStringList &row :
+         StatementRows(db.Db(), "select * from 库存表 where 商品名&通用名 like '%%' " + orderBy, {"药品ID"}))
+        opened << row[0];
+    PrintCapture capture;
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        Grid *grid = ListOf(w);
+        QVERIFY(ListRead(grid));
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 405 条记录"));
+        Database other;
+        QVERIFY(other.Connect(db.Path(), DatabasePassword()));
+        QString error;
+        QVERIFY2(Tables::IssueStock(other, opened[300], 5, &error), qPrintable(error));
+        QVERIFY2(Tables::IssueStock(other, opened[3], 5, &error), qPrintable(error));
+        QVERIFY(Tables::DeleteStockRow(other, opened[200], &error));
+        StockRecord dispensed;
+        QVERIFY(Tables::FindStock(other, opened[300], &dispensed, nullptr, &error));
+        QStringList expected = opened;
+        expected.removeAt(200);
+        QCOMPARE(ColumnTexts(grid, 13), expected);
+        QCOMPARE(grid->CellText(300, 13), opened[300]);
+        QCOMPARE(grid->CellText(300, 11), dispensed.修改时间);
+        QCOMPARE(grid->CellText(300, 8), dispensed.累计出库);
+        QCOMPARE(ColumnTexts(grid, 0).last(), QStringLiteral("404"));
+        QCOMPARE(CountText(w), QStringLiteral("共为您找到 404 条记录"));
+        Press(w, QStringLiteral("按钮打印"));
+        QCOMPARE(grid->RowCount(), rows);
+    });
+    Window::Load<StockWindow>();
+    QCOMPARE(capture.Printed(), 1);
+}
+
+// A restore while the list is open: the list is read again from the restored file, nothing of the file it
+// replaced is shown, and the count is the restored list's.
+void TestStockList::aRestoreReadsTheListAgain()
+{
+    // The fixture made last is the program's file.
+    DatabaseFixture restored;
+    ThreeDrugs(restored);
+    DatabaseFixture db;
+    LogInAs(RoleDoctor);
+    Session().stockSortOrder = 0;
+    GenerateStock(db, 400);
+    ModalRunner runner;
+    runner.ThenAs<StockWindow>([&](StockWindow *w) {
+        Grid *grid = ListOf(w);
+        QVERIFY(ListRead(grid));
+        QVERIFY(grid->FetchRows(90, 110));
+        Database live;
+        QVERIFY(live.Connect(db.Path(), DatabasePassword()));
+        QString error;
+        QVERIFY2(CopyDatabaseInto(restored.Db(), live, &error), qPrintable(error));
+        QTRY_COMPARE(CountText(w), QStringLiteral("共为您找到 3 条记录"));
+        QCOMPARE(grid->RowCount(), 4);
+        QCOMPARE(ColumnTexts(grid, 1), (QStringList{"乙药", "丙药", "甲药"}));
+    });
+    Window::Load<StockWindow>();
 }
 
 QST_TEST_MAIN(TestStockList)
