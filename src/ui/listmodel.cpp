@@ -119,15 +119,7 @@ void ListModel::Clear()
     m_query = ListQuery();
     m_columns.clear();
     m_fieldOf.clear();
-    m_ids.clear();
-    m_idsKnown = false;
-    m_pages.clear();
-    m_pin = Pinned();
-    m_asked.clear();
-    m_restartAsked = false;
-    m_totals = ListTotals();
-    m_totalsRead = false;
-    m_failure.clear();
+    Begin(ListPage());
     endResetModel();
 }
 

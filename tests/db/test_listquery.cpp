@@ -8,6 +8,7 @@
 #include "db/recordset.h"
 #include "session/session.h"
 #include "support/dbfixture.h"
+#include "support/listtrace.h"
 #include "support/testmain.h"
 #include "text/money.h"
 #include "text/text.h"
@@ -95,24 +96,6 @@ QStringList ListIds(ListQuery &list, int pageRows)
     }
     return texts;
 }
-
-// A number of statements a connection runs, through its trace.
-struct StatementCount
-{
-    explicit StatementCount(sqlite3 *db) : m_db(db)
-    {
-        sqlite3_trace_v2(
-            db, SQLITE_TRACE_STMT,
-            [](unsigned, void *count, void *, void *) {
-                ++*static_cast<int *>(count);
-                return 0;
-            },
-            &count);
-    }
-    ~StatementCount() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    sqlite3 *m_db;
-    int count = 0;
-};
 
 ListOrder Order(const QString &key, bool descending, const QString &collation = QString(), bool rowIdDesc = false,
                 bool keysFirst = false)
@@ -460,7 +443,7 @@ private slots:
         QSignalSpy ids(&reader, &ListSnapshotReader::idsRead);
         QSignalSpy totals(&reader, &ListSnapshotReader::totalsRead);
         QSignalSpy failed(&reader, &ListSnapshotReader::readFailed);
-        const StatementCount onTheWindowsConnection(f.Db().Handle());
+        const EngineTrace onTheWindowsConnection(f.Db().Handle(), SQLITE_TRACE_STMT);
         reader.Start(list);
         // Handed over on this thread's next events, never inside Start.
         QVERIFY(reader.Reading());
@@ -469,7 +452,7 @@ private slots:
         QCOMPARE(ids.count(), 1);
         QVERIFY(failed.isEmpty());
         QVERIFY(!reader.Reading());
-        QCOMPARE(onTheWindowsConnection.count, 0);
+        QCOMPARE(onTheWindowsConnection.Count(), 0);
         QCOMPARE(ids[0][0].value<quint64>(), Database::FileGeneration());
         QStringList read;
         for (const qint64 id : ids[0][1].value<std::vector<qint64>>())

@@ -39,6 +39,15 @@ QString CountText(QWidget *w)
     return FindControl<QLabel>(w, QStringLiteral("透明标签3"))->text();
 }
 
+// A doctor's stock list of `rows` generated rows, in the order the test's row gives.
+void GenerateStockList(DatabaseFixture &db, int rows)
+{
+    QFETCH(int, order);
+    LogInAs(RoleDoctor);
+    Session().stockSortOrder = order;
+    GenerateStock(db, rows);
+}
+
 // Three drugs that every order lists differently.
 void ThreeDrugs(DatabaseFixture &db)
 {
@@ -452,13 +461,10 @@ void TestStockList::longListAsItsStatement_data()
 // printed whole, and a row stocked by another window after the list opened.
 void TestStockList::longListAsItsStatement()
 {
-    QFETCH(int, order);
     QFETCH(QString, orderBy);
     constexpr int rows = 3000;
     DatabaseFixture db;
-    LogInAs(RoleDoctor);
-    Session().stockSortOrder = order;
-    GenerateStock(db, rows);
+    GenerateStockList(db, rows);
     const QStringList fields = {"商品名",   "规格",     "处方单位", "处方价",   "医改价",   "累计入库",
                                 "累计出库", "最新库存", "报警量",   "修改时间", "生产厂家", "药品ID"};
     const QList<int> columns = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
@@ -511,13 +517,10 @@ void TestStockList::rowsAsWhenOpened_data()
 // printed.
 void TestStockList::rowsAsWhenOpened()
 {
-    QFETCH(int, order);
     QFETCH(QString, orderBy);
     constexpr int rows = 405;
     DatabaseFixture db;
-    LogInAs(RoleDoctor);
-    Session().stockSortOrder = order;
-    GenerateStock(db, rows);
+    GenerateStockList(db, rows);
     QStringList opened;
     for (const QStringList &row :
          StatementRows(db.Db(), "select * from 库存表 where 商品名&通用名 like '%%' " + orderBy, {"药品ID"}))

@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "support/answerer.h"
 #include "support/dbfixture.h"
+#include "support/listtrace.h"
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "ui/grid.h"
@@ -106,24 +107,6 @@ struct ListGrid
     Grid grid;
     QList<qint64> counts;
     ListSum amounts;
-};
-
-// The rows a connection steps, through its trace.
-struct RowsStepped
-{
-    explicit RowsStepped(sqlite3 *db) : m_db(db)
-    {
-        sqlite3_trace_v2(
-            db, SQLITE_TRACE_ROW,
-            [](unsigned, void *count, void *, void *) {
-                ++*static_cast<int *>(count);
-                return 0;
-            },
-            &count);
-    }
-    ~RowsStepped() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    sqlite3 *m_db;
-    int count = 0;
 };
 
 QStringList Numbers(int from, int to)
@@ -255,24 +238,24 @@ private slots:
         QTableView *body = list.grid.BodyView();
         list.grid.SetCursor(1);
         {
-            const RowsStepped stepped(f.Db().Handle());
+            const EngineTrace stepped(f.Db().Handle(), SQLITE_TRACE_ROW);
             QTest::keyClick(body, Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(list.grid.CursorRow(), 5000);
             QCOMPARE(list.grid.CellText(5000, NameColumn), QStringLiteral("名1"));
-            QVERIFY2(stepped.count <= 3 * ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+            QVERIFY2(stepped.Count() <= 3 * ListModel::PageRows, qPrintable(QString::number(stepped.Count())));
         }
         {
             // The rows a drag shows are read before they are painted.
-            const RowsStepped stepped(f.Db().Handle());
+            const EngineTrace stepped(f.Db().Handle(), SQLITE_TRACE_ROW);
             body->verticalScrollBar()->setValue(2500);
             QCOMPARE(body->model()->index(2500, NameColumn).data().toString(), QStringLiteral("名2500"));
-            QVERIFY2(stepped.count <= 2 * ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+            QVERIFY2(stepped.Count() <= 2 * ListModel::PageRows, qPrintable(QString::number(stepped.Count())));
         }
         {
-            const RowsStepped stepped(f.Db().Handle());
+            const EngineTrace stepped(f.Db().Handle(), SQLITE_TRACE_ROW);
             list.grid.SetCursor(4321, NameColumn);
             QCOMPARE(list.grid.CellText(4321, NameColumn), QStringLiteral("名680"));
-            QVERIFY2(stepped.count <= ListModel::PageRows, qPrintable(QString::number(stepped.count)));
+            QVERIFY2(stepped.Count() <= ListModel::PageRows, qPrintable(QString::number(stepped.Count())));
         }
         // Not at hand: nothing now, its page read after this event.
         const QModelIndex far = list.grid.List()->index(1234, NameColumn);
@@ -441,7 +424,7 @@ private slots:
         MakeTable(f, 5000);
         ListGrid list(f);
         QSignalSpy moved(&list.grid, &Grid::cursorMoved);
-        const RowsStepped stepped(f.Db().Handle());
+        const EngineTrace stepped(f.Db().Handle(), SQLITE_TRACE_ROW);
         QCOMPARE(list.grid.SelectListedRow(IdColumn, "4990"), Grid::Listed::Selected);
         QCOMPARE(list.grid.CursorRow(), 11);
         QCOMPARE(moved.count(), 1);
@@ -449,8 +432,8 @@ private slots:
         QTRY_COMPARE(list.grid.CursorRow(), 4551);
         QCOMPARE(list.grid.CellText(4551, IdColumn), QStringLiteral("450"));
         QCOMPARE(moved.count(), 1);
-        QVERIFY2(stepped.count <= 2 + ListModel::PageRows + ListQuery::FirstPageRows,
-                 qPrintable(QString::number(stepped.count)));
+        QVERIFY2(stepped.Count() <= 2 + ListModel::PageRows + ListQuery::FirstPageRows,
+                 qPrintable(QString::number(stepped.Count())));
         QCOMPARE(list.grid.SelectListedRow(IdColumn, "9999"), Grid::Listed::No);
         QCOMPARE(list.grid.CursorRow(), 4551);
         // A key the list does not hold.
