@@ -18,8 +18,12 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -58,6 +62,41 @@ void PeakMemoryLine(const QString &name, QWidget *window, const std::function<vo
               QStringLiteral("peak resident memory above the resident size before the action: %1 MB (the worst of 3)")
                   .arg(peak, 0, 'f', 1),
               peak);
+}
+
+// Scrolls the list from its top to its end a few screens at a time, each screen's rows read as it shows, after
+// `prepare` (untimed); the resident size after it against the size before.
+void ScrollMemoryLine(const QString &name, QWidget *window, const std::function<void()> &prepare, double underMb)
+{
+    Grid *grid = ListOf(window);
+    WaitForFrame(window, prepare, 1000);
+    WaitUntil([grid] { return grid->ListComplete(); });
+    QScrollBar *bar = grid->BodyView()->verticalScrollBar();
+    const double before = ResidentMb();
+    QElapsedTimer t;
+    t.start();
+    for (int value = 0; value <= bar->maximum(); value += 499) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    WaitForFrame(window, [bar] { bar->setValue(bar->maximum()); });
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double grown = ResidentMb() - before;
+    PrintLine(name, TimingOfRuns({ms}), Timing(), {0, 0, underMb},
+              QStringLiteral("resident memory after scrolling the whole list to its end, above the size before: "
+                             "%1 MB (%2 rows)")
+                  .arg(grown, 0, 'f', 1)
+                  .arg(grid->RowCount() - 1),
+              grown);
+}
+
+// Ctrl+End in the list, to the frame that shows its last rows.
+void PressControlEnd(Grid *grid)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grid->BodyView(), &press);
+    QCoreApplication::sendEvent(grid->BodyView(), &release);
 }
 
 } // namespace
@@ -113,6 +152,20 @@ void TimeQueries(const QString &path)
             [&] { query.OnSearchClicked(); }, 100);
         PrintAllLine(
             QStringLiteral("visit-query-print-all"), &query, [&] { query.OnShowAllClicked(); }, raw, 3);
+        {
+            // The last visit at once: the rows of the last screen read, not those before them.
+            Grid *list = ListOf(&query);
+            ActionLine(
+                QStringLiteral("visit-query-end"), &query, [&] { PressControlEnd(list); },
+                [&] {
+                    query.OnShowAllClicked();
+                    WaitUntil([list] { return list->ListComplete(); });
+                },
+                raw, Target::FirstFrame(),
+                QStringLiteral("Ctrl+End after 显示全部; bare: the same reads (compare with visit-query-show-all)"), 5);
+            ScrollMemoryLine(
+                QStringLiteral("visit-query-scroll-memory"), &query, [&] { query.OnShowAllClicked(); }, 30);
+        }
         query.OnSearchClicked();
         Grid *list = ListOf(&query);
         // The list's count and sums are read before, not during, the selection timed.

@@ -225,6 +225,37 @@ private slots:
         QCOMPARE(model.columnCount(), 0);
     }
 
+    // Written between the first page and the ids: the rows shown first give way to those the ids hold, the
+    // cursor staying with its row.
+    void firstPageGivesWayToTheIds()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        Grid grid;
+        QAbstractItemModelTester tester(grid.List(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ListQuery query(f.Db(), "t", {"name", "place", "k", "id"}, QString(), ByKeyDescending());
+        QString error;
+        QVERIFY(query.Start(&error));
+        QVERIFY(other.Execute("delete from t where id = 499"));
+        QVERIFY(other.Execute("insert into t values (900, '新', '村', 900, '1.00'), (901, '新', '村', 901, '1.00')"));
+        QVERIFY(grid.ShowList(std::move(query), Columns()));
+        grid.SetCursor(4);
+        QCOMPARE(grid.CellText(4, IdColumn), QStringLiteral("497"));
+        QSignalSpy moved(&grid, &Grid::cursorMoved);
+        QCOMPARE(grid.CellText(2, IdColumn), QStringLiteral("499"));
+        QTRY_VERIFY(grid.ListComplete());
+        QCOMPARE(grid.CellText(1, IdColumn), QStringLiteral("901"));
+        QCOMPARE(grid.CellText(3, IdColumn), QStringLiteral("500"));
+        QCOMPARE(grid.CellText(4, IdColumn), QStringLiteral("498"));
+        QCOMPARE(grid.RowCount(), Rows + 2);
+        // The row under the cursor is where it went, silently.
+        QTRY_COMPARE(grid.CursorRow(), 5);
+        QCOMPARE(grid.CellText(5, IdColumn), QStringLiteral("497"));
+        QCOMPARE(moved.count(), 0);
+    }
+
     // Any row at once: the end of the list, a drag of the scroll bar, a row far down read without the rows
     // before it; data() of a row not at hand asks for its page and shows it once read.
     void anyRowWithoutTheRowsBefore()
