@@ -103,7 +103,7 @@ void TestStockIn::opensEmpty()
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("青穗堂社区门诊业务管理系统"));
-        QCOMPARE(w->BorderStyle(), 2);
+        QCOMPARE(w->BorderStyle(), WindowBorder::Fixed);
         QCOMPARE(w->SupplierCombo()->count(), 2);
         QCOMPARE(w->SupplierCombo()->SelectedIndex(), -1);
         QCOMPARE(Box(w, QStringLiteral("编辑框ID")), QStringLiteral("555"));
