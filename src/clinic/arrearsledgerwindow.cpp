@@ -160,7 +160,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     filter.repaid = m_repaidFilter->Checked();
     ListQuery list;
     QString error;
-    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == ListScope::All, filter, &list, &error)) {
         m_list->SetRowCount(1);
         m_summary->setText(QString());
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -247,14 +247,14 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
 
 void ArrearsLedgerWindow::OnSearchClicked()
 {
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
     HideRepayControls();
     RefreshArrearsList();
 }
 
 void ArrearsLedgerWindow::OnShowAllClicked()
 {
-    Session().arrearsLedgerShowAll = 1;
+    Session().arrearsLedgerShowAll = ListScope::All;
     HideRepayControls();
     RefreshArrearsList();
 }

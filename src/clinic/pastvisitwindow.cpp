@@ -68,7 +68,7 @@ PastVisitWindow::~PastVisitWindow() = default;
 
 bool PastVisitWindow::OpenedByReception() const
 {
-    return FromSlot<PastVisitCaller>(Session().pastVisitCaller) == PastVisitCaller::Reception;
+    return Session().pastVisitCaller == PastVisitCaller::Reception;
 }
 
 void PastVisitWindow::OnCreated()

@@ -65,7 +65,7 @@ void ReceptionWindow::SetupPrescriptionGrid()
 
 void ReceptionWindow::OnFindDrugClicked()
 {
-    Session().stockDrugPickerCaller = SlotValue(StockDrugPickerCaller::Reception);
+    Session().stockDrugPickerCaller = StockDrugPickerCaller::Reception;
     StockDrugPickerWindow picker(m_drugSearchBox->Text());
     connect(&picker, &StockDrugPickerWindow::drugChosen, this, &ReceptionWindow::SetSelectedDrugId);
     Window::Load(&picker);

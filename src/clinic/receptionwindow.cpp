@@ -265,7 +265,7 @@ void ReceptionWindow::OnNameLostFocus()
         MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
                        QStringLiteral(" 位同名患者资料，请选择"),
                    Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
-        Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Reception);
+        Session().patientPickerCallerWindow = PatientPickerCaller::Reception;
         Session().patientPickerCallerUnit = PatientPickerCallerUnit;
         OpenPatientPicker();
     }
@@ -273,7 +273,7 @@ void ReceptionWindow::OnNameLostFocus()
 
 void ReceptionWindow::OnFindPatientClicked()
 {
-    Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Reception);
+    Session().patientPickerCallerWindow = PatientPickerCaller::Reception;
     Session().patientPickerCallerUnit = PatientPickerCallerUnit;
     OpenPatientPicker();
 }
@@ -388,7 +388,7 @@ void ReceptionWindow::OnPastVisitDoubleClicked()
     const int row = m_pastGrid->CursorRow();
     if (row <= 0)
         return;
-    Session().pastVisitCaller = SlotValue(PastVisitCaller::Reception);
+    Session().pastVisitCaller = PastVisitCaller::Reception;
     m_chosenVisitBox->SetText(m_pastGrid->CellText(row, 0));
     PastVisitWindow past(chosenVisitNumber(), m_nameBox->Text(), m_pastGrid->CellText(row, 2),
                          m_prescriptionGrid->RowCount());
@@ -488,7 +488,7 @@ void ReceptionWindow::OnEditStockClicked()
         MessageBox(QStringLiteral("请先查找选择药品后再修改"), Mb::Ok, QStringLiteral("错误提示"));
         return;
     }
-    Session().stockItemCaller = SlotValue(StockItemCaller::Reception);
+    Session().stockItemCaller = StockItemCaller::Reception;
     StockItemWindow editor(m_selectedDrugBox->Text());
     // The drug being prepared takes the saved stock and prices; lines already added keep theirs.
     connect(&editor, &StockItemWindow::stockSaved, this, [this](const StockRecord &row) {

@@ -143,7 +143,7 @@ void VisitQueryWindow::OnCreated()
               static_cast<QWidget *>(m_arrears), static_cast<QWidget *>(m_repayBox)})
             hidden->setVisible(false);
     }
-    Session().visitQueryShowAll = 0;
+    Session().visitQueryShowAll = ListScope::Filtered;
     OpenDatabase();
     SetDefaultStartDate();
     SetupVisitListHeader();
@@ -193,7 +193,7 @@ void VisitQueryWindow::RefreshVisitList()
 
     ListQuery list;
     QString error;
-    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &error)) {
+    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == ListScope::All, filter, &list, &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -251,13 +251,13 @@ void VisitQueryWindow::OnVisitListCursorMoved()
 
 void VisitQueryWindow::OnSearchClicked()
 {
-    Session().visitQueryShowAll = 0;
+    Session().visitQueryShowAll = ListScope::Filtered;
     RefreshVisitList();
 }
 
 void VisitQueryWindow::OnShowAllClicked()
 {
-    Session().visitQueryShowAll = 1;
+    Session().visitQueryShowAll = ListScope::All;
     RefreshVisitList();
 }
 

@@ -156,13 +156,13 @@ void StockInQueryWindow::FillSupplierCombo()
 
 void StockInQueryWindow::OnSearchClicked()
 {
-    Session().stockInQueryShowAll = 0;
+    Session().stockInQueryShowAll = ListScope::Filtered;
     RefreshRecordList();
 }
 
 void StockInQueryWindow::OnShowAllClicked()
 {
-    Session().stockInQueryShowAll = 1;
+    Session().stockInQueryShowAll = ListScope::All;
     RefreshRecordList();
 }
 
@@ -171,7 +171,7 @@ void StockInQueryWindow::RefreshRecordList()
     ListQuery list;
     QString error;
     if (!Tables::OpenStockInList(
-            m_db, Session().stockInQueryShowAll == 1,
+            m_db, Session().stockInQueryShowAll == ListScope::All,
             StockInSearch{m_names->Text(), m_supplier->Text(), m_from->Value().date(), m_to->Value().date()}, &list,
             &error)) {
         // The list stays as it was rather than showing a false "nothing found".
@@ -229,7 +229,7 @@ void StockInQueryWindow::OnModifyClicked()
     const QString id = m_selectedId->Text();
     if (id.isEmpty())
         return;
-    Session().stockInLineCaller = SlotValue(StockInLineCaller::Query);
+    Session().stockInLineCaller = StockInLineCaller::Query;
     StockInLineWindow editor(id);
     connect(&editor, &StockInLineWindow::recordSaved, this, &StockInQueryWindow::OnShowAllClicked);
     Window::Load(&editor);

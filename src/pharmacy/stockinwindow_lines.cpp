@@ -140,7 +140,7 @@ void StockInWindow::OnModifyLineClicked()
     const int row = Session().stockInGridRow;
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    Session().stockInLineCaller = SlotValue(StockInLineCaller::Receipt);
+    Session().stockInLineCaller = StockInLineCaller::Receipt;
     StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text());
     // The corrected cells go back into the row as typed; the other cells keep their values.
     connect(&editor, &StockInLineWindow::lineEdited, this, [this, row](const ReceiptLine &line) {

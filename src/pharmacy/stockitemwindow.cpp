@@ -116,19 +116,14 @@ void StockItemWindow::OnCreated()
 
 void StockItemWindow::LoadStockItem()
 {
-    switch (FromSlot<StockItemCaller>(Session().stockItemCaller)) {
-    case StockItemCaller::Reception:
+    if (Session().stockItemCaller == StockItemCaller::Reception) {
         // The reception shows the reform price to the leader alone.
         if (!IsLeader())
             m_reformPrice->SetInputMode(InputMode::Password);
-        break;
-    case StockItemCaller::LowStock:
+    } else if (Session().stockItemCaller == StockItemCaller::LowStock) {
         for (EditBox *box : {m_currentStock, m_unit, m_prescriptionPrice, m_reformPrice})
             LockBox(box);
         SetCaption(QStringLiteral("缺药登记报警量修改"));
-        break;
-    default:
-        break;
     }
 
     StockRecord row;

@@ -176,13 +176,13 @@ void ArrearsLedgerTest::showAllOutlivesTheWindow()
         Click(w, "按钮显示全部");
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
     });
-    QCOMPARE(Session().arrearsLedgerShowAll, 1);
+    QCOMPARE(Session().arrearsLedgerShowAll, ListScope::All);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
         Click(w, "按钮查找");
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
-    QCOMPARE(Session().arrearsLedgerShowAll, 0);
+    QCOMPARE(Session().arrearsLedgerShowAll, ListScope::Filtered);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
@@ -522,7 +522,7 @@ void ArrearsLedgerTest::printedList()
 void ArrearsLedgerTest::longListAsItsStatement()
 {
     VisitFixture f;
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
     GenerateVisits(f.db, 3000);
     const QStringList fields = {"姓名",   "性别", "年龄",     "住址",     "门诊号",   "就诊日期",
                                 "总金额", "欠费", "还款金额", "还款时间", "临床诊断", "患者ID"};

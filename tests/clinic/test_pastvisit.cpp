@@ -145,7 +145,7 @@ void PastVisitTest::shownByRole()
             QCOMPARE(g->Model()->Alignment(1, 6), Align::Left);
             QVERIFY(g->CellText(3, 0).isEmpty());
         });
-        QCOMPARE(Session().pastVisitCaller, SlotValue(PastVisitCaller::Reception));
+        QCOMPARE(Session().pastVisitCaller, PastVisitCaller::Reception);
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("41"));
     });
 }

@@ -147,10 +147,10 @@ void VisitQueryTest::listAndSummaryByRole()
     QFETCH(QList<int>, widths);
     VisitFixture f(role);
     AddThree(f);
-    Session().visitQueryShowAll = 1; // every opening starts filtered
+    Session().visitQueryShowAll = ListScope::All; // every opening starts filtered
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("门诊登记查询"));
-        QCOMPARE(Session().visitQueryShowAll, 0);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::Filtered);
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date(), QDate(QDate::currentDate().year(), 1, 1));
         Grid *list = GridOf(w, "高级表格1");
         QCOMPARE(list->RowCount(), 4);
@@ -257,14 +257,14 @@ void VisitQueryTest::filtersAndModes()
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("4"));
 
         Click(w, "按钮显示全部");
-        QCOMPARE(Session().visitQueryShowAll, 1);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::All);
         QCOMPARE(numbers(), QStringList({"4", "3", "2", "1"}));
         QCOMPARE(BoxOf(w, "编辑框姓名")->Text(), QStringLiteral("张 明"));
 
         // A search that finds nothing keeps the visit shown before.
         BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("无此人"));
         Click(w, "按钮查找");
-        QCOMPARE(Session().visitQueryShowAll, 0);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::Filtered);
         QCOMPARE(list->RowCount(), 1);
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("4"));
         QVERIFY(GridOf(w, "高级表格2")->CellText(0, 1).contains(QStringLiteral("张小明")));

@@ -534,12 +534,12 @@ void TestStockIn::modifyNeedsASelectedLine()
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, 0);
+        QVERIFY(!Session().stockInLineCaller);
         ChooseSupplier(w, QStringLiteral("国药控股"));
         AddLine(w, m_fenbid, {QStringLiteral("1"), QStringLiteral("1")});
         w->ReceiptGrid()->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Receipt));
+        QCOMPARE(Session().stockInLineCaller, StockInLineCaller::Receipt);
         QCOMPARE(Session().stockInGridRow, 1);
     });
     runner.ThenClose(); // the line editor, opened on the selected line

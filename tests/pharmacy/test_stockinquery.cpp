@@ -97,7 +97,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
     AddStoredLine(db, Line(QStringLiteral("今天"), Day(today)));
     AddStoredLine(db, Line(QStringLiteral("明天"), Day(today.addDays(1))));
     Session().institutionName = QStringLiteral("青穗堂");
-    Session().stockInQueryShowAll = 1;
+    Session().stockInQueryShowAll = ListScope::All;
 
     ModalRunner runner;
     runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
@@ -109,7 +109,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QCOMPARE(suppliers->SelectedIndex(), -1);
         QCOMPARE(suppliers->Text(), QString());
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date(), yearStart);
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(w->selectedRecordId()->Text(), QString());
         QVERIFY(!w->selectedRecordId()->isVisible());
 
@@ -186,14 +186,14 @@ void TestStockInQuery::searchAndShowAll()
         suppliers->SetSelectedIndex(suppliers->findText(supplier));
         SetRange(w, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
         Click(w, QStringLiteral("按钮查找"));
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(ColumnTexts(List(w), 2), found);
         QCOMPARE(Summary(w).left(Summary(w).indexOf(QStringLiteral("条"))),
                  QStringLiteral("共为您找到 ") + QString::number(found.size()));
 
         // Whatever the search controls hold, 显示全部 lists every line.
         Click(w, QStringLiteral("按钮显示全部"));
-        QCOMPARE(Session().stockInQueryShowAll, 1);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::All);
         QCOMPARE(ColumnTexts(List(w), 2),
                  (QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢拉定"), QStringLiteral("阿莫西林")}));
     });
@@ -325,7 +325,7 @@ void TestStockInQuery::deleteGuardsAndKeepsTheStock()
         QCOMPARE(answerer.Last().flags, 48);
         QCOMPARE(answerer.Last().title, QStringLiteral("提示"));
         // The list is read again in the same mode with the same search.
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(ColumnTexts(List(w), 2), QStringList{});
         QCOMPARE(w->selectedRecordId()->Text(), older);
 
@@ -373,11 +373,11 @@ void TestStockInQuery::modifyOpensTheEditorOnTheChosenRecord()
     runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
         // Nothing chosen: nothing opens.
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, 0);
+        QVERIFY(!Session().stockInLineCaller);
         Click(w, QStringLiteral("按钮显示全部"));
         List(w)->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Query));
+        QCOMPARE(Session().stockInLineCaller, StockInLineCaller::Query);
     });
     runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *editor) {
         QCOMPARE(FindControl<EditBox>(editor, QStringLiteral("编辑框药品名称"))->Text(), QStringLiteral("头孢拉定"));

@@ -85,7 +85,7 @@ void TestStockList::ordersSurviveReopening()
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
             QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
             Press(w, QStringLiteral("单选框2"));
-            QCOMPARE(Session().stockSortOrder, 2);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByTotalOut);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"甲药", "乙药", "丙药"}));
             QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
         })
@@ -95,10 +95,10 @@ void TestStockList::ordersSurviveReopening()
             for (int n = 1; n <= 3; ++n)
                 QVERIFY(!Radio(w, n)->isChecked());
             Press(w, QStringLiteral("单选框1"));
-            QCOMPARE(Session().stockSortOrder, 1);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByTotalIn);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"丙药", "甲药", "乙药"}));
             Press(w, QStringLiteral("单选框3"));
-            QCOMPARE(Session().stockSortOrder, 3);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByLastUse);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
             QVERIFY(Radio(w, 3)->isChecked());
         });
@@ -269,7 +269,7 @@ void TestStockList::editorFromARowRefreshesTheList()
                 Press(w, QStringLiteral("按钮修改"));
             }
             QCOMPARE(Session().stockItemCaller,
-                     SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
+                     doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify);
             QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
             QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
             // The saved values show, with the same search and order; 累计出库 follows the stock typed.
@@ -292,7 +292,7 @@ void TestStockList::editorFromARowRefreshesTheList()
     Window::Load<StockWindow>();
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
     QCOMPARE(Session().stockItemCaller,
-             SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
+             doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify);
 }
 
 void TestStockList::editorCancelledLeavesTheList()
@@ -336,7 +336,7 @@ void TestStockList::nothingSelectedOpensNothing()
     Window::Load<StockWindow>();
     QCOMPARE(runner.Opened(), QStringList{"StockWindow"});
     QCOMPARE(answerer.Count(), 0);
-    QCOMPARE(Session().stockItemCaller, 0);
+    QVERIFY(!Session().stockItemCaller);
     QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
 }
 
@@ -436,11 +436,11 @@ void TestStockList::openedFromStockIn()
 
 void TestStockList::longListAsItsStatement_data()
 {
-    QTest::addColumn<int>("order");
+    QTest::addColumn<StockSortOrder>("order");
     QTest::addColumn<QString>("orderBy");
-    QTest::newRow("by last change") << 0 << "order by 修改时间 desc";
-    QTest::newRow("by total in") << int(StockSortOrder::ByTotalIn) << "order by 累计入库 desc";
-    QTest::newRow("by total out") << int(StockSortOrder::ByTotalOut) << "order by 累计出库 desc";
+    QTest::newRow("by last change") << StockSortOrder::Start << "order by 修改时间 desc";
+    QTest::newRow("by total in") << StockSortOrder::ByTotalIn << "order by 累计入库 desc";
+    QTest::newRow("by total out") << StockSortOrder::ByTotalOut << "order by 累计出库 desc";
 }
 
 // Thousands of stock rows with shared and missing keys in every order: the rows of the statement in its
@@ -448,7 +448,7 @@ void TestStockList::longListAsItsStatement_data()
 // printed whole, and a row stocked by another window after the count.
 void TestStockList::longListAsItsStatement()
 {
-    QFETCH(int, order);
+    QFETCH(StockSortOrder, order);
     QFETCH(QString, orderBy);
     constexpr int rows = 3000;
     DatabaseFixture db;
