@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinic/prescriptionline.h"
 #include "db/database.h"
 #include "ui/window.h"
 
@@ -191,7 +192,11 @@ private:
     PictureButton *m_previewButton = nullptr;
     PictureButton *m_printButton = nullptr;
 
-    // The money.
+    // The money. The totals are kept as amounts and shown in the boxes and the label, never read back.
+    PrescriptionTotal m_prescriptionTotal;
+    PrescriptionTotal m_reformTotal;
+    // The total the role is charged.
+    const PrescriptionTotal &ChargedTotal() const;
     TransparentLabel *m_arrearsLine = nullptr;
     TransparentLabel *m_totalCaption = nullptr;
     TransparentLabel *m_chargedTotalLabel = nullptr;

@@ -19,7 +19,9 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 
 QString ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
 {
-    return Money::Product(unitPrice, quantity).ShortText();
+    // No figure when either is no number: the line's boxes say why when it is added.
+    const std::optional<Money> total = Money::Product(unitPrice, quantity);
+    return total ? total->ShortText() : QString();
 }
 
 StockInRecord ReceiptLine::ToStockInRecord() const
