@@ -19,9 +19,9 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 
 QString ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
 {
-    // No figure when either is no number: the line's boxes say why when it is added.
+    // While a box is empty or holds no number the line stands at 0; adding the line refuses it, saying why.
     const std::optional<Money> total = Money::Product(unitPrice, quantity);
-    return total ? total->ShortText() : QString();
+    return total ? total->ShortText() : QStringLiteral("0");
 }
 
 StockInRecord ReceiptLine::ToStockInRecord() const

@@ -79,7 +79,8 @@ private slots:
                                 .arg(field)));
             for (const QString &value : StoredForms) {
                 QVERIFY(rs.HasRecord());
-                const QString what = field + QStringLiteral(" := ") + value + QStringLiteral(", read ") + rs.ReadText("v");
+                const QString what =
+                    field + QStringLiteral(" := ") + value + QStringLiteral(", read ") + rs.ReadText("v");
                 const std::optional<Money> read = Money::FromStored(rs.ReadText("v"));
                 QVERIFY2(rs.ReadText("k") == (read ? QStringLiteral("integer") : QStringLiteral("null")),
                          qPrintable(what));
@@ -109,12 +110,10 @@ private slots:
         QTest::newRow("1e20 as text") << QStringList{"5", "'1.0e+20'"} << MoneySum::BeyondRangeText
                                       << MoneySum::BeyondRangeText << 2;
         // The engine's own sum stopped here with "integer overflow".
-        QTest::newRow("two of 99999999999999999")
-            << QStringList{"99999999999999999", "99999999999999999"} << MoneySum::BeyondRangeText
-            << MoneySum::BeyondRangeText << 2;
-        QTest::newRow("together past the most")
-            << QStringList{"'92233720368547758.07'", "'0.01'"} << MoneySum::BeyondRangeText
-            << MoneySum::BeyondRangeText << 2;
+        QTest::newRow("two of 99999999999999999") << QStringList{"99999999999999999", "99999999999999999"}
+                                                  << MoneySum::BeyondRangeText << MoneySum::BeyondRangeText << 2;
+        QTest::newRow("together past the most") << QStringList{"'92233720368547758.07'", "'0.01'"}
+                                                << MoneySum::BeyondRangeText << MoneySum::BeyondRangeText << 2;
         QTest::newRow("no number") << QStringList{"5", "'abc'"} << MoneySum::NoNumberText << MoneySum::NoNumberText
                                    << 1;
     }
