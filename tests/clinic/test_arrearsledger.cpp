@@ -392,13 +392,9 @@ void ArrearsLedgerTest::storedArrears_data()
 // naming the visit.
 void ArrearsLedgerTest::storedArrears()
 {
-    QFETCH(QString, arrears);
-    QFETCH(QString, shown);
-    QFETCH(QString, sum);
-    QFETCH(QString, refused);
     VisitFixture f;
-    f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
-    const QString before = f.Stored(1, "欠费");
+    const StoredArrearsCase c(f);
+    const QString &shown = c.shown, &sum = c.sum, &refused = c.refused, &before = c.before;
     const QString summary = QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。");
     const QString repaid = refused.isEmpty() ? Money::FromStored(shown)->ShortText() : QString();
     f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);

@@ -575,13 +575,9 @@ void VisitQueryTest::storedArrears_data()
 // naming the visit.
 void VisitQueryTest::storedArrears()
 {
-    QFETCH(QString, arrears);
-    QFETCH(QString, shown);
-    QFETCH(QString, sum);
-    QFETCH(QString, refused);
     VisitFixture f;
-    f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
-    const QString before = f.Stored(1, "欠费");
+    const StoredArrearsCase c(f);
+    const QString &shown = c.shown, &sum = c.sum, &refused = c.refused, &before = c.before;
     const QString summary = QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元");
     f.answers.Answer(MessageResult::Ok);
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {

@@ -120,6 +120,23 @@ inline void StoredArrearsForms()
                                << "1.2.3" << MoneySum::NoNumberText << "门诊号1的欠费“1.2.3”无法读作金额（不是数字）";
 }
 
+// A row of StoredArrearsForms: its figures, and visit 1 of 张三 stored owing its arrears.
+struct StoredArrearsCase
+{
+    explicit StoredArrearsCase(VisitFixture &f)
+        : arrears(Fetched("arrears")), shown(Fetched("shown")), sum(Fetched("sum")), refused(Fetched("refused"))
+    {
+        f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
+        before = f.Stored(1, "欠费");
+    }
+    static QString Fetched(const char *column)
+    {
+        return *static_cast<QString *>(QTest::qData(column, qMetaTypeId<QString>()));
+    }
+    QString arrears, shown, sum, refused;
+    QString before; // 欠费 as stored
+};
+
 // Another program sharing the database file, repaying through a connection of its own.
 struct OtherProgram
 {
