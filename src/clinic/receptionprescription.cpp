@@ -262,10 +262,9 @@ void ReceptionWindow::OnPaidChanged()
 {
     // A paid text that is no amount of money pays nothing yet: the save refuses it, saying why.
     Money paid;
-    if (!Money::Parse(m_paidBox->Text(), &paid))
-        paid = Money();
+    const bool typed = Money::Parse(m_paidBox->Text(), &paid);
     const std::optional<Money> charged = ChargedTotal().amount;
-    const std::optional<Money> arrears = charged ? charged->Minus(paid) : std::nullopt;
+    const std::optional<Money> arrears = charged ? charged->Minus(typed ? paid : Money()) : std::nullopt;
     // Full payment and overpayment both leave nothing owed.
     m_arrearsBox->SetText(arrears && arrears->IsPositive() ? arrears->Format() : QString());
 }
