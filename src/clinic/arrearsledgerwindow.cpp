@@ -173,10 +173,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
         const QDateTime date = Convert::ToDateTime(stored);
         return date.isValid() ? FormatDate(date) : stored;
     };
-    const auto money = [](const QString &stored) {
-        const Money amount = Money::FromStored(stored);
-        return amount.IsPositive() ? amount.Format() : QString();
-    };
+    const auto money = [](const QString &stored) { return StoredMoney(stored).FormattedAboveZero(QString()); };
     const auto time = [](const QString &stored) {
         const QDateTime when = Convert::ToDateTime(stored);
         return stored.isEmpty() || !when.isValid() ? stored : FormatDateTime(when);
@@ -186,7 +183,7 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     m_list->ShowList(std::move(list),
                      {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
                       ListColumn::Field(年龄), ListColumn::Field(住址, Align::Left), ListColumn::Field(门诊号),
-                      ListColumn::Field(就诊日期).Shown(date), ListColumn::Field(总金额),
+                      ListColumn::Field(就诊日期).Shown(date), ListColumn::Field(总金额).Shown(ShownMoney),
                       ListColumn::Field(欠费).Shown(money).Coloured(ArrearsColour),
                       ListColumn::Field(还款金额).Shown(money).Coloured(RepaidColour), ListColumn::Empty(),
                       ListColumn::Field(还款时间).Shown(time), ListColumn::Field(临床诊断, Align::Left),
@@ -226,9 +223,9 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const Money arrears = Money::FromStored(v.欠费);
+    const StoredMoney arrears(v.欠费);
     Session().arrearsLedgerSelectedPatientName = v.姓名;
-    const QString shown = arrears.Format();
+    const QString shown = arrears.Formatted();
     Session().arrearsLedgerSelectedArrears = shown;
     m_arrearsBox->SetText(shown);
     if (shown != QLatin1String("0.00")) {
@@ -242,7 +239,8 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     m_amountCaption->setVisible(false);
     m_amountBox->setVisible(false);
     m_confirmButton->setVisible(false);
-    m_repayBox->setVisible(arrears.IsPositive());
+    // Stored arrears that are no number are offered too: their repayment is refused, naming the visit.
+    m_repayBox->setVisible(arrears.Reading().MayBeAboveZero());
 }
 
 void ArrearsLedgerWindow::OnSearchClicked()
@@ -285,7 +283,9 @@ void ArrearsLedgerWindow::OnRepayCheckBoxClicked()
     if (m_repayBox->Checked()) {
         m_amountCaption->setVisible(true);
         m_amountBox->setVisible(true);
-        m_amountBox->SetText(Session().arrearsLedgerSelectedArrears);
+        // All that is owed; nothing when the stored arrears are no amount.
+        const QString arrears = Session().arrearsLedgerSelectedArrears;
+        m_amountBox->SetText(Money::FromStored(arrears) ? arrears : QString());
         m_confirmButton->setVisible(true);
     } else {
         m_amountCaption->setVisible(false);
@@ -299,7 +299,8 @@ void ArrearsLedgerWindow::OnRepayAmountChanged()
 {
     // A text that is no amount of money is not over the arrears; the repayment refuses it, saying why.
     Money amount;
-    if (Money::Parse(m_amountBox->Text(), &amount) && amount > Money::FromStored(selectedArrears())) {
+    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
+    if (arrears && Money::Parse(m_amountBox->Text(), &amount) && amount > *arrears) {
         MessageBox(QStringLiteral("还款金额已超出欠款金额"), Mb::Ok, QStringLiteral("提示"));
         m_amountBox->SetText(QString());
     }

@@ -371,14 +371,14 @@ void ReceptionWindow::OnPatientIdChanged()
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
     if (count > 0)
         m_pastGrid->SetAlignment(1, 1, count, 3, Align::Left);
-    Money owed;
+    MoneySum owed;
     for (int i = 1; i <= count; ++i) {
         const VisitRecord &visit = visits[i - 1];
         m_pastGrid->SetCell(i, 0, visit.门诊号);
         m_pastGrid->SetCell(i, 1, visit.姓名);
         m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(visit.就诊日期)));
         m_pastGrid->SetCell(i, 3, visit.临床诊断);
-        owed += Money::FromStored(visit.欠费);
+        owed.Add(ReadStoredMoney(QStringView(visit.欠费)));
     }
     m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + owed.Format() + QStringLiteral("元"));
 }

@@ -200,16 +200,16 @@ void VisitQueryWindow::RefreshVisitList()
     m_list->SetColumnWidth(NameColumn, list.FewerThan(ShortListVisits + 1) ? 76 : 60);
     using namespace 病历资料库;
     const auto arrearsShown = [](const QString &stored) {
-        const Money arrears = Money::FromStored(stored);
-        return arrears.IsPositive() ? arrears.Format() : QStringLiteral(" ");
+        return StoredMoney(stored).FormattedAboveZero(QStringLiteral(" "));
     };
     // The count and the sums follow the list's first screen.
     m_summary->setText(QString());
     m_list->ShowList(std::move(list),
                      {ListColumn::CountDown(), ListColumn::Field(姓名, Align::Left), ListColumn::Field(性别),
                       ListColumn::Field(年龄), ListColumn::Field(就诊日期).Shown(ShownDate),
-                      ListColumn::Field(临床诊断, Align::Left), ListColumn::Field(总金额, Align::Left),
-                      ListColumn::Field(医改价总金额, Align::Left),
+                      ListColumn::Field(临床诊断, Align::Left),
+                      ListColumn::Field(总金额, Align::Left).Shown(ShownMoney),
+                      ListColumn::Field(医改价总金额, Align::Left).Shown(ShownMoney),
                       ListColumn::Field(欠费, Align::Left).Shown(arrearsShown), ListColumn::Field(门诊号, Align::Left)},
                      [this](const ListTotals &totals) { ShowSummary(totals); });
     SelectNewestVisit();
@@ -225,7 +225,7 @@ void VisitQueryWindow::ShowSummary(const ListTotals &totals)
     else
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") +
                            totals.Sum(VisitQueryFees).ShortText() + QStringLiteral("元  合计欠费 ") +
-                           totals.Sum(VisitQueryArrears).Total().Format() + QStringLiteral("元"));
+                           totals.Sum(VisitQueryArrears).Format() + QStringLiteral("元"));
 }
 
 void VisitQueryWindow::SelectNewestVisit()

@@ -3,6 +3,7 @@
 #include "db/collation.h"
 #include "db/jetsql.h"
 #include "db/keycache.h"
+#include "db/moneysql.h"
 #include "db/reason.h"
 #include "db/recordset.h"
 #include "db/schemaindexes.h"
@@ -399,6 +400,7 @@ bool Database::OpenFresh(const QString &path, const QString &password)
         ApplyRawKey(db, key, pageSize);
         sqlite3_busy_handler(db, BusyHandler, nullptr);
         RegisterChineseCollation(db);
+        (void)RegisterMoneyFunctions(db); // without them a sum or a repayment fails, saying so
         rc = CheckSignature(db, &ours);
         if ((rc & 0xff) != SQLITE_NOTADB)
             break;

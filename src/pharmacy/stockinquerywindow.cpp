@@ -184,7 +184,7 @@ void StockInQueryWindow::RefreshRecordList()
     const auto left = [](const QString &field) { return ListColumn::Field(field, Align::Left); };
     const auto date = [&](const QString &field) { return left(field).Shown(StockInDateShown); };
     // The amount as shown, to the cent; the total adds these.
-    const auto amount = [](const QString &stored) { return Money::FromStored(stored).Format(); };
+    const auto amount = [](const QString &stored) { return StoredMoney(stored).Formatted(); };
     // The count and the total follow the list's first screen.
     m_summary->setText(QString());
     m_grid->ShowList(std::move(list),
@@ -214,8 +214,8 @@ void StockInQueryWindow::RefreshRecordList()
                       ListColumn::Field(ID)},
                      [this](const ListTotals &totals) {
                          m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
-                                            QStringLiteral("条记录， 入库总价为： ") +
-                                            totals.Sum(0).Total().ShortText() + QStringLiteral("元"));
+                                            QStringLiteral("条记录， 入库总价为： ") + totals.Sum(0).TotalText() +
+                                            QStringLiteral("元"));
                      });
 }
 

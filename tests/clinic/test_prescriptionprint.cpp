@@ -137,17 +137,37 @@ void PrescriptionPrintTest::sheetLayout()
 void PrescriptionPrintTest::patientLineFooterAndItems_data()
 {
     QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("stored"); // the role's fee as stored; empty: the fixture's
     QTest::addColumn<QString>("fee");
-    QTest::newRow("doctor") << RoleDoctor << QStringLiteral("12.50");
-    QTest::newRow("leader") << RoleLeader << QStringLiteral("10.00");
+    QTest::newRow("doctor") << RoleDoctor << QString() << QStringLiteral("12.50");
+    QTest::newRow("leader") << RoleLeader << QString() << QStringLiteral("10.00");
+    // A real's remainder an earlier build stored is printed as its cent.
+    QTest::newRow("doctor, a real's remainder")
+        << RoleDoctor << QStringLiteral("0.00999999999999979") << QStringLiteral("0.01");
+    QTest::newRow("leader, a real's remainder")
+        << RoleLeader << QStringLiteral("0.00999999999999979") << QStringLiteral("0.01");
 }
+
+namespace {
+
+// Visit 3 of 王五, its role's fee stored as given.
+VisitRow SheetVisit(VisitFixture &f, const QString &role, const QString &stored)
+{
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    if (!stored.isEmpty())
+        (role == RoleLeader ? v.reformTotal : v.total) = stored;
+    return v;
+}
+
+} // namespace
 
 void PrescriptionPrintTest::patientLineFooterAndItems()
 {
     QFETCH(QString, role);
+    QFETCH(QString, stored);
     QFETCH(QString, fee);
     VisitFixture f(role);
-    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    VisitRow v = SheetVisit(f, role, stored);
     v.sex = QStringLiteral("女");
     v.age = QStringLiteral("8岁");
     v.date = QStringLiteral("2014-3-7");
@@ -179,10 +199,10 @@ void PrescriptionPrintTest::printedText_data()
 void PrescriptionPrintTest::printedText()
 {
     QFETCH(QString, role);
+    QFETCH(QString, stored);
     QFETCH(QString, fee);
     VisitFixture f(role);
-    VisitRow v = f.Visit(3, QStringLiteral("王五"));
-    f.Add(v);
+    f.Add(SheetVisit(f, role, stored));
     PrintCapture capture;
     f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
         Click(w, "按钮1");

@@ -52,6 +52,15 @@ void MakeTable(DatabaseFixture &f, int rows)
     f.Exec("commit");
 }
 
+// The totals' sums in cents.
+QList<qint64> Cents(const ListTotals &totals)
+{
+    QList<qint64> cents;
+    for (const MoneySum &sum : totals.sums)
+        cents << sum.Total().Cents();
+    return cents;
+}
+
 // The ids of a statement's rows, in the order the engine gives them.
 QStringList StatementIds(Database &db, const QString &sql)
 {
@@ -215,13 +224,13 @@ private slots:
         Database::SetBusyTimeout(timeout);
     }
 
-    // Sums add whole cents: no float drift, a text that is no number and NULL count nothing.
+    // Sums add whole cents: no float drift; NULL and the empty text count nothing.
     void totalsInWholeCents()
     {
         DatabaseFixture f;
         f.Exec("create table m (a text, b numeric, flag integer)");
         f.Exec("insert into m values ('0.10', 0.2, 1), ('0.20', 0.1, 1), ('12.50', 1.15, 1), ('-3.05', NULL, 1),"
-               "('', '', 1), ('abc', 2.675, 0), (NULL, 99999999999.99, 1)");
+               "('', '', 1), ('0', 2.675, 0), (NULL, 99999999999.99, 1)");
         ListQuery list(f.Db(), "m", {"a"}, QString());
         list.AddCentsSum("a");
         list.AddCentsSum("b");
@@ -229,17 +238,17 @@ private slots:
         QString error;
         QVERIFY2(list.ReadTotals(&totals, &error), qPrintable(error));
         QCOMPARE(totals.count, 7);
-        QCOMPARE(totals.cents, (QList<qint64>{10 + 20 + 1250 - 305, 20 + 10 + 115 + 268 + 9999999999999}));
+        QCOMPARE(Cents(totals), (QList<qint64>{10 + 20 + 1250 - 305, 20 + 10 + 115 + 268 + 9999999999999}));
         ListQuery only(f.Db(), "m", {"a"}, "flag = 1 and a <> ''");
         only.AddCentsSum("a");
         QVERIFY(only.ReadTotals(&totals, &error));
         QCOMPARE(totals.count, 4);
-        QCOMPARE(totals.cents, QList<qint64>{975});
+        QCOMPARE(Cents(totals), QList<qint64>{975});
         ListQuery none(f.Db(), "m", {"a"}, "flag = 7");
         none.AddCentsSum("b");
         QVERIFY(none.ReadTotals(&totals, &error));
         QCOMPARE(totals.count, 0);
-        QCOMPARE(totals.cents, QList<qint64>{0});
+        QCOMPARE(Cents(totals), QList<qint64>{0});
         QCOMPARE(totals.Sum(0).ShortText(), QString());
 
         // The values of a cent or more alone, and how many there were: none gives the empty text.
@@ -247,70 +256,14 @@ private slots:
         above.AddCentsSum("a", ListQuery::Adds::AboveZero);
         above.AddCentsSum("b", ListQuery::Adds::AboveZero);
         QVERIFY(above.ReadTotals(&totals, &error));
-        QCOMPARE(totals.cents, (QList<qint64>{10 + 20 + 1250, 20 + 10 + 115 + 268 + 9999999999999}));
-        QCOMPARE(totals.added, (QList<qint64>{3, 5}));
+        QCOMPARE(Cents(totals), (QList<qint64>{10 + 20 + 1250, 20 + 10 + 115 + 268 + 9999999999999}));
+        QCOMPARE(totals.Sum(0).Count(), 3);
+        QCOMPARE(totals.Sum(1).Count(), 5);
         ListQuery negative(f.Db(), "m", {"a"}, "a like '-%'");
         negative.AddCentsSum("a", ListQuery::Adds::AboveZero);
         QVERIFY(negative.ReadTotals(&totals, &error));
         QCOMPARE(totals.count, 1);
         QCOMPARE(totals.Sum(0).ShortText(), QString());
-    }
-
-    // CENTS reads a value as the lists show it: what Money::FromStored makes of the text a record set reads,
-    // whatever the value's storage class.
-    void centsAsTheListsShowThem_data()
-    {
-        QTest::addColumn<QString>("value"); // an SQL literal
-        const QStringList values = {"'12.50'",
-                                    "'0.10'",
-                                    "'-3.05'",
-                                    "'1.455'",
-                                    "'2.675'",
-                                    "'1.4549'",
-                                    "'-0.005'",
-                                    "'+7'",
-                                    "'.5'",
-                                    "'5.'",
-                                    "'007.125'",
-                                    "''",
-                                    "'abc'",
-                                    "'12.5abc'",
-                                    "' 12.5 '",
-                                    "'１２．５'",
-                                    "'-'",
-                                    "'.'",
-                                    "'1e3'",
-                                    "'99999999999999999'",
-                                    "'-12345678901234567890.5'",
-                                    "'9999999999999999.995'",
-                                    "NULL",
-                                    "0",
-                                    "7",
-                                    "-42",
-                                    "99999999999999999",
-                                    "2.675",
-                                    "1.455",
-                                    "0.1",
-                                    "-0.005",
-                                    "99999999999.99",
-                                    "1e-7",
-                                    "1e20",
-                                    "-1e300",
-                                    "x'3132'"};
-        for (const QString &value : values)
-            QTest::newRow(qPrintable(value)) << value;
-    }
-
-    void centsAsTheListsShowThem()
-    {
-        QFETCH(QString, value);
-        DatabaseFixture f;
-        f.Exec("create table m (a)");
-        f.Exec("insert into m values (" + value + ")");
-        QVERIFY(RegisterListFunctions(f.Db().Handle()));
-        RecordSet rs(f.Db());
-        QVERIFY(rs.Open("select a, CENTS(a) as c from m"));
-        QCOMPARE(rs.ReadText("c"), QString::number(Money::FromStored(rs.ReadText("a")).Cents()));
     }
 
     void shortListsAreKnownFromTheirFirstPage()

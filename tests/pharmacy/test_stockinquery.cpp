@@ -76,6 +76,8 @@ private slots:
     void makerWidthByCount_data();
     void makerWidthByCount();
     void amountsAndTheirSum();
+    void storedAmountsAndTheirSum_data();
+    void storedAmountsAndTheirSum();
     void lowerThanItsFormKeepsItsControlsInView();
     void deleteGuardsAndKeepsTheStock();
     void deleteNotStoredSaysWhy();
@@ -249,6 +251,44 @@ void TestStockInQuery::amountsAndTheirSum()
         QCOMPARE(grid->CellText(1, 19), QStringLiteral("2014-03-02"));
         QCOMPARE(grid->CellText(1, 10), QStringLiteral("2.00"));
         QCOMPARE(grid->CellText(1, 18), QStringLiteral("国药控股"));
+    });
+    Window::Load<StockInQueryWindow>();
+}
+
+void TestStockInQuery::storedAmountsAndTheirSum_data()
+{
+    QTest::addColumn<QStringList>("amounts"); // as stored, newest last
+    QTest::addColumn<QStringList>("shown");   // newest first
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("a real's remainder") << QStringList{"0.00999999999999979", "5"} << QStringList{"5.00", "0.01"}
+                                        << "5.01";
+    QTest::newRow("1e20") << QStringList{"1.0e+20", "5"} << QStringList{"5.00", "1.0e+20"} << "（超出范围）";
+    QTest::newRow("two of 99999999999999999")
+        << QStringList{"99999999999999999", "99999999999999999"}
+        << QStringList{"99999999999999999", "99999999999999999"} << "（超出范围）";
+    QTest::newRow("no number") << QStringList{"abc", "5"} << QStringList{"5.00", "abc"} << "（含非数字金额）";
+    QTest::newRow("nothing") << QStringList{"", "5"} << QStringList{"5.00", "0.00"} << "5";
+}
+
+// Amounts as earlier builds stored them: to the cent, or as stored when they are no amount, and a total that
+// would take in a figure that is no amount says so in its place, never 0.
+void TestStockInQuery::storedAmountsAndTheirSum()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, sum);
+    DatabaseFixture db;
+    for (const QString &amount : amounts) {
+        StoredLine line = Line(QStringLiteral("甲"), QStringLiteral("2014-03-01"));
+        line.amount = amount;
+        AddStoredLine(db, line);
+    }
+    ModalRunner runner;
+    runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
+        Click(w, QStringLiteral("按钮显示全部"));
+        Grid *grid = List(w);
+        QCOMPARE(QStringList({grid->CellText(1, 22), grid->CellText(2, 22)}), shown);
+        QTRY_COMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： ") + sum + QStringLiteral("元"));
     });
     Window::Load<StockInQueryWindow>();
 }
@@ -437,15 +477,15 @@ void TestStockInQuery::longListAsItsStatement()
         columns << c;
     auto expected = [&](const QString &sql, QString *summary) {
         QList<QStringList> rows = StatementRows(db.Db(), sql, fields);
-        Money total;
+        MoneySum total;
         for (QStringList &row : rows) {
             for (int c : {15, 16, 18})
                 row[c] = ShownDate(row[c]);
-            const Money amount = Money::FromStored(row[21]);
-            total += amount;
-            row[21] = amount.Format();
+            const StoredMoney amount(row[21]);
+            total.Add(amount.Reading());
+            row[21] = amount.Formatted();
         }
-        *summary = "共为您找到 " + QString::number(rows.size()) + "条记录， 入库总价为： " + total.ShortText() + "元";
+        *summary = "共为您找到 " + QString::number(rows.size()) + "条记录， 入库总价为： " + total.TotalText() + "元";
         return rows;
     };
     PrintCapture capture;
