@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -561,6 +562,16 @@ void TestStockIn::printOnlyWithLines()
         AddLine(w, m_junbizhi, {QStringLiteral("1"), QStringLiteral("1")});
         Click(w, QStringLiteral("按钮打印预览"));
         Click(w, QStringLiteral("按钮打印"));
+        // Every cell shown, the headings (生产厂家, 处方价, 合计金额) included, is printed as it reads; pdftotext
+        // lays the blanks out again.
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        const QString printed = capture.LastText().remove(blanks);
+        const Grid *grid = w->ReceiptGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                if (grid->ColumnWidth(c) > 0)
+                    QVERIFY2(printed.contains(grid->CellText(r, c).remove(blanks)),
+                             qPrintable(grid->CellText(r, c) + QStringLiteral(" in ") + printed));
     });
     Window::Load<StockInWindow>();
     QCOMPARE(capture.Previewed(), 1);
