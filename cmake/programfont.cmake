@@ -26,8 +26,9 @@ if(NOT QST_NOTO_CJK_REGULAR OR NOT QST_NOTO_CJK_BOLD)
   message(FATAL_ERROR "Noto Sans CJK not found: install fonts-noto-cjk (scripts/install-deps.sh)")
 endif()
 
-# qst_add_program_font(target): carries the two faces and their licence in the target's resources, under
-# :/fonts/ (resource name programfont).
+# qst_add_program_font(target): a shared library `target` that carries the two faces and their licence in its
+# resources, under :/fonts/ (resource name programfont), beside the program. One copy of the 33 MB serves the
+# program, its tools and every test; InitProgramFontResource() registers them.
 function(qst_add_program_font target)
   set(dir ${CMAKE_BINARY_DIR}/programfont)
   set(script ${PROJECT_SOURCE_DIR}/tools/programfont.py)
@@ -51,7 +52,9 @@ function(qst_add_program_font target)
   # 33 MB: written straight into an object file, not compiled from C++; not compressed, so that the program
   # reads the faces in place.
   qt_add_big_resources(objects ${dir}/programfont.qrc OPTIONS --no-compress)
-  target_sources(${target} PRIVATE ${objects})
+  add_library(${target} SHARED ${PROJECT_SOURCE_DIR}/src/ui/programfont.cpp ${objects})
+  target_link_libraries(${target} PRIVATE Qt6::Core)
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QST_OUTPUT_DIR})
 
   # The licence also stands beside the program, where the user sees it.
   add_custom_command(

@@ -12,11 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The faces are linked from a static library: nothing else refers to them.
-static void InitProgramFontResource()
-{
-    Q_INIT_RESOURCE(programfont);
-}
+// In the font's own library (programfont.cpp).
+void InitProgramFontResource();
 
 namespace {
 
