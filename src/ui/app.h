@@ -5,7 +5,7 @@
 class QApplication;
 
 // The family of the program's font, on screen and in printouts: Noto Sans CJK SC with one code point per glyph,
-// carried inside the program (resources/fonts/OFL.txt). It draws every Chinese character and sign the windows
+// carried by the program in the library beside it (resources/fonts/OFL.txt). It draws every Chinese character and sign the windows
 // show ("℃" included), and a printed PDF's text is the text printed: Noto draws some radicals with the glyphs of
 // common characters, and the PDF would name those glyphs after the radicals.
 inline constexpr const char *ProgramFontFamily = "Qingsui Sans";
