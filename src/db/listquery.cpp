@@ -353,8 +353,8 @@ sqlite3_stmt *ListQuery::Prepare(const QString &sql, QString *error) const
 {
     QString reason;
     sqlite3_stmt *stmt = nullptr;
-    if (!m_db || !m_db->IsOpen()) {
-        reason = QStringLiteral("数据库未连接");
+    if (!m_db || !m_db->EnsureOpen()) {
+        reason = m_db ? m_db->LastError() : QStringLiteral("数据库未连接");
     } else if (m_refused) {
         reason = QStringLiteral("语句中的数值无效，未执行");
     } else {
@@ -403,7 +403,7 @@ bool ListQuery::ReadTotals(ListTotals *totals, QString *error) const
 {
     *totals = ListTotals();
     BusyWaitScope busy;
-    if (m_db && m_db->IsOpen() && !RegisterListFunctions(m_db->Handle())) {
+    if (m_db && m_db->EnsureOpen() && !RegisterListFunctions(m_db->Handle())) {
         if (error)
             *error = QStringLiteral("数据库函数未能注册");
         return false;
