@@ -86,8 +86,9 @@ bool ReadFileHeader(sqlite3 *db, const QByteArray &key, int pageSize, FileHeader
     if (!DecryptBlock(key, p + 16, p + pageSize - ReservedBytes, first) || !DecryptBlock(key, p + 80, p + 64, fifth))
         return false;
     const int statedPageSize = first[0] == 0 && first[1] == 1 ? 65536 : (first[0] << 8 | first[1]);
-    // A wrong key gives other bytes here than the header's fixed ones.
-    if (statedPageSize != pageSize || first[4] != ReservedBytes || first[5] != 64 || first[6] != 32 || first[7] != 32)
+    // A wrong key gives other bytes here than the header's fixed ones. (The space the header reserves may be
+    // more than the cipher's own: files written through version 4 reserve 80 bytes.)
+    if (statedPageSize != pageSize || first[4] < ReservedBytes || first[5] != 64 || first[6] != 32 || first[7] != 32)
         return false;
     header->writeAheadLog = first[2] == 2 || first[3] == 2;
     // The page count holds only when written at the last change of the file.
