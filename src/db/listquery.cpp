@@ -403,7 +403,7 @@ bool ListQuery::ReadTotals(ListTotals *totals, QString *error) const
 {
     *totals = ListTotals();
     BusyWaitScope busy;
-    if (m_db && m_db->EnsureOpen() && !RegisterListFunctions(m_db->Handle())) {
+    if (m_db && m_db->IsOpen() && !RegisterListFunctions(m_db->Handle())) {
         if (error)
             *error = QStringLiteral("数据库函数未能注册");
         return false;
