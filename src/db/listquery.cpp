@@ -251,8 +251,8 @@ sqlite3_stmt *ListQuery::Prepare(const QString &sql, QString *error) const
 {
     QString reason;
     sqlite3_stmt *stmt = nullptr;
-    if (!m_db || !m_db->IsOpen()) {
-        reason = QStringLiteral("数据库未连接");
+    if (!m_db || !m_db->EnsureOpen()) {
+        reason = m_db ? m_db->LastError() : QStringLiteral("数据库未连接");
     } else if (m_refused) {
         reason = QStringLiteral("语句中的数值无效，未执行");
     } else {
