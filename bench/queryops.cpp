@@ -15,6 +15,7 @@
 #include "pharmacy/stockwindow.h"
 #include "raw.h"
 #include "session/session.h"
+#include "tables/stock.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 
@@ -107,7 +108,7 @@ void TimeQueries(const QString &path)
     RawConnection raw(path, DatabasePassword());
 
     // The stock list in its default order, a search in it, every row for printing; the alert list.
-    Session().stockSortOrder = 0;
+    Session().stockSortOrder = StockSortOrder::Start;
     ListWindowLines(
         QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }, bare, QStringLiteral("default order"), 9);
     {
@@ -174,7 +175,7 @@ void TimeQueries(const QString &path)
             QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
             Target::Window(), QStringLiteral("the visit and its prescription shown"));
     }
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
     ListWindowLines(
         QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, QString(), 9);
     {
@@ -187,10 +188,10 @@ void TimeQueries(const QString &path)
         PrintAllLine(
             QStringLiteral("arrears-ledger-print-all"), &ledger, [&] { ledger.OnShowAllClicked(); }, raw);
     }
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
 
     // The stock-in query: its first filtered list, then 显示全部 over every stock-in line.
-    Session().stockInQueryShowAll = 0;
+    Session().stockInQueryShowAll = ListScope::Filtered;
     ListWindowLines(
         QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare,
         QStringLiteral("the first filtered list"), 9);
@@ -265,7 +266,7 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
         {QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }},
         {QStringLiteral("picker-search"),
          [] {
-             Session().patientPickerCallerWindow = 0;
+             Session().patientPickerCallerWindow.reset();
              Window::Load<PatientPickerWindow>(BenchNamesakeName);
          }},
         {QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }},
@@ -274,15 +275,15 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
         // The ledger opens on the kind of list last chosen: here 显示全部.
         {QStringLiteral("arrears-ledger-show-all"),
          [] {
-             Session().arrearsLedgerShowAll = 1;
+             Session().arrearsLedgerShowAll = ListScope::All;
              Window::Load<ArrearsLedgerWindow>();
-             Session().arrearsLedgerShowAll = 0;
+             Session().arrearsLedgerShowAll = ListScope::Filtered;
          }},
         {QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }},
     };
     const QString directories[2] = {tenYears, twentyYears};
-    Session().stockSortOrder = 0;
-    Session().stockInQueryShowAll = 0;
+    Session().stockSortOrder = StockSortOrder::Start;
+    Session().stockInQueryShowAll = ListScope::Filtered;
     for (const List &list : lists) {
         // The two sizes in turns, so that the machine's load weighs on both alike.
         std::vector<double> times[2];

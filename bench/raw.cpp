@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/keycache.h"
-#include "db/listquery.h"
+#include "db/moneysql.h"
 #include "db/recordset.h"
 
 #include <QHash>
@@ -87,9 +87,9 @@ RawConnection::RawConnection(const QString &path, const QString &password)
     // The lists sort names with the program's collation: the bare side sorts the same way.
     if (!RegisterChineseCollation(m_db))
         Fail(QStringLiteral("bare connection has no Chinese collation"));
-    // The lists' sums read their money the program's way: the bare side has the same function.
-    if (!RegisterListFunctions(m_db))
-        Fail(QStringLiteral("bare connection has no list functions"));
+    // The lists' sums read their money the program's way: the bare side has the same functions.
+    if (!RegisterMoneyFunctions(m_db))
+        Fail(QStringLiteral("bare connection has no money functions"));
 }
 
 RawConnection::~RawConnection()

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6printsupport6
   libsqlcipher-dev sqlcipher libicu-dev libssl-dev libsodium-dev
-  fonts-noto-cjk poppler-utils clang-format
+  fonts-noto-cjk python3-fonttools poppler-utils clang-format
   libcups2-dev cups printer-driver-cups-pdf
 )
 # npm fetches the SQLCipher 4 amalgamation (scripts/test.sh --sqlcipher4); Debian's when there is none.

@@ -27,6 +27,12 @@ QString BackupName(const QString &folder, const QString &date, int n)
     return QDir(folder).filePath(QStringLiteral("门诊_%1_%2_备份.mdb").arg(date).arg(n));
 }
 
+// The reason, with the file it is about when it does not name it yet.
+QString NamingFile(const QString &reason, const QString &path)
+{
+    return reason.contains(path) ? reason : reason + QStringLiteral("：") + path;
+}
+
 // The backup folder, made when it is missing.
 bool MakeBackupFolder(QString *error)
 {
@@ -80,10 +86,9 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     }
 
     const QString password = Session().databasePassword;
-    // The chosen file is read as it is on disk now, not through a kept connection's page cache.
-    Database::CloseIdleConnections();
+    // The chosen file is the user's: it is only read, and stays as it was, whatever it turns out to be.
     Database from;
-    if (!from.Connect(source, password)) {
+    if (!from.Connect(source, password, Database::Access::ReadOnly)) {
         SetError(error, from.LastError());
         return false;
     }
@@ -92,22 +97,23 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
         SetError(error, live.LastError());
         return false;
     }
-    if (!HoldsTablesOf(from, live, error)) {
-        SetError(error, QStringLiteral("不是本系统的数据库文件：") + (error ? *error : QString()));
+    const QString named = chosen.canonicalFilePath();
+    QString reason;
+    if (!CheckDatabaseFile(from, &reason) || !HoldsTablesOf(from, live, &reason)) {
+        SetError(error, NamingFile(reason, named));
         return false;
     }
-    if (!QuickCheckDatabase(from, error))
-        return false;
 
-    // The engine copies pages between files of one page size only: a file of the other size (backups of
-    // earlier builds have 1,024-byte pages) is first written out with the live file's.
+    // The engine copies pages between files of one page size only, and a copy's first page says how its file is
+    // kept: a file of the other size or kept with a write-ahead log (backups of earlier builds have 1,024-byte
+    // pages and a log) is first written out with the live file's page size and a rollback journal.
     const int pageSize = PageSizeOf(live);
     Database converted;
     // Declared after its connection: the file goes first, and a connection to a file that is gone is closed,
     // not kept for reuse.
     std::optional<NewFile> work;
     Database *copyFrom = &from;
-    if (PageSizeOf(from) != pageSize) {
+    if (PageSizeOf(from) != pageSize || from.IsWriteAheadLogFile()) {
         if (!MakeBackupFolder(error))
             return false;
         work.emplace(BackupFolder());
@@ -117,7 +123,7 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
         }
         if (!ExportDatabase(from, work->TemporaryPath(), password, pageSize, error))
             return false;
-        if (!converted.Connect(work->TemporaryPath(), password)) {
+        if (!converted.Connect(work->TemporaryPath(), password, Database::Access::ReadOnly)) {
             SetError(error, converted.LastError());
             return false;
         }
@@ -126,7 +132,6 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
 
     // A wrong choice can be undone: the data of the moment go to the backup folder first.
     QString copy;
-    QString reason;
     if (!BackUpDatabase(live, &copy, &reason)) {
         SetError(error, QStringLiteral("恢复前备份现有数据失败：") + reason);
         return false;

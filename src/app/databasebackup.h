@@ -13,7 +13,8 @@ QString BackupFolder();
 // existing file is never replaced. *file names the copy made.
 [[nodiscard]] bool BackUpDatabase(Database &live, QString *file, QString *error);
 
-// Replaces the clinic's data by those of the file `source`, which must open with the database password,
-// hold every table of this program and pass the engine's quick check. The current data are backed up first
-// (*safetyCopy names that copy). The live file keeps its connections; it is replaced whole or not at all.
+// Replaces the clinic's data by those of the file `source`, which must open with the database password, be
+// whole (not cut short), hold every table and field of this program and pass the engine's quick check. The
+// source is opened read-only and left as it was. The current data are backed up first (*safetyCopy names
+// that copy). The live file keeps its connections; it is replaced whole or not at all.
 [[nodiscard]] bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error);

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "db/database.h"
+#include "db/reason.h"
 #include "ui/app.h"
 #include "ui/busycursor.h"
 
@@ -32,9 +33,7 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
     if (!db.Connect(path, password)) {
         problem = db.Problem();
         reason = db.LastError();
-    } else if (!CheckDatabaseIntact(db, &reason)) {
-        problem = OpenProblem::Damaged;
-    } else {
+    } else if (CheckDatabaseIntact(db, &reason, &problem)) {
         // Reading alone is not enough: every save would fail later, after the typing.
         const QByteArray file = QFile::encodeName(path);
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -55,8 +54,14 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
     case OpenProblem::NotOurs:
         text = QStringLiteral("不是本系统的数据库文件：%1\n请从备份恢复本系统的数据库文件。");
         break;
+    case OpenProblem::Truncated:
+        // The one wording of a file cut short; the engine's words would only call it damaged.
+        return TruncatedFileReason(path) + QStringLiteral("\n请从备份恢复数据。");
     case OpenProblem::Damaged:
-        text = QStringLiteral("数据库文件已损坏或不完整：%1\n请从备份恢复数据。");
+        text = QStringLiteral("数据库文件已损坏：%1\n请从备份恢复数据。");
+        break;
+    case OpenProblem::MissingTable:
+        text = reason + QStringLiteral("：%1\n请从备份恢复数据。");
         break;
     case OpenProblem::NoPermission:
         text = QStringLiteral(

@@ -8,6 +8,6 @@ class Database;
 class QString;
 // Opens the database for the main window and looks it over (the file as long as its pages say, every table
 // readable, the file and its folder writable). An empty text when all is well; otherwise what is wrong, for
-// the user: the file, the cause (missing, wrong password or not this program's, damaged or truncated, no
+// the user: the file, the cause (missing, wrong password or not this program's, truncated, damaged, a table missing, no
 // permission, in use by another program) and what to do.
 QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &password);

@@ -49,8 +49,7 @@ QString DateShown(const QString &stored)
 // An amount of a cent or more, else nothing.
 QString MoneyShown(const QString &stored)
 {
-    const Money amount = Money::FromStored(stored);
-    return amount.IsPositive() ? amount.Format() : QString();
+    return StoredMoney(stored).FormattedAboveZero(QString());
 }
 
 QString TimeShown(const QString &stored)
@@ -70,7 +69,7 @@ ListColumns LedgerColumns()
     c[AddressColumn] = ListColumn::Field("住址", 90, 住址, Align::Left);
     c[VisitNumberColumn] = ListColumn::Field("门诊号", 50, 门诊号);
     c[DateColumn] = ListColumn::Field("就诊时间", 80, 就诊日期).Shown(DateShown);
-    c[TotalColumn] = ListColumn::Field("总金额", 60, 总金额);
+    c[TotalColumn] = ListColumn::Field("总金额", 60, 总金额).Shown(ShownMoney);
     c[ArrearsColumn] = ListColumn::Field("欠费金额", 60, 欠费).Shown(MoneyShown).Coloured(ArrearsColour);
     c[RepaidColumn] = ListColumn::Field("还款金额", 60, 还款金额).Shown(MoneyShown).Coloured(RepaidColour);
     c[DiscountColumn] = ListColumn::Empty("优惠或报销", 0);
@@ -194,7 +193,8 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     filter.repaid = m_repaidFilter->Checked();
     ListQuery list;
     QString error;
-    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == 1, filter, &list, &m_sums, &error)) {
+    if (!Tables::OpenArrearsLedgerList(m_db, Session().arrearsLedgerShowAll == ListScope::All, filter, &list, &m_sums,
+                                       &error)) {
         m_list->SetRowCount(1);
         m_summary->setText(QString());
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
@@ -246,9 +246,9 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const Money arrears = Money::FromStored(v.欠费);
+    const StoredMoney arrears(v.欠费);
     Session().arrearsLedgerSelectedPatientName = v.姓名;
-    const QString shown = arrears.Format();
+    const QString shown = arrears.Formatted();
     Session().arrearsLedgerSelectedArrears = shown;
     m_arrearsBox->SetText(shown);
     if (shown != QLatin1String("0.00")) {
@@ -262,19 +262,20 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     m_amountCaption->setVisible(false);
     m_amountBox->setVisible(false);
     m_confirmButton->setVisible(false);
-    m_repayBox->setVisible(arrears.IsPositive());
+    // Stored arrears that are no number are offered too: their repayment is refused, naming the visit.
+    m_repayBox->setVisible(arrears.Reading().MayBeAboveZero());
 }
 
 void ArrearsLedgerWindow::OnSearchClicked()
 {
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
     HideRepayControls();
     RefreshArrearsList();
 }
 
 void ArrearsLedgerWindow::OnShowAllClicked()
 {
-    Session().arrearsLedgerShowAll = 1;
+    Session().arrearsLedgerShowAll = ListScope::All;
     HideRepayControls();
     RefreshArrearsList();
 }
@@ -305,7 +306,9 @@ void ArrearsLedgerWindow::OnRepayCheckBoxClicked()
     if (m_repayBox->Checked()) {
         m_amountCaption->setVisible(true);
         m_amountBox->setVisible(true);
-        m_amountBox->SetText(Session().arrearsLedgerSelectedArrears);
+        // All that is owed; nothing when the stored arrears are no amount.
+        const QString arrears = Session().arrearsLedgerSelectedArrears;
+        m_amountBox->SetText(Money::FromStored(arrears) ? arrears : QString());
         m_confirmButton->setVisible(true);
     } else {
         m_amountCaption->setVisible(false);
@@ -319,7 +322,8 @@ void ArrearsLedgerWindow::OnRepayAmountChanged()
 {
     // A text that is no amount of money is not over the arrears; the repayment refuses it, saying why.
     Money amount;
-    if (Money::Parse(m_amountBox->Text(), &amount) && amount > Money::FromStored(selectedArrears())) {
+    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
+    if (arrears && Money::Parse(m_amountBox->Text(), &amount) && amount > *arrears) {
         MessageBox(QStringLiteral("还款金额已超出欠款金额"), Mb::Ok, QStringLiteral("提示"));
         m_amountBox->SetText(QString());
     }

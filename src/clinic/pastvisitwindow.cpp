@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -68,7 +69,7 @@ PastVisitWindow::~PastVisitWindow() = default;
 
 bool PastVisitWindow::OpenedByReception() const
 {
-    return FromSlot<PastVisitCaller>(Session().pastVisitCaller) == PastVisitCaller::Reception;
+    return Session().pastVisitCaller == PastVisitCaller::Reception;
 }
 
 void PastVisitWindow::OnCreated()
@@ -134,7 +135,7 @@ void PastVisitWindow::LoadPastVisit()
     m_diagnosis->SetText(visit.临床诊断);
 
     const QString fee = IsLeader() ? visit.医改价总金额 : visit.总金额;
-    m_fee->setText(QStringLiteral("本次治疗费用总计 ") + fee + QStringLiteral("元。 "));
+    m_fee->setText(QStringLiteral("本次治疗费用总计 ") + ShownMoney(fee) + QStringLiteral("元。 "));
 
     for (int r = 1; r <= MaxPrescriptionLines; ++r)
         for (int c = 1; c <= PrescriptionCellsPerLine; ++c)

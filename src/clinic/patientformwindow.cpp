@@ -106,7 +106,7 @@ PatientFormBase::~PatientFormBase() = default;
 
 bool PatientFormBase::IsModify() const
 {
-    return FormModeFromText(Session().*m_rules.modeSlot) == FormMode::Modify;
+    return Session().*m_rules.modeSlot == FormMode::Modify;
 }
 
 QString PatientFormBase::BoxText(const QString &field) const

@@ -16,16 +16,16 @@ class TransparentLabel;
 // What sets the two patient forms apart. Fields are 患者资料库's field names; each has its box.
 struct PatientFormRules
 {
-    QString SessionState::*modeSlot; // the FormMode text the opener writes
-    bool titleFollowsMode;           // otherwise the title line keeps "患者资料修改", in add mode too
-    bool upperCaseInitials;          // the initials box gets the name's initials upper-cased
-    QStringList loadFields;          // modify: fields copied into their boxes, in this order
-    QStringList requiredFields;      // boxes that must not be empty, in the order checked
-    QString incompleteMessage;       // shown when one of them is
-    PatientValueBlank modifyBlank;   // spelling of the modify statement of the save
-    QStringList writeFields;         // order of the field writes
-    QString savedTitle;              // title of "患者资料保存成功！"
-    bool closeBeforeRefresh;         // the form closes before its opener reloads (else after)
+    std::optional<FormMode> SessionState::*modeSlot; // the mode the opener writes
+    bool titleFollowsMode;         // otherwise the title line keeps "患者资料修改", in add mode too
+    bool upperCaseInitials;        // the initials box gets the name's initials upper-cased
+    QStringList loadFields;        // modify: fields copied into their boxes, in this order
+    QStringList requiredFields;    // boxes that must not be empty, in the order checked
+    QString incompleteMessage;     // shown when one of them is
+    PatientValueBlank modifyBlank; // spelling of the modify statement of the save
+    QStringList writeFields;       // order of the field writes
+    QString savedTitle;            // title of "患者资料保存成功！"
+    bool closeBeforeRefresh;       // the form closes before its opener reloads (else after)
 };
 
 // Adds or modifies one patient: the boxes, the initials from the name, the modify load and the save, shared by

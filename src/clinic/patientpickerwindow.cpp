@@ -113,9 +113,8 @@ void PatientPickerWindow::SearchPatients()
 {
     ListQuery list;
     QString error;
-    const bool own =
-        FromSlot<PatientPickerCaller>(Session().patientPickerCallerWindow) == PatientPickerCaller::Picker &&
-        Session().patientPickerCallerUnit == PatientPickerCallerUnit;
+    const bool own = Session().patientPickerCallerWindow == PatientPickerCaller::Picker &&
+                     Session().patientPickerCallerUnit == PatientPickerCallerUnit;
     if (!Tables::OpenPatientPickerList(m_db, own ? m_searchBox->Text() : m_receptionName, &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -163,7 +162,7 @@ void PatientPickerWindow::OnPatientListKeyPressed(int key)
 
 void PatientPickerWindow::OnSearchClicked()
 {
-    Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Picker);
+    Session().patientPickerCallerWindow = PatientPickerCaller::Picker;
     Session().patientPickerCallerUnit = PatientPickerCallerUnit;
     SearchPatients();
 }
@@ -176,7 +175,7 @@ void PatientPickerWindow::OnSearchBoxKeyPressed(int key)
 
 void PatientPickerWindow::OpenForm(FormMode mode)
 {
-    Session().pickerPatientFormMode = FormModeText(mode);
+    Session().pickerPatientFormMode = mode;
     PickerPatientFormWindow form(selectedPatientId());
     connect(&form, &PatientFormBase::patientSaved, this, &PatientPickerWindow::OnCreated);
     Window::Load(&form);

@@ -97,7 +97,7 @@ PatientRegistryWindow::~PatientRegistryWindow() = default;
 void PatientRegistryWindow::OnCreated()
 {
     SetCaption(Session().institutionName + QStringLiteral("患者资料库查询及管理"));
-    Session().patientRegistryListMode = PatientRegistryListAll;
+    Session().patientRegistryListMode = PatientRegistryListMode::All;
     ConnectWindowDatabase(m_db);
     SetupPatientListHeader();
     RefreshPatientList();
@@ -112,7 +112,7 @@ void PatientRegistryWindow::RefreshPatientList()
 {
     ListQuery list;
     QString error;
-    if (!Tables::OpenPatientRegistryList(m_db, Session().patientRegistryListMode == PatientRegistryListSearch,
+    if (!Tables::OpenPatientRegistryList(m_db, Session().patientRegistryListMode == PatientRegistryListMode::Search,
                                          m_nameBox->Text(), m_sexBox->Text(), m_schemeBox->Text(), &list, &error)) {
         MessageBox(QStringLiteral("患者资料读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
@@ -139,19 +139,19 @@ void PatientRegistryWindow::OnPatientListCursorMoved()
 
 void PatientRegistryWindow::OnSearchClicked()
 {
-    Session().patientRegistryListMode = PatientRegistryListSearch;
+    Session().patientRegistryListMode = PatientRegistryListMode::Search;
     RefreshPatientList();
 }
 
 void PatientRegistryWindow::OnShowAllClicked()
 {
-    Session().patientRegistryListMode = PatientRegistryListAll;
+    Session().patientRegistryListMode = PatientRegistryListMode::All;
     RefreshPatientList();
 }
 
 void PatientRegistryWindow::OpenForm(FormMode mode)
 {
-    Session().patientFormMode = FormModeText(mode);
+    Session().patientFormMode = mode;
     PatientFormWindow form(selectedPatientId());
     connect(&form, &PatientFormBase::patientSaved, this, &PatientRegistryWindow::OnCreated);
     Window::Load(&form);

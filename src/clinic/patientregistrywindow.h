@@ -12,8 +12,7 @@ class TransparentLabel;
 struct ListTotals;
 
 // SessionState::patientRegistryListMode: all patients, or those matching the three search boxes.
-constexpr int PatientRegistryListAll = 1;
-constexpr int PatientRegistryListSearch = 2;
+enum class PatientRegistryListMode { All = 1, Search = 2 };
 
 // The clinic's list of registered patients: all or searched, counted and printed; patients are added and
 // modified through PatientFormWindow and deleted here.

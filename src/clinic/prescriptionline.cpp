@@ -29,6 +29,37 @@ void PrescriptionLine::SetCell(int c, const QString &text)
         this->*Fields[c] = text;
 }
 
+std::optional<Money> PrescriptionLine::Amount(QString *reason) const
+{
+    return Money::Product(quantity, prescriptionPrice, reason);
+}
+
+std::optional<Money> PrescriptionLine::ReformAmount(QString *reason) const
+{
+    return Money::Product(quantity, reformPrice, reason);
+}
+
+QString AmountCellText(const std::optional<Money> &amount)
+{
+    return amount ? amount->ShortText() : QString();
+}
+
+void PrescriptionTotal::Add(int line, const std::optional<Money> &lineAmount, const QString &reason)
+{
+    if (!amount)
+        return; // the first line without an amount is the one the user is told of
+    if (!lineAmount) {
+        amount.reset();
+        problem = reason == MoneyNoNumberReason
+                      ? QStringLiteral("处方第%1行的数量或单价不是数字，无法计算金额").arg(line)
+                      : QStringLiteral("处方第%1行的金额超出金额范围").arg(line);
+        return;
+    }
+    amount = amount->Plus(*lineAmount);
+    if (!amount)
+        problem = QStringLiteral("处方的总金额超出金额范围");
+}
+
 PrescriptionLine ReadPrescriptionLine(const Grid &grid, int row)
 {
     PrescriptionLine line;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "text/money.h"
+
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class Grid;
 
@@ -40,6 +43,28 @@ struct PrescriptionLine
     // The cell of grid column c (0 to 10); also stored cell c of a visit for c = 1..10.
     QString Cell(int c) const;
     void SetCell(int c, const QString &text);
+
+    // quantity x prescriptionPrice and quantity x reformPrice, to the cent: what the cells `amount` and
+    // `reformAmount` show. nullopt, with the reason, when the quantity or the price is no number or the
+    // product is beyond what an amount holds.
+    std::optional<Money> Amount(QString *reason = nullptr) const;
+    std::optional<Money> ReformAmount(QString *reason = nullptr) const;
+};
+
+// An amount as a line's cell shows it: its short text, or nothing when it cannot be worked out.
+QString AmountCellText(const std::optional<Money> &amount);
+
+// A total of a prescription's lines: its amount, or, when a line's amount on its side cannot be worked out
+// or the sum is beyond what an amount holds, no amount and why.
+struct PrescriptionTotal
+{
+    std::optional<Money> amount = Money();
+    QString problem;
+
+    // Adds the amount of line `line` (from 1), or the reason it has none.
+    void Add(int line, const std::optional<Money> &lineAmount, const QString &reason);
+    // Two decimals, or the empty text when there is no amount.
+    QString Text() const { return amount ? amount->Format() : QString(); }
 };
 
 // Row 0 of the prescription grid is the title row, row 1 the headings; line k stands in row k + 1.

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/visits.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -116,7 +117,7 @@ void PrescriptionPrintWindow::FillSheetHeaderAndFooter()
                          ShownDate(v.就诊日期));
     const QString fee = IsLeader() ? v.医改价总金额 : v.总金额;
     m_sheet->SetCell(FooterRow, 0,
-                     QStringLiteral("           本次就诊费用总计：") + fee +
+                     QStringLiteral("           本次就诊费用总计：") + ShownMoney(fee) +
                          QStringLiteral("元                           医生：") + Session().currentUserName);
 }
 

@@ -22,14 +22,6 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// What the patient pays now. A text that is no amount of money counts 0: no number, or a fraction of a cent
-// (which the save refuses).
-Money PaidAmount(const QString &typed)
-{
-    Money paid;
-    return Money::Parse(typed, &paid) ? paid : Money();
-}
-
 } // namespace
 
 void ReceptionWindow::SetupPrescriptionGrid()
@@ -65,7 +57,7 @@ void ReceptionWindow::SetupPrescriptionGrid()
 
 void ReceptionWindow::OnFindDrugClicked()
 {
-    Session().stockDrugPickerCaller = SlotValue(StockDrugPickerCaller::Reception);
+    Session().stockDrugPickerCaller = StockDrugPickerCaller::Reception;
     StockDrugPickerWindow picker(m_drugSearchBox->Text());
     connect(&picker, &StockDrugPickerWindow::drugChosen, this, &ReceptionWindow::SetSelectedDrugId);
     Window::Load(&picker);
@@ -152,7 +144,6 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     }
 
     const int row = g->RowCount();
-    g->SetRowCount(row + 1);
     PrescriptionLine line;
     line.lineNo = Convert::ToText(row + 1 - PrescriptionHeadingRows);
     line.drugName = m_drugNameBox->Text();
@@ -163,9 +154,17 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.reformPrice = m_reformPriceBox->Text();
     line.usage = m_doseBox->Text() + m_doseUnitBox->Text() + QStringLiteral("  ") + m_usageBox->Text() +
                  QStringLiteral("  ") + m_frequencyBox->Text();
-    line.amount = Money::Product(line.quantity, line.prescriptionPrice).ShortText();
-    line.reformAmount = Money::Product(line.quantity, line.reformPrice).ShortText();
+    // The price the role is charged must make an amount; the other one shows none when it does not.
+    if (!(IsLeader() ? line.ReformAmount(&reason) : line.Amount(&reason))) {
+        MessageBox(QStringLiteral("无法计算这一行的金额（单价") + reason +
+                       QStringLiteral("），请更正数量，或点击“修改库存”更正单价。"),
+                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
+        return;
+    }
+    line.amount = AmountCellText(line.Amount());
+    line.reformAmount = AmountCellText(line.ReformAmount());
     line.drugId = m_selectedDrugBox->Text();
+    g->SetRowCount(row + 1);
     WritePrescriptionLine(*g, row, line);
     g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, Align::Left);
     g->SetAlignment(PrescriptionHeadingRows, 6, row, 7, Align::Left);
@@ -229,23 +228,28 @@ void ReceptionWindow::RecomputeTotals()
     Grid *g = m_prescriptionGrid;
     const int lines = g->RowCount() - PrescriptionHeadingRows;
     // Whole cents: fourteen lines of 99999.99 charge 1399999.86, to the cent.
-    Money total, reformTotal;
+    m_prescriptionTotal = PrescriptionTotal();
+    m_reformTotal = PrescriptionTotal();
     for (int k = 1; k <= lines; ++k) {
         const int row = k + 1;
-        const QString quantity = g->CellText(row, PrescriptionLine::QuantityColumn);
-        const Money amount = Money::Product(quantity, g->CellText(row, PrescriptionLine::PrescriptionPriceColumn));
-        g->SetCell(row, PrescriptionLine::AmountColumn, amount.ShortText());
-        total += amount;
-        const Money reformAmount = Money::Product(quantity, g->CellText(row, PrescriptionLine::ReformPriceColumn));
-        g->SetCell(row, PrescriptionLine::ReformAmountColumn, reformAmount.ShortText());
-        reformTotal += reformAmount;
+        const PrescriptionLine line = ReadPrescriptionLine(*g, row);
+        QString reason;
+        const std::optional<Money> amount = line.Amount(&reason);
+        g->SetCell(row, PrescriptionLine::AmountColumn, AmountCellText(amount));
+        m_prescriptionTotal.Add(k, amount, reason);
+        const std::optional<Money> reformAmount = line.ReformAmount(&reason);
+        g->SetCell(row, PrescriptionLine::ReformAmountColumn, AmountCellText(reformAmount));
+        m_reformTotal.Add(k, reformAmount, reason);
     }
-    m_prescriptionTotalBox->SetText(total.Format());
-    m_reformTotalBox->SetText(reformTotal.Format());
+    m_prescriptionTotalBox->SetText(m_prescriptionTotal.Text());
+    m_reformTotalBox->SetText(m_reformTotal.Text());
+    m_chargedTotalLabel->setText(ChargedTotal().Text());
+    m_arrearsBox->SetText(ChargedTotal().Text());
+}
 
-    const QString charged = IsLeader() ? m_reformTotalBox->Text() : m_prescriptionTotalBox->Text();
-    m_chargedTotalLabel->setText(charged);
-    m_arrearsBox->SetText(charged);
+const PrescriptionTotal &ReceptionWindow::ChargedTotal() const
+{
+    return IsLeader() ? m_reformTotal : m_prescriptionTotal;
 }
 
 void ReceptionWindow::OnPaidBoxClicked()
@@ -256,7 +260,11 @@ void ReceptionWindow::OnPaidBoxClicked()
 
 void ReceptionWindow::OnPaidChanged()
 {
-    const Money arrears = Money::FromStored(m_chargedTotalLabel->text()) - PaidAmount(m_paidBox->Text());
+    // A paid text that is no amount of money pays nothing yet: the save refuses it, saying why.
+    Money paid;
+    const bool typed = Money::Parse(m_paidBox->Text(), &paid);
+    const std::optional<Money> charged = ChargedTotal().amount;
+    const std::optional<Money> arrears = charged ? charged->Minus(typed ? paid : Money()) : std::nullopt;
     // Full payment and overpayment both leave nothing owed.
-    m_arrearsBox->SetText(arrears.IsPositive() ? arrears.Format() : QString());
+    m_arrearsBox->SetText(arrears && arrears->IsPositive() ? arrears->Format() : QString());
 }

@@ -51,14 +51,21 @@ void ReceptionWindow::OnSaveVisitClicked()
         return;
     }
     // The database keeps these as numbers: refuse other text here rather than store half a visit. Money is
-    // whole cents: a paid amount below the cent would store arrears that no figure shows (a paid text that is
-    // no number counts 0, as it always has).
+    // whole cents: a paid amount below the cent would store arrears that no figure shows, and a paid text that
+    // is no number would count as nothing paid without a word.
     if (!CheckNumberBox(m_systolicBox, QStringLiteral("收缩压")) ||
         !CheckNumberBox(m_diastolicBox, QStringLiteral("舒张压")) ||
-        !CheckMoneyBox(m_arrearsBox, QStringLiteral("欠费")) ||
-        (IsNumberText(m_paidBox->Text()) && !CheckMoneyBox(m_paidBox, QStringLiteral("已付款"))))
+        !CheckMoneyBox(m_arrearsBox, QStringLiteral("欠费")) || !CheckMoneyBox(m_paidBox, QStringLiteral("已付款")))
         return;
-    if (m_paidBox->Text().isEmpty() || Money::FromStored(m_arrearsBox->Text()).IsPositive()) {
+    // A charge that cannot be worked out (a line copied from a past visit whose price is no number) is not
+    // stored as a wrong one.
+    if (!ChargedTotal().amount) {
+        MessageBox(ChargedTotal().problem + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation,
+                   QStringLiteral("病历资料有误"));
+        return;
+    }
+    Money owed;
+    if (m_paidBox->Text().isEmpty() || (Money::Parse(m_arrearsBox->Text(), &owed) && owed.IsPositive())) {
         if (MessageBox(QStringLiteral("此患者有欠款，确定保存吗？"), Mb::OkCancel | Mb::Exclamation,
                        QStringLiteral("提示")) != MessageResult::Ok)
             return;
@@ -128,8 +135,8 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
     }
     visit.患者ID = m_idLabel->text();
     visit.就诊日期 = m_dateLabel->text();
-    visit.总金额 = m_prescriptionTotalBox->Text();
-    visit.医改价总金额 = m_reformTotalBox->Text();
+    visit.总金额 = m_prescriptionTotal.Text();
+    visit.医改价总金额 = m_reformTotal.Text();
     visit.欠费 = m_arrearsBox->Text();
     visit.姓名简码 = m_initialsBox->Text();
     visit.电话 = m_phoneBox->Text();
@@ -171,6 +178,9 @@ void ReceptionWindow::ResetForm()
     for (EditBox *box : {m_cardBox, m_diagnosisBox, m_prescriptionTotalBox, m_reformTotalBox})
         box->SetText(QString());
     m_chargedTotalLabel->setText(QString());
+    // Nothing is charged until a line is added.
+    m_prescriptionTotal = PrescriptionTotal();
+    m_reformTotal = PrescriptionTotal();
     m_paidBox->SetText(QString());
     m_arrearsBox->SetText(QString());
     m_idLabel->setText(QString());

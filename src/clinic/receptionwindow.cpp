@@ -265,7 +265,7 @@ void ReceptionWindow::OnNameLostFocus()
         MessageBox(QStringLiteral("患者资料库中有 ") + Convert::ToText(count) +
                        QStringLiteral(" 位同名患者资料，请选择"),
                    Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
-        Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Reception);
+        Session().patientPickerCallerWindow = PatientPickerCaller::Reception;
         Session().patientPickerCallerUnit = PatientPickerCallerUnit;
         OpenPatientPicker();
     }
@@ -273,7 +273,7 @@ void ReceptionWindow::OnNameLostFocus()
 
 void ReceptionWindow::OnFindPatientClicked()
 {
-    Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Reception);
+    Session().patientPickerCallerWindow = PatientPickerCaller::Reception;
     Session().patientPickerCallerUnit = PatientPickerCallerUnit;
     OpenPatientPicker();
 }
@@ -371,14 +371,14 @@ void ReceptionWindow::OnPatientIdChanged()
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
     if (count > 0)
         m_pastGrid->SetAlignment(1, 1, count, 3, Align::Left);
-    Money owed;
+    MoneySum owed;
     for (int i = 1; i <= count; ++i) {
         const VisitRecord &visit = visits[i - 1];
         m_pastGrid->SetCell(i, 0, visit.门诊号);
         m_pastGrid->SetCell(i, 1, visit.姓名);
         m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(visit.就诊日期)));
         m_pastGrid->SetCell(i, 3, visit.临床诊断);
-        owed += Money::FromStored(visit.欠费);
+        owed.Add(ReadStoredMoney(QStringView(visit.欠费)));
     }
     m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + owed.Format() + QStringLiteral("元"));
 }
@@ -388,7 +388,7 @@ void ReceptionWindow::OnPastVisitDoubleClicked()
     const int row = m_pastGrid->CursorRow();
     if (row <= 0)
         return;
-    Session().pastVisitCaller = SlotValue(PastVisitCaller::Reception);
+    Session().pastVisitCaller = PastVisitCaller::Reception;
     m_chosenVisitBox->SetText(m_pastGrid->CellText(row, 0));
     PastVisitWindow past(chosenVisitNumber(), m_nameBox->Text(), m_pastGrid->CellText(row, 2),
                          m_prescriptionGrid->RowCount());
@@ -488,7 +488,7 @@ void ReceptionWindow::OnEditStockClicked()
         MessageBox(QStringLiteral("请先查找选择药品后再修改"), Mb::Ok, QStringLiteral("错误提示"));
         return;
     }
-    Session().stockItemCaller = SlotValue(StockItemCaller::Reception);
+    Session().stockItemCaller = StockItemCaller::Reception;
     StockItemWindow editor(m_selectedDrugBox->Text());
     // The drug being prepared takes the saved stock and prices; lines already added keep theirs.
     connect(&editor, &StockItemWindow::stockSaved, this, [this](const StockRecord &row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinic/prescriptionline.h"
 #include "db/database.h"
 #include "ui/window.h"
 
@@ -117,6 +118,8 @@ private:
     void WriteTitle(const QString &title);
     // The title written when the box that changed is empty.
     QString Greeting() const;
+    // The total the role is charged.
+    const PrescriptionTotal &ChargedTotal() const;
     // A box of the window whose text the database keeps as a number; false (after telling the user) when
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
@@ -191,7 +194,9 @@ private:
     PictureButton *m_previewButton = nullptr;
     PictureButton *m_printButton = nullptr;
 
-    // The money.
+    // The money. The totals are kept as amounts and shown in the boxes and the label, never read back.
+    PrescriptionTotal m_prescriptionTotal;
+    PrescriptionTotal m_reformTotal;
     TransparentLabel *m_arrearsLine = nullptr;
     TransparentLabel *m_totalCaption = nullptr;
     TransparentLabel *m_chargedTotalLabel = nullptr;

@@ -65,7 +65,7 @@ SchemeMemberFormWindow::SchemeMemberFormWindow(const QString &memberId, QWidget 
 
 bool SchemeMemberFormWindow::Adding() const
 {
-    return FormModeFromText(Session().schemeMemberFormMode) == FormMode::Add;
+    return Session().schemeMemberFormMode == FormMode::Add;
 }
 
 void SchemeMemberFormWindow::OnCreated()
@@ -77,7 +77,7 @@ void SchemeMemberFormWindow::OnCreated()
         m_sex->SetType(ComboType::FixedList);
         m_sex->SetSelectedIndex(-1);
         SetCaption(QStringLiteral("参合信息录入"));
-    } else if (FormModeFromText(Session().schemeMemberFormMode) == FormMode::Modify) {
+    } else if (Session().schemeMemberFormMode == FormMode::Modify) {
         SetCaption(QStringLiteral("参合信息修改"));
         LoadMember();
     }

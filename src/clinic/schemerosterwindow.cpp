@@ -145,13 +145,13 @@ void SchemeRosterWindow::OnMemberListDoubleClicked(int)
     if (row == 0)
         return;
     m_selectedId->SetText(m_grid->CellText(row, IdColumn));
-    Session().schemeMemberFormMode = FormModeText(FormMode::Modify);
+    Session().schemeMemberFormMode = FormMode::Modify;
     OpenMemberForm();
 }
 
 void SchemeRosterWindow::OnAddClicked()
 {
-    Session().schemeMemberFormMode = FormModeText(FormMode::Add);
+    Session().schemeMemberFormMode = FormMode::Add;
     OpenMemberForm();
 }
 
@@ -159,7 +159,7 @@ void SchemeRosterWindow::OnModifyClicked()
 {
     if (selectedMemberId().isEmpty())
         return;
-    Session().schemeMemberFormMode = FormModeText(FormMode::Modify);
+    Session().schemeMemberFormMode = FormMode::Modify;
     OpenMemberForm();
 }
 

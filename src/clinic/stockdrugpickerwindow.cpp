@@ -62,7 +62,7 @@ void StockDrugPickerWindow::SetupDrugListHeader()
 void StockDrugPickerWindow::SearchDrugsInStock()
 {
     ConnectWindowDatabase(m_db);
-    if (FromSlot<StockDrugPickerCaller>(Session().stockDrugPickerCaller) != StockDrugPickerCaller::Reception)
+    if (Session().stockDrugPickerCaller != StockDrugPickerCaller::Reception)
         return;
     QList<StockRecord> drugs;
     QString error;

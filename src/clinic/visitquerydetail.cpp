@@ -18,14 +18,6 @@ namespace {
 constexpr int DetailRows = 6;
 constexpr int PrescriptionColumns = 10;
 
-// The amount typed for a repayment; a text that is no amount of money (no number, a fraction of a cent, too
-// many digits) counts 0.
-Money TypedAmount(const QString &typed)
-{
-    Money amount;
-    return Money::Parse(typed, &amount) ? amount : Money();
-}
-
 } // namespace
 
 void VisitQueryWindow::SetupDetailPanel()
@@ -103,8 +95,8 @@ void VisitQueryWindow::OnSelectedVisitChanged()
 
     m_prescription->SetAlignment(0, PrescriptionLine::QuantityColumn, MaxPrescriptionLines,
                                  PrescriptionLine::UnitColumn, Align::Centre);
-    m_fee->setText(v.总金额);
-    const QString arrears = Money::FromStored(v.欠费).Format();
+    m_fee->setText(ShownMoney(v.总金额));
+    const QString arrears = StoredMoney(v.欠费).Formatted();
     m_arrears->setText(arrears);
     m_arrearsBox->SetText(arrears);
 
@@ -115,7 +107,8 @@ void VisitQueryWindow::OnSelectedVisitChanged()
 
 void VisitQueryWindow::OnSelectedArrearsChanged()
 {
-    const bool owing = Money::FromStored(m_arrears->text()).IsPositive();
+    // Stored arrears that are no number are offered too: their repayment is refused, naming the visit.
+    const bool owing = ReadStoredMoney(QStringView(selectedArrears())).MayBeAboveZero();
     if (owing && IsLeader())
         return;
     m_repayBox->setVisible(owing);
@@ -130,7 +123,8 @@ void VisitQueryWindow::OnRepayCheckBoxClicked()
     if (m_repayBox->Checked()) {
         m_amountBox->setVisible(true);
         m_amountUnit->setVisible(true);
-        m_amountBox->SetText(selectedArrears());
+        // All that is owed; nothing when the stored arrears are no amount.
+        m_amountBox->SetText(Money::FromStored(selectedArrears()) ? selectedArrears() : QString());
         m_confirmButton->setVisible(true);
     } else {
         m_amountBox->setVisible(false);
@@ -142,15 +136,25 @@ void VisitQueryWindow::OnRepayCheckBoxClicked()
 
 void VisitQueryWindow::OnRepayAmountChanged()
 {
-    m_arrears->setText((Money::FromStored(selectedArrears()) - TypedAmount(m_amountBox->Text())).Format());
+    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
+    const QString typed = m_amountBox->Text();
+    if (!arrears || typed.trimmed().isEmpty()) {
+        m_arrears->setText(selectedArrears());
+        return;
+    }
+    // What is left of the arrears; a text that is no amount of money leaves no figure (确定 says why).
+    Money amount;
+    const std::optional<Money> left = Money::Parse(typed, &amount) ? arrears->Minus(amount) : std::nullopt;
+    m_arrears->setText(left ? left->Format() : QString());
 }
 
 void VisitQueryWindow::OnConfirmRepaymentClicked()
 {
     // Whole cents, no tolerance: 10.0000001 is refused, not stored as 10 less a fraction of a cent.
+    // Stored arrears that are no amount cannot be compared here: the repayment refuses them, naming the visit.
     Money amount;
-    const Money arrears = Money::FromStored(selectedArrears());
-    if (!Money::Parse(m_amountBox->Text(), &amount) || !amount.IsPositive() || amount > arrears) {
+    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
+    if (!Money::Parse(m_amountBox->Text(), &amount) || !amount.IsPositive() || (arrears && amount > *arrears)) {
         MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }

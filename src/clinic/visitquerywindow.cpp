@@ -37,8 +37,7 @@ constexpr int ShortListVisits = 20;
 // The arrears as the list shows them: the amount when above zero, else a blank.
 QString ArrearsShown(const QString &stored)
 {
-    const Money arrears = Money::FromStored(stored);
-    return arrears.IsPositive() ? arrears.Format() : QStringLiteral(" ");
+    return StoredMoney(stored).FormattedAboveZero(QStringLiteral(" "));
 }
 
 // The visit list's columns; the leader sees the reform-price total in place of the fee and the arrears.
@@ -52,8 +51,8 @@ ListColumns VisitColumns(bool leader)
     c[AgeColumn] = ListColumn::Field("年龄", 35, 年龄);
     c[DateColumn] = ListColumn::Field("就诊时间", 72, 就诊日期).Shown(ShownDate);
     c[DiagnosisColumn] = ListColumn::Field("临床诊断", leader ? 160 : 110, 临床诊断, Align::Left);
-    c[FeeColumn] = ListColumn::Field("费用", leader ? 0 : 50, 总金额, Align::Left);
-    c[ReformFeeColumn] = ListColumn::Field("合计", leader ? 50 : 0, 医改价总金额, Align::Left);
+    c[FeeColumn] = ListColumn::Field("费用", leader ? 0 : 50, 总金额, Align::Left).Shown(ShownMoney);
+    c[ReformFeeColumn] = ListColumn::Field("合计", leader ? 50 : 0, 医改价总金额, Align::Left).Shown(ShownMoney);
     c[ArrearsColumn] = ListColumn::Field("欠费", leader ? 0 : 50, 欠费, Align::Left).Shown(ArrearsShown);
     c[VisitNumberColumn] = ListColumn::Field("门诊号", 0, 门诊号, Align::Left);
     return c;
@@ -168,7 +167,7 @@ void VisitQueryWindow::OnCreated()
               static_cast<QWidget *>(m_arrears), static_cast<QWidget *>(m_repayBox)})
             hidden->setVisible(false);
     }
-    Session().visitQueryShowAll = 0;
+    Session().visitQueryShowAll = ListScope::Filtered;
     OpenDatabase();
     SetDefaultStartDate();
     SetupVisitListHeader();
@@ -207,7 +206,8 @@ void VisitQueryWindow::RefreshVisitList()
 
     ListQuery list;
     QString error;
-    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == 1, filter, &list, &m_sums, &error)) {
+    if (!Tables::OpenVisitQueryList(m_db, Session().visitQueryShowAll == ListScope::All, filter, &list, &m_sums,
+                                    &error)) {
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -229,7 +229,7 @@ void VisitQueryWindow::ShowSummary(const ListTotals &totals)
     else
         m_summary->setText(QStringLiteral("共计找到： ") + count + QStringLiteral(" 人次  医疗费总计") +
                            totals.Sum(m_sums.fees).ShortText() + QStringLiteral("元  合计欠费 ") +
-                           totals.Sum(m_sums.arrears).Total().Format() + QStringLiteral("元"));
+                           totals.Sum(m_sums.arrears).Format() + QStringLiteral("元"));
 }
 
 void VisitQueryWindow::SelectNewestVisit()
@@ -256,13 +256,13 @@ void VisitQueryWindow::OnVisitListCursorMoved()
 
 void VisitQueryWindow::OnSearchClicked()
 {
-    Session().visitQueryShowAll = 0;
+    Session().visitQueryShowAll = ListScope::Filtered;
     RefreshVisitList();
 }
 
 void VisitQueryWindow::OnShowAllClicked()
 {
-    Session().visitQueryShowAll = 1;
+    Session().visitQueryShowAll = ListScope::All;
     RefreshVisitList();
 }
 

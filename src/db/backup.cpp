@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/keycache.h"
 #include "db/newfile.h"
+#include "db/reason.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -131,15 +132,22 @@ QByteArray Quoted(const QString &name)
     return '"' + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
 }
 
+// The connection open, or false with the reason why not.
+bool Opened(Database &db, QString *error)
+{
+    if (db.EnsureOpen())
+        return true;
+    SetError(error, db.LastError());
+    return false;
+}
+
 } // namespace
 
 bool BackupToNewFile(Database &from, const QString &folder, const std::function<QString(int attempt)> &nameAt,
                      const QString &password, QString *path, QString *error)
 {
-    if (!from.IsOpen()) {
-        SetError(error, from.LastError().isEmpty() ? QStringLiteral("数据库未连接") : from.LastError());
+    if (!Opened(from, error))
         return false;
-    }
     NewFile file(folder);
     if (!file.IsCreated()) {
         SetError(error, file.Error());
@@ -163,6 +171,12 @@ bool BackupToNewFile(Database &from, const QString &folder, const std::function<
     sqlite3_close_v2(db);
     if (!ok)
         return false;
+    // Read back as a restore would read it, before it bears a backup's name.
+    QString reason;
+    if (!CheckBackupFile(file.TemporaryPath(), password, &reason)) {
+        SetError(error, QStringLiteral("写入的备份未通过检查：") + reason);
+        return false;
+    }
     QString taken;
     for (int attempt = 0;; ++attempt) {
         const QString name = nameAt(attempt);
@@ -193,13 +207,23 @@ bool BackupToNewFile(Database &from, const QString &path, const QString &passwor
 
 bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize, QString *error)
 {
-    if (!from.IsOpen()) {
-        SetError(error, QStringLiteral("数据库未连接"));
+    if (!Opened(from, error))
+        return false;
+    // The source is only read, yet a file attached to a connection opened read-only cannot be written: a
+    // connection of the export's own opens the source's file read-only by its name, and the new file is
+    // attached to it.
+    const QString source = QFile::decodeName(sqlite3_db_filename(from.Handle(), "main"));
+    const QByteArray sourceKey = RawKeyFor(from.Handle(), password);
+    sqlite3 *db = nullptr;
+    int rc =
+        sqlite3_open_v2(ReadOnlyFileUri(source).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK || !ApplyRawKey(db, sourceKey, PageSize(from.Handle()))) {
+        SetError(error, CopyFailure(db, rc != SQLITE_OK ? rc : sqlite3_errcode(db)));
+        sqlite3_close_v2(db);
         return false;
     }
-    sqlite3 *db = from.Handle();
     sqlite3_stmt *attach = nullptr;
-    int rc = sqlite3_prepare_v2(db, "ATTACH ?1 AS qst_export", -1, &attach, nullptr);
+    rc = sqlite3_prepare_v2(db, "ATTACH ?1 AS qst_export", -1, &attach, nullptr);
     if (rc == SQLITE_OK) {
         const QByteArray file = QFile::encodeName(path);
         sqlite3_bind_text(attach, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
@@ -208,6 +232,7 @@ bool ExportDatabase(Database &from, const QString &path, const QString &password
     sqlite3_finalize(attach);
     if (rc != SQLITE_OK) {
         SetError(error, CopyFailure(db, rc));
+        sqlite3_close_v2(db);
         return false;
     }
     // Nothing is read from the empty file before it has its own key and settings.
@@ -220,15 +245,14 @@ bool ExportDatabase(Database &from, const QString &path, const QString &password
     if (!ok)
         SetError(error, CopyFailure(db, sqlite3_errcode(db)));
     sqlite3_exec(db, "DETACH qst_export", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
     return ok;
 }
 
 bool CopyDatabaseInto(Database &from, Database &to, QString *error)
 {
-    if (!from.IsOpen() || !to.IsOpen()) {
-        SetError(error, QStringLiteral("数据库未连接"));
+    if (!Opened(from, error) || !Opened(to, error))
         return false;
-    }
     const int fromPages = PageSize(from.Handle());
     const int toPages = PageSize(to.Handle());
     if (fromPages != toPages) {
@@ -237,9 +261,14 @@ bool CopyDatabaseInto(Database &from, Database &to, QString *error)
                             .arg(toPages));
         return false;
     }
+    // The copy's first page would say the same, and the file copied into would be taken for one kept so.
+    if (from.IsWriteAheadLogFile()) {
+        SetError(error, QStringLiteral("来源文件以预写日志方式保存，不能逐页复制"));
+        return false;
+    }
     if (!RunBackup(from.Handle(), to.Handle(), error))
         return false;
-    Database::NoteFileReplaced(); // what the open lists read came from the contents replaced
+    to.ContentsReplaced();
     return true;
 }
 
@@ -250,10 +279,8 @@ int PageSizeOf(Database &db)
 
 bool QuickCheckDatabase(Database &db, QString *error)
 {
-    if (!db.IsOpen()) {
-        SetError(error, QStringLiteral("数据库未连接"));
+    if (!Opened(db, error))
         return false;
-    }
     bool ok = false;
     const QStringList rows = Rows(db.Handle(), "PRAGMA quick_check", 0, error, &ok);
     if (!ok)
@@ -274,10 +301,8 @@ bool QuickCheckDatabase(Database &db, QString *error)
 
 bool HoldsTablesOf(Database &candidate, Database &reference, QString *error)
 {
-    if (!candidate.IsOpen() || !reference.IsOpen()) {
-        SetError(error, QStringLiteral("数据库未连接"));
+    if (!Opened(candidate, error) || !Opened(reference, error))
         return false;
-    }
     bool ok = false;
     const QStringList tables =
         Rows(reference.Handle(), "select name from sqlite_master where type = 'table' and name not like 'sqlite%'", 0,
@@ -292,15 +317,35 @@ bool HoldsTablesOf(Database &candidate, Database &reference, QString *error)
         if (!ok)
             return false;
         if (held.isEmpty()) {
-            SetError(error, QStringLiteral("缺少数据表“%1”").arg(table));
+            SetError(error, MissingTableReason(table));
             return false;
         }
         for (const QString &field : wanted) {
             if (!held.contains(field)) {
-                SetError(error, QStringLiteral("数据表“%1”缺少字段“%2”").arg(table, field));
+                SetError(error, MissingFieldReason(table, field));
                 return false;
             }
         }
     }
     return true;
+}
+
+bool CheckDatabaseFile(Database &db, QString *error)
+{
+    QString reason;
+    if (!CheckDatabaseIntact(db, &reason)) {
+        SetError(error, reason);
+        return false;
+    }
+    return QuickCheckDatabase(db, error);
+}
+
+bool CheckBackupFile(const QString &path, const QString &password, QString *error)
+{
+    Database db;
+    if (!db.Connect(path, password, Database::Access::ReadOnly)) {
+        SetError(error, db.LastError());
+        return false;
+    }
+    return CheckDatabaseFile(db, error);
 }

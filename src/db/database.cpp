@@ -3,6 +3,7 @@
 #include "db/collation.h"
 #include "db/jetsql.h"
 #include "db/keycache.h"
+#include "db/moneysql.h"
 #include "db/reason.h"
 #include "db/recordset.h"
 #include "db/schemaindexes.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
@@ -23,8 +25,6 @@
 #include <vector>
 
 namespace {
-// A table every database file of this program holds.
-const char *const SignatureTable = "病历资料库";
 // Enough for the windows open on top of each other plus a few that reconnect.
 constexpr int MaxIdleConnections = 8;
 // The page cache of a connection in use holds a long list's pages and those of its count, so that showing the
@@ -129,23 +129,59 @@ int QueryText(sqlite3 *db, const char *sql, QString *value)
     return rc;
 }
 
-// The first read of the file: finds a wrong key, and that the file is this program's.
-int CheckSignature(sqlite3 *db, bool *ours)
+// The tables of the schema that the file lacks, in the schema's order; the engine's code.
+int MissingTables(sqlite3 *db, QStringList *missing)
 {
+    missing->clear();
+    QStringList held;
     sqlite3_stmt *stmt = nullptr;
-    int rc =
-        sqlite3_prepare_v2(db, "select count(*) from sqlite_master where type='table' and name=?1", -1, &stmt, nullptr);
-    *ours = false;
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, SignatureTable, -1, SQLITE_STATIC);
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            *ours = sqlite3_column_int(stmt, 0) == 1;
-            rc = SQLITE_OK;
-        }
+    int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type='table'", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        held << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return rc;
+    for (const char *const *table = SchemaTableNames; *table; ++table) {
+        const QString name = QString::fromUtf8(*table);
+        if (!held.contains(name))
+            *missing << name;
+    }
+    return SQLITE_OK;
+}
+
+// The first read of the file: finds a wrong key, and that the file is this program's: it holds some table of
+// the program's (one another program renamed or dropped does not make the file another's).
+int CheckSignature(sqlite3 *db, bool *ours)
+{
+    QStringList missing;
+    const int rc = MissingTables(db, &missing);
+    int tables = 0;
+    for (const char *const *table = SchemaTableNames; *table; ++table)
+        ++tables;
+    *ours = rc == SQLITE_OK && missing.size() < tables;
     return rc;
+}
+
+QString FileNameOf(sqlite3 *db)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    return file ? QFile::decodeName(file) : QString();
+}
+
+// True when the file of a connection that reads its first page with `key` as a page of `pageSize` bytes is
+// shorter than that page says, or not whole pages: it was cut short.
+bool IsCutShort(sqlite3 *db, const QByteArray &key, int pageSize)
+{
+    // Pages still in a write-ahead log beside it (a checkpoint cut off half-way) are not missing.
+    const qint64 size = FileSizeOf(db);
+    if (size < 0 || QFileInfo(FileNameOf(db) + QStringLiteral("-wal")).size() > 0)
+        return false;
+    if (size < pageSize || size % pageSize != 0)
+        return true;
+    FileHeader header;
+    return ReadFileHeader(db, key, pageSize, &header) && size < header.pageCount * pageSize;
 }
 
 // Each saved write is in the file itself when the commit returns: a rollback journal, synced in full.
@@ -165,15 +201,22 @@ void SetCacheSize(sqlite3 *db, int kib)
     sqlite3_exec(db, ("PRAGMA cache_size = -" + QByteArray::number(kib)).constData(), nullptr, nullptr, nullptr);
 }
 
+// The files whose indexes have been looked over in this process; connections of any thread look.
+std::mutex g_indexedMutex;
+std::vector<FileIdentity> &IndexedFiles()
+{
+    static std::vector<FileIdentity> done;
+    return done;
+}
+
 // A file of an earlier build gets the schema's plain indexes it lacks, once per file and process. It is not
 // kept waiting for another program's lock, and a file that cannot be written now gets them at a later connect;
 // the lists work without them, only slower.
 void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
 {
-    static std::mutex mutex;
-    static std::vector<FileIdentity> done;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(g_indexedMutex);
+        const std::vector<FileIdentity> &done = IndexedFiles();
         if (std::find(done.begin(), done.end(), file) != done.end())
             return;
     }
@@ -207,8 +250,8 @@ void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
         if (!made)
             return;
     }
-    std::lock_guard lock(mutex);
-    done.push_back(file);
+    std::lock_guard lock(g_indexedMutex);
+    IndexedFiles().push_back(file);
 }
 
 OpenProblem ProblemOf(int code)
@@ -270,12 +313,6 @@ quint64 Database::FileGeneration()
     return g_fileGeneration;
 }
 
-void Database::NoteFileReplaced()
-{
-    ++g_fileGeneration;
-    emit FileEvents().replaced();
-}
-
 DatabaseFileEvents &FileEvents()
 {
     static DatabaseFileEvents events;
@@ -321,10 +358,11 @@ void Database::Disconnect()
         rs->ResetResult();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
-    // Only a connection without a transaction and without statements (someone else's, through Handle())
-    // can serve another window.
+    // Only a connection opened to read and write, without a transaction and without statements (someone
+    // else's, through Handle()), can serve another window.
     const FileIdentity file = IdentityOf(m_path);
-    if (sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr) && file != FileIdentity()) {
+    if (m_access == Access::ReadWrite && sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr) &&
+        file != FileIdentity()) {
         SetCacheSize(m_db, IdleCacheKiB);
         std::lock_guard lock(Idle().m_mutex);
         std::vector<IdleConnection> &idle = Idle().m_idle;
@@ -343,7 +381,11 @@ void Database::TakeEngineError(int code, const QString &engineText)
 {
     m_lastCode = code;
     m_lastEngineText = engineText;
-    m_lastError = EngineFailureReason(code, engineText);
+    // A page that cannot be read because the file ends before it: the file was cut short.
+    if (IsDamagedCode(code) && IsFileCutShort())
+        m_lastError = TruncatedFileReason(FileNameOf(m_db));
+    else
+        m_lastError = EngineFailureReason(code, engineText);
 }
 
 void Database::TakeEngineError(const QString &context)
@@ -359,13 +401,58 @@ void Database::TakeEngineError(const QString &context)
         m_lastError = context + QStringLiteral("：") + m_lastError;
 }
 
-bool Database::Connect(const QString &path, const QString &password)
+bool Database::EnsureOpen()
+{
+    if (m_db)
+        return true;
+    if (m_path.isEmpty()) {
+        m_lastError = QStringLiteral("数据库未连接");
+        return false;
+    }
+    return Connect(m_path, m_password, m_access);
+}
+
+void Database::ContentsReplaced()
+{
+    {
+        std::lock_guard lock(g_indexedMutex);
+        std::vector<FileIdentity> &done = IndexedFiles();
+        done.erase(std::remove(done.begin(), done.end(), IdentityOf(m_path)), done.end());
+    }
+    // What the open lists read came from the contents replaced.
+    ++g_fileGeneration;
+    emit FileEvents().replaced();
+}
+
+bool Database::IsFileCutShort()
+{
+    // The page size is the connection's own: known without reading the file.
+    QString pageSize;
+    if (!m_db || QueryText(m_db, "PRAGMA page_size", &pageSize) != SQLITE_OK)
+        return false;
+    return IsCutShort(m_db, RawKeyFor(m_db, m_password), pageSize.toInt());
+}
+
+bool Database::IsWriteAheadLogFile()
+{
+    QString pageSize;
+    if (!EnsureOpen() || QueryText(m_db, "PRAGMA page_size", &pageSize) != SQLITE_OK)
+        return false;
+    FileHeader header;
+    return ReadFileHeader(m_db, RawKeyFor(m_db, m_password), pageSize.toInt(), &header) && header.writeAheadLog;
+}
+
+bool Database::Connect(const QString &path, const QString &password, Access access)
 {
     Disconnect();
     m_lastError.clear();
     m_lastEngineText.clear();
     m_lastCode = 0;
     m_problem = OpenProblem::None;
+    // Kept for EnsureOpen when this fails.
+    m_path = path;
+    m_password = password;
+    m_access = access;
     BusyWaitScope busy;
 
     const QFileInfo info(path);
@@ -380,6 +467,8 @@ bool Database::Connect(const QString &path, const QString &password)
         return false;
     }
     const QString canonical = info.canonicalFilePath();
+    if (access == Access::ReadOnly)
+        return OpenFresh(canonical, password);
 
     // A kept connection of the same file (the same file still: not one put in its place since), the one kept
     // last first: its pages are those of the window closed last.
@@ -404,6 +493,7 @@ bool Database::Connect(const QString &path, const QString &password)
         bool ours = false;
         if (sameFile && CheckSignature(db, &ours) == SQLITE_OK && ours && CheckJournal(db, false) == SQLITE_OK) {
             SetCacheSize(db, ActiveCacheKiB);
+            MakeMissingIndexes(db, file);
             m_db = db;
             m_path = canonical;
             m_password = password;
@@ -427,8 +517,18 @@ bool Database::OpenFresh(const QString &path, const QString &password)
         sqlite3_close_v2(db);
         return false;
     };
+    auto truncated = [&](sqlite3 *db) {
+        m_problem = OpenProblem::Truncated;
+        m_lastError = TruncatedFileReason(path);
+        sqlite3_close_v2(db);
+        return false;
+    };
+    const bool readOnly = m_access == Access::ReadOnly;
     auto open = [&](sqlite3 **db) {
         *db = nullptr;
+        if (readOnly)
+            return sqlite3_open_v2(ReadOnlyFileUri(path).constData(), db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
         return sqlite3_open_v2(QFile::encodeName(path).constData(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                                nullptr);
     };
@@ -438,34 +538,52 @@ bool Database::OpenFresh(const QString &path, const QString &password)
     sqlite3 *db = nullptr;
     int rc = SQLITE_OK;
     bool ours = false;
-    for (int pageSize : pageSizes) {
+    QByteArray key;
+    int pageSize = 0;
+    // The key reads the first page's header, yet the engine cannot read the page: damaged, or cut short.
+    bool keyFits = false;
+    bool cut = false;
+    for (int size : pageSizes) {
+        pageSize = size;
         rc = open(&db);
         if (rc != SQLITE_OK)
             return fail(db,
                         ::access(QFile::encodeName(path).constData(), R_OK) != 0 ? OpenProblem::NoPermission
                                                                                  : ProblemOf(rc),
                         sqlite3_extended_errcode(db), QStringLiteral("无法打开数据库文件"));
-        const QByteArray key = RawKeyFor(db, password);
-        if (key.isEmpty())
-            return fail(db, OpenProblem::Damaged, 0, QStringLiteral("数据库文件为空或已截断"));
+        key = RawKeyFor(db, password);
+        if (key.isEmpty()) // not even a salt
+            return truncated(db);
         ApplyRawKey(db, key, pageSize);
         sqlite3_busy_handler(db, BusyHandler, nullptr);
         RegisterChineseCollation(db);
+        (void)RegisterMoneyFunctions(db); // without them a sum or a repayment fails, saying so
         rc = CheckSignature(db, &ours);
         if ((rc & 0xff) != SQLITE_NOTADB)
             break;
+        FileHeader header;
+        if (ReadFileHeader(db, key, pageSize, &header)) {
+            keyFits = true;
+            cut = IsCutShort(db, key, pageSize);
+        }
         sqlite3_close_v2(db);
         db = nullptr;
     }
     if (!db) {
+        if (keyFits)
+            return cut ? truncated(nullptr)
+                       : fail(nullptr, OpenProblem::Damaged, 0, QStringLiteral("数据库文件已损坏（第一页无法读取）"));
         // No key opens a file that is not whole pages, or shorter than a page of the program's files: it was
         // cut short, whatever the password.
         const qint64 size = QFileInfo(path).size();
         if (size < DatabasePageSize || size % LegacyDatabasePageSize != 0)
-            return fail(nullptr, OpenProblem::Damaged, 0, QStringLiteral("数据库文件不完整（已被截断）"));
+            return truncated(nullptr);
         return fail(nullptr, OpenProblem::WrongPassword, 0, QStringLiteral("数据库密码错误或不是本系统的数据库文件"));
     }
     if (rc != SQLITE_OK) {
+        // The engine refuses a file whose first page says it has more pages than it holds.
+        if (IsDamagedCode(rc) && IsCutShort(db, key, pageSize))
+            return truncated(db);
         const OpenProblem problem = ProblemOf(rc);
         const QString what = problem == OpenProblem::InUse ? QStringLiteral("数据库文件正被其他程序使用")
                              : problem == OpenProblem::Damaged ? QStringLiteral("数据库文件已损坏")
@@ -474,11 +592,17 @@ bool Database::OpenFresh(const QString &path, const QString &password)
     }
     if (!ours)
         return fail(db, OpenProblem::NotOurs, 0, QStringLiteral("不是本系统的数据库文件"));
-    rc = CheckJournal(db, true);
-    if (rc != SQLITE_OK)
-        return fail(db, ProblemOf(rc), rc, QStringLiteral("无法设置数据库文件的保存方式"));
+    // Cut inside its last page, it still opens; nothing is written to it before it is known whole.
+    if (IsCutShort(db, key, pageSize))
+        return truncated(db);
+    if (!readOnly) {
+        rc = CheckJournal(db, true);
+        if (rc != SQLITE_OK)
+            return fail(db, ProblemOf(rc), rc, QStringLiteral("无法设置数据库文件的保存方式"));
+    }
     SetCacheSize(db, ActiveCacheKiB);
-    MakeMissingIndexes(db, IdentityOf(path));
+    if (!readOnly)
+        MakeMissingIndexes(db, IdentityOf(path));
     m_db = db;
     m_path = path;
     m_password = password;
@@ -487,9 +611,8 @@ bool Database::OpenFresh(const QString &path, const QString &password)
 
 bool Database::Execute(const QString &sql)
 {
-    if (!m_db) {
+    if (!EnsureOpen()) {
         m_lastCode = 0;
-        m_lastError = QStringLiteral("数据库未连接");
         return false;
     }
     if (HasRefusedNumber(sql)) {
@@ -536,49 +659,50 @@ const TableColumns *Database::Columns(const QString &table)
     return &*m_columns.insert(table, columns);
 }
 
-bool CheckDatabaseIntact(Database &db, QString *reason)
+bool CheckDatabaseIntact(Database &db, QString *reason, OpenProblem *problem)
 {
-    sqlite3 *h = db.Handle();
-    if (!h)
+    auto fail = [&](OpenProblem kind, const QString &text) {
+        if (reason)
+            *reason = text;
+        if (problem)
+            *problem = kind;
         return false;
+    };
+    if (!db.EnsureOpen())
+        return fail(db.Problem(), db.LastError());
+    sqlite3 *h = db.Handle();
     BusyWaitScope busy;
     // The pages the file says it has must all be there: a truncated file opens and reads its first pages.
-    QString pages, pageSize;
-    int rc = QueryText(h, "PRAGMA page_count", &pages);
-    if (rc == SQLITE_OK)
-        rc = QueryText(h, "PRAGMA page_size", &pageSize);
-    const char *file = sqlite3_db_filename(h, "main");
-    struct stat st;
-    const qint64 pageBytes = pageSize.toLongLong();
-    if (rc == SQLITE_OK && file && ::stat(file, &st) == 0 && pageBytes > 0 &&
-        (st.st_size < pages.toLongLong() * pageBytes || st.st_size % pageBytes != 0)) {
-        *reason = QStringLiteral("数据库文件不完整（已被截断）");
-        return false;
-    }
+    if (db.IsFileCutShort())
+        return fail(OpenProblem::Truncated, TruncatedFileReason(FileNameOf(h)));
+    QStringList missing;
+    int rc = MissingTables(h, &missing);
+    if (rc == SQLITE_OK && !missing.isEmpty())
+        return fail(OpenProblem::MissingTable, MissingTableReason(missing.first()));
     // Every table's first page can be read.
-    QStringList tables;
-    sqlite3_stmt *stmt = nullptr;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(h, "select name from sqlite_master where type='table'", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    if (stmt && rc == SQLITE_OK)
-        rc = sqlite3_reset(stmt);
-    sqlite3_finalize(stmt);
-    for (const QString &table : std::as_const(tables)) {
-        if (rc != SQLITE_OK)
-            break;
+    for (const char *const *table = SchemaTableNames; *table && rc == SQLITE_OK; ++table) {
         QString ignored;
-        const QByteArray sql =
-            "select count(*) from (select 1 from \"" + QString(table).replace('"', "\"\"").toUtf8() + "\" limit 1)";
+        const QByteArray sql = "select count(*) from (select 1 from " +
+                               QuoteSqlIdentifier(QString::fromUtf8(*table)).toUtf8() + " limit 1)";
         rc = QueryText(h, sql.constData(), &ignored);
     }
     if (rc != SQLITE_OK) {
         db.TakeEngineError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-        *reason = db.LastError();
-        return false;
+        return fail(db.IsFileCutShort() ? OpenProblem::Truncated : ProblemOf(rc), db.LastError());
     }
     return true;
+}
+
+QByteArray ReadOnlyFileUri(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray uri = QUrl::fromLocalFile(absolute).toEncoded() + "?mode=ro";
+    // What a writer left beside the file is part of it: read through the engine, which reads the log and
+    // refuses a journal it would have to roll back. Without them, nothing beside the file is needed.
+    const auto holdsSomething = [&](const char *suffix) { return QFileInfo(absolute + suffix).size() > 0; };
+    if (!holdsSomething("-wal") && !holdsSomething("-journal"))
+        uri += "&immutable=1";
+    return uri;
 }
 
 bool IsSameFile(const QString &a, const QString &b)

@@ -25,8 +25,10 @@ enum class OpenProblem {
     NoPermission,  // the file or its folder may not be read or written
     InUse,         // another program holds it locked
     WrongPassword, // wrong password, or not an encrypted file of this program
-    NotOurs,       // a database, but not this program's
-    Damaged,       // damaged or truncated
+    NotOurs,       // a database, but none of this program's tables
+    Truncated,     // shorter than its pages say: cut short
+    Damaged,       // a damaged page
+    MissingTable,  // this program's file, with one of its tables missing
     Other,
 };
 
@@ -46,19 +48,28 @@ struct DatabaseTarget
 class Database
 {
 public:
+    // How a file is opened. A file the program only reads (a restore's source, a backup being checked) is
+    // opened read-only: nothing is written to it or beside it, no journal mode set, no index made.
+    enum class Access { ReadWrite, ReadOnly };
+
     Database() = default;
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     // Opens the file with its password, replacing an earlier connection. Fails, with a reason in
-    // LastError() and the kind in Problem(), when the file is missing, locked, damaged, not readable,
-    // the password is wrong or the file is not this program's.
-    bool Connect(const QString &path, const QString &password);
+    // LastError() and the kind in Problem(), when the file is missing, locked, damaged or cut short, not
+    // readable, the password is wrong or the file is not this program's. A file of this program that lacks
+    // one of its tables opens: what reads that table fails, naming it.
+    bool Connect(const QString &path, const QString &password, Access access = Access::ReadWrite);
     bool Connect(const DatabaseTarget &target) { return Connect(target.path, target.password); }
     // The file and password of the last Connect.
     DatabaseTarget Target() const { return {m_path, m_password}; }
     bool IsOpen() const { return m_db != nullptr; }
+    // True when the connection is open. When the last Connect failed, connects again first, so that a window
+    // whose connection could not be opened reads again as soon as the cause is gone; false, with the reason
+    // in LastError(), while it cannot (or when no Connect was ever asked for).
+    bool EnsureOpen();
     sqlite3 *Handle() const { return m_db; }
     // Runs a statement that returns no rows, as written by the windows (Jet forms accepted).
     [[nodiscard]] bool Execute(const QString &sql);
@@ -76,6 +87,15 @@ public:
 
     const TableColumns *Columns(const QString &table);
 
+    // The file's whole contents were replaced (a restore): its indexes are looked over again at its next
+    // connect, and the file's generation grows (FileGeneration).
+    void ContentsReplaced();
+    // True when the file is shorter than its first page says, or not whole pages: it was cut short.
+    bool IsFileCutShort();
+    // True when the file's first page says it is kept with a write-ahead log, as earlier builds kept theirs,
+    // whatever way this connection reads it (a page-by-page copy of it would say the same).
+    bool IsWriteAheadLogFile();
+
     // Closes the kept idle connections, e.g. before the database file is replaced.
     static void CloseIdleConnections();
     static int IdleConnectionCount();
@@ -83,9 +103,8 @@ public:
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
     // A number that grows whenever the contents of the program's file are replaced whole (a restore): what was
-    // read before belongs to another file. NoteFileReplaced also tells FileEvents().
+    // read before belongs to another file. Each growth is told by FileEvents().
     static quint64 FileGeneration();
-    static void NoteFileReplaced();
 
 private:
     friend class RecordSet;
@@ -95,8 +114,9 @@ private:
     [[nodiscard]] bool OpenFresh(const QString &path, const QString &password);
 
     sqlite3 *m_db = nullptr;
-    QString m_path;
+    QString m_path; // the file connected to, or asked for by the last Connect when it failed
     QString m_password;
+    Access m_access = Access::ReadWrite;
     QString m_lastError;
     QString m_lastEngineText;
     int m_lastCode = 0;
@@ -153,9 +173,15 @@ public:
     BusyWaitScope &operator=(const BusyWaitScope &) = delete;
 };
 
-// The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, and every
-// table of the schema can be read. False, with the reason, when the file is damaged or truncated.
-[[nodiscard]] bool CheckDatabaseIntact(Database &db, QString *reason);
+// The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, it holds
+// every table of the program, and every table can be read. False, with the reason and the kind (Truncated,
+// MissingTable or Damaged) when it is not so.
+[[nodiscard]] bool CheckDatabaseIntact(Database &db, QString *reason, OpenProblem *problem = nullptr);
+
+// The URI that opens a file only to read it (with SQLITE_OPEN_URI): read-only, and immutable when no log or
+// journal of a writer lies beside the file, so that not even the engine's lock files are made beside it;
+// otherwise through the engine's locks, which read what the log holds.
+QByteArray ReadOnlyFileUri(const QString &path);
 
 // True when the two paths name one file: the same device and inode, so also through a hard link or a bind
 // mount.

@@ -13,6 +13,19 @@ constexpr int LegacyDatabasePageSize = 1024;
 // file a second time and closing it would drop every lock the process holds on it.
 // Empty when the file is shorter than a salt.
 QByteArray SaltOf(sqlite3 *db);
+// The size of the connection's file, through its own handle; -1 when it cannot be told.
+qint64 FileSizeOf(sqlite3 *db);
+// What the first page of a database file says of the file.
+struct FileHeader
+{
+    qint64 pageCount = 0;       // 0 when it does not say
+    bool writeAheadLog = false; // kept with a write-ahead log (files of earlier builds)
+};
+// Reads the header on the first page of the connection's file with the raw 32-byte key, as a page of
+// `pageSize` bytes (read through the file's own handle, decrypted as the engine lays out a page of the
+// program's files: AES-256-CBC, the page's IV in its reserved bytes). False when the first page does not
+// read as such a page under that key (a wrong key or page size, a page cut short).
+bool ReadFileHeader(sqlite3 *db, const QByteArray &key, int pageSize, FileHeader *header);
 // The raw 32-byte key of the connection's file, derived from the password and the file's salt the way the
 // engine does, once per process and salt: deriving costs tens of milliseconds and every window connects.
 // Empty when the file holds no salt.

@@ -2,15 +2,11 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/moneysql.h"
 #include "text/text.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <mutex>
-#include <set>
 #include <utility>
 
 namespace {
@@ -33,106 +29,7 @@ QString ColumnText(sqlite3_stmt *stmt, int column)
     }
 }
 
-constexpr qint64 MostCents = std::numeric_limits<qint64>::max();
-
-// Money::FromStored of a plain number text of ASCII digits, sign and point; false when the text is not such
-// a number or needs the full reading (blanks, full-width digits), which the caller then does.
-bool PlainCents(const char *text, int length, qint64 *cents)
-{
-    int at = 0;
-    bool negative = false;
-    if (at < length && (text[at] == '-' || text[at] == '+'))
-        negative = text[at++] == '-';
-    while (at < length && text[at] == '0')
-        ++at;
-    quint64 whole = 0;
-    int wholeDigits = 0;
-    for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at, ++wholeDigits) {
-        if (wholeDigits < 18)
-            whole = whole * 10 + quint64(text[at] - '0');
-    }
-    int fraction[3] = {0, 0, 0};
-    int digits = wholeDigits;
-    if (at < length && text[at] == '.') {
-        for (++at; at < length && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
-            if (digits - wholeDigits < 3)
-                fraction[digits - wholeDigits] = text[at] - '0';
-        }
-    }
-    // Leading zeros are digits too: "0" and "00.5" are numbers.
-    const bool anyDigit = digits > 0 || std::any_of(text, text + length, [](char c) { return c == '0'; });
-    if (at != length || !anyDigit)
-        return false;
-    qint64 value;
-    if (wholeDigits > 16) {
-        value = MostCents;
-    } else {
-        value = qint64(whole * 100 + quint64(fraction[0] * 10 + fraction[1]));
-        if (fraction[2] >= 5)
-            ++value;
-    }
-    *cents = negative ? -value : value;
-    return true;
-}
-
-// CENTS(x): x as the list shows it, in whole cents.
-void CentsFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    sqlite3_value *value = argv[0];
-    qint64 cents = 0;
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-        break;
-    case SQLITE_INTEGER: {
-        const qint64 n = sqlite3_value_int64(value);
-        constexpr qint64 Widest = 9999999999999999; // 16 digits: more saturate, as the text would
-        cents = n > Widest ? MostCents : n < -Widest ? -MostCents : n * 100;
-        break;
-    }
-    case SQLITE_FLOAT: {
-        // The text a record set reads of a real; written out in full when it would have an exponent.
-        char buffer[64];
-        const double d = sqlite3_value_double(value);
-        const int length = std::snprintf(buffer, sizeof buffer, "%.15g", d);
-        if (length <= 0 || length >= int(sizeof buffer) || !PlainCents(buffer, length, &cents))
-            cents = Money::FromStored(Convert::ToText(d)).Cents();
-        break;
-    }
-    default: {
-        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        const int length = sqlite3_value_bytes(value);
-        if (text && !PlainCents(text, length, &cents))
-            cents = Money::FromStored(QString::fromUtf8(text, length)).Cents();
-    }
-    }
-    sqlite3_result_int64(context, cents);
-}
-
-// The connections that have the functions; a connection leaves the set when it closes (its functions go).
-std::recursive_mutex g_registeredMutex;
-std::set<sqlite3 *> g_registered;
-
-void ForgetConnection(void *db)
-{
-    std::lock_guard lock(g_registeredMutex);
-    g_registered.erase(static_cast<sqlite3 *>(db));
-}
-
 } // namespace
-
-bool RegisterListFunctions(sqlite3 *db)
-{
-    std::lock_guard lock(g_registeredMutex);
-    if (!db)
-        return false;
-    if (g_registered.count(db))
-        return true;
-    if (sqlite3_create_function_v2(db, "CENTS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, db, CentsFunction, nullptr,
-                                   nullptr, ForgetConnection) != SQLITE_OK)
-        return false;
-    g_registered.insert(db);
-    return true;
-}
 
 ListQuery::ListQuery(Database &db, const QString &table, const QStringList &fields, const QString &condition,
                      const Order &order)
@@ -347,8 +244,8 @@ sqlite3_stmt *ListQuery::Prepare(Database *db, const QString &sql, QString *erro
 {
     QString reason;
     sqlite3_stmt *stmt = nullptr;
-    if (!db || !db->IsOpen()) {
-        reason = QStringLiteral("数据库未连接");
+    if (!db || !db->EnsureOpen()) {
+        reason = db ? db->LastError() : QStringLiteral("数据库未连接");
     } else if (m_refused) {
         reason = QStringLiteral("语句中的数值无效，未执行");
     } else {
@@ -380,12 +277,10 @@ QString ListQuery::TotalsStatement() const
 {
     QString sql = QStringLiteral("select count(*)");
     for (const Sum &sum : m_sums) {
-        if (sum.adds == Adds::All) {
-            sql += QStringLiteral(", sum(CENTS(%1))").arg(sum.expression);
-        } else {
-            const QString aboveZero = QStringLiteral("nullif(max(CENTS(%1), 0), 0)").arg(sum.expression);
-            sql += QStringLiteral(", sum(%1), count(%1)").arg(aboveZero);
-        }
+        if (sum.adds == Adds::All)
+            sql += QStringLiteral(", MONEYSUM(%1)").arg(sum.expression);
+        else
+            sql += QStringLiteral(", MONEYSUM(%1, 1), MONEYCOUNT(%1)").arg(sum.expression);
     }
     sql += QStringLiteral(" from ") + QuoteSqlIdentifier(m_table);
     if (!m_condition.isEmpty())
@@ -397,11 +292,6 @@ bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) con
 {
     *totals = ListTotals();
     BusyWaitScope busy;
-    if (db.IsOpen() && !RegisterListFunctions(db.Handle())) {
-        if (error)
-            *error = QStringLiteral("数据库函数未能注册");
-        return false;
-    }
     sqlite3_stmt *stmt = Prepare(&db, TotalsStatement(), error);
     if (!stmt)
         return false;
@@ -410,8 +300,9 @@ bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) con
         totals->count = sqlite3_column_int64(stmt, 0);
         int column = 1;
         for (const Sum &sum : m_sums) {
-            totals->cents << sqlite3_column_int64(stmt, column++); // no row: NULL, read as 0
-            totals->added << (sum.adds == Adds::All ? totals->count : sqlite3_column_int64(stmt, column++));
+            const int sumColumn = column++;
+            const qint64 added = sum.adds == Adds::All ? totals->count : sqlite3_column_int64(stmt, column++);
+            totals->sums << ReadMoneySumColumn(stmt, sumColumn, added);
         }
     }
     return Finish(&db, stmt, read, error);

@@ -35,19 +35,10 @@ private:
 struct ListTotals
 {
     qint64 count = 0;
-    QList<qint64> cents; // one for each sum added
-    QList<qint64> added; // for each sum: the number of rows it added
-    // The sum as a money sum (the empty text when no row added to it).
-    MoneySum Sum(ListSum sum) const
-    {
-        return MoneySum(Money::FromCents(cents.value(sum.m_index)), added.value(sum.m_index));
-    }
+    QList<MoneySum> sums; // one for each sum added
+    // The sum (the empty text when no row added to it; in place of a figure, why there is none).
+    MoneySum Sum(ListSum sum) const { return sums.value(sum.m_index); }
 };
-
-// Registers the functions the lists' statements use on a connection (once; false when it cannot be):
-//   CENTS(x)  x as the lists show it (the text a record set reads) in whole cents, as Money::FromStored
-//             reads that text: to the nearest cent, a text that is no number 0, NULL 0.
-bool RegisterListFunctions(sqlite3 *db);
 
 // A list's order: its key, then the row id, which makes the order total. Rows with equal keys come in the
 // order of their row ids, as the engine's sort of a table scan gives them.
@@ -104,8 +95,9 @@ public:
 
     // Which values a sum adds.
     enum class Adds { All, AboveZero };
-    // Adds the sum of `expression` over the listed rows, each value in whole cents as CENTS reads it, to the
-    // totals; with Adds::AboveZero only the values of a cent or more, and the rows that had one are counted.
+    // Adds the sum of `expression` over the listed rows, each value read as the windows read a stored amount
+    // (MONEYSUM, db/moneysql.h), to the totals; with Adds::AboveZero only the values of a cent or more, and the
+    // rows that had one are counted.
     ListSum AddCentsSum(const QString &expression, Adds adds = Adds::All);
 
     const QString &Table() const { return m_table; }

@@ -125,8 +125,8 @@ void ListSnapshotReader::Start(const ListQuery &list)
     auto job = std::make_shared<Job>();
     job->receiver = this;
     m_job = job;
-    const DatabaseTarget target =
-        list.Connection() && list.Connection()->IsOpen() ? list.Connection()->Target() : DatabaseTarget();
+    // The file of the window's connection; one that could not be opened is tried again here.
+    const DatabaseTarget target = list.Connection() ? list.Connection()->Target() : DatabaseTarget();
     const quint64 generation = Database::FileGeneration();
     ReaderThreads().start([job, list, target, generation] { job->Run(job, list, target, generation); });
 }

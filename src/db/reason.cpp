@@ -1,6 +1,53 @@
 #include "db/reason.h"
 
+#include <QRegularExpression>
+
 #include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// The engine's own sentences that name what is missing, in Chinese; empty for any other.
+QString NamedCause(const QString &engineText)
+{
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
+    static const QRegularExpression noColumnNamed(
+        QStringLiteral("^table (?:main\\.)?(\\S+) has no column named (.+)$"));
+    static const QRegularExpression noFunction(QStringLiteral("^no such function: (.+)$"));
+    QRegularExpressionMatch m;
+    if ((m = noTable.match(engineText)).hasMatch())
+        return MissingTableReason(m.captured(1));
+    if ((m = noColumnNamed.match(engineText)).hasMatch())
+        return MissingFieldReason(m.captured(1), m.captured(2));
+    if ((m = noColumn.match(engineText)).hasMatch()) {
+        // "表.字段" when the statement named the table.
+        const QString name = m.captured(1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        return dot > 0 ? MissingFieldReason(name.left(dot), name.mid(dot + 1)) : MissingFieldReason(QString(), name);
+    }
+    if ((m = noFunction.match(engineText)).hasMatch())
+        return QStringLiteral("数据库函数“%1”不存在").arg(m.captured(1));
+    return QString();
+}
+
+} // namespace
+
+QString TruncatedFileReason(const QString &path)
+{
+    return QStringLiteral("数据库文件不完整（已被截断）：") + path;
+}
+
+QString MissingTableReason(const QString &table)
+{
+    return QStringLiteral("数据表“%1”不存在").arg(table);
+}
+
+QString MissingFieldReason(const QString &table, const QString &field)
+{
+    if (table.isEmpty())
+        return QStringLiteral("字段“%1”不存在").arg(field);
+    return QStringLiteral("数据表“%1”中没有字段“%2”").arg(table, field);
+}
 
 bool IsDamagedCode(int code)
 {
@@ -15,10 +62,18 @@ bool IsUniqueConflictCode(int code)
 
 QString EngineFailureReason(int code, const QString &engineText)
 {
+    // What the engine names is said in full: its own words would only repeat it.
+    if ((code & 0xff) == SQLITE_ERROR) {
+        const QString named = NamedCause(engineText);
+        if (!named.isEmpty())
+            return named;
+    }
     QString reason;
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        reason = QStringLiteral("数据库文件或所在文件夹只读，无法写入，请检查写入权限");
+        reason = code == SQLITE_READONLY_ROLLBACK
+                     ? QStringLiteral("数据库文件有未完成的写入（旁边的日志文件），只读打开时无法恢复")
+                     : QStringLiteral("数据库文件或所在文件夹只读，无法写入，请检查写入权限");
         break;
     case SQLITE_FULL:
         reason = QStringLiteral("磁盘已满，无法写入，请腾出磁盘空间后再试");
@@ -50,6 +105,13 @@ QString EngineFailureReason(int code, const QString &engineText)
         break;
     case SQLITE_TOOBIG:
         reason = QStringLiteral("数据太长，无法保存");
+        break;
+    case SQLITE_SCHEMA:
+        reason = QStringLiteral("数据库的结构刚被其他程序改变，请再试一次");
+        break;
+    case SQLITE_ERROR:
+        reason = engineText.contains(QLatin1String("syntax error")) ? QStringLiteral("数据库语句有误")
+                                                                    : QStringLiteral("数据库操作失败");
         break;
     default:
         reason = QStringLiteral("数据库操作失败");

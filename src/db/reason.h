@@ -11,3 +11,10 @@ QString EngineFailureReason(int code, const QString &engineText);
 bool IsDamagedCode(int code);
 // True when a unique number (such as a visit number) was already taken by another writer.
 bool IsUniqueConflictCode(int code);
+
+// The one wording of a file cut short, wherever it is met: "数据库文件不完整（已被截断）：" and the file.
+QString TruncatedFileReason(const QString &path);
+// A table the file lacks: "数据表“病历资料库”不存在".
+QString MissingTableReason(const QString &table);
+// A field a table lacks: "数据表“病历资料库”中没有字段“欠费”"; without the table, "字段“欠费”不存在".
+QString MissingFieldReason(const QString &table, const QString &field);

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/jetsql.h"
+#include "db/reason.h"
 #include "text/text.h"
 
 #include <QRegularExpression>
@@ -132,8 +133,11 @@ bool RecordSet::Open(const QString &text, Kind kind)
     m_lastError.clear();
     // Until it has run, the set holds no rows to take for an empty result.
     m_readFailed = true;
-    if (!m_db || !m_db->IsOpen())
-        return Fail(m_db && !m_db->LastError().isEmpty() ? m_db->LastError() : QStringLiteral("数据库未连接"));
+    // A connection that could not be opened is tried again: the cause may be gone.
+    if (!m_db)
+        return Fail(QStringLiteral("数据库未连接"));
+    if (!m_db->EnsureOpen())
+        return Fail(m_db->LastError());
     if (HasRefusedNumber(text))
         return Fail(QStringLiteral("语句中的数值无效，未执行"));
     BusyWaitScope busy;
@@ -359,6 +363,12 @@ int RecordSet::FieldIndex(const QString &field)
     // A misspelt or unselected field is a fault of the caller, never an empty text. A set without a
     // result (not opened, or its statement failed) reads as empty and keeps its own error.
     if (!m_names.isEmpty()) {
+        // A field the table itself lacks (another program changed the file) is named as such.
+        const TableColumns *columns = m_table.isEmpty() || !m_db ? nullptr : m_db->Columns(m_table);
+        if (columns && columns->indexOf(field) < 0 && m_names == columns->names) {
+            Fail(MissingFieldReason(m_table, field));
+            return -1;
+        }
         Fail(QStringLiteral("记录集中没有字段“%1”").arg(field));
         Q_ASSERT_X(false, "RecordSet", "read of a field that is not in the result");
     }

@@ -149,7 +149,7 @@ void DrugDictionaryWindow::OnSearchClicked()
 
 void DrugDictionaryWindow::OnAddClicked()
 {
-    Session().drugFormMode = SlotValue(FormMode::Add);
+    Session().drugFormMode = FormMode::Add;
     DrugFormWindow form;
     connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
@@ -160,7 +160,7 @@ void DrugDictionaryWindow::OnModifyClicked()
     const int row = CursorDataRow(m_grid);
     if (row == 0)
         return;
-    Session().drugFormMode = SlotValue(FormMode::Modify);
+    Session().drugFormMode = FormMode::Modify;
     DrugRecord drug;
     drug.商品名 = m_grid->CellText(row, TradeNameColumn);
     drug.通用名 = m_grid->CellText(row, GenericNameColumn);

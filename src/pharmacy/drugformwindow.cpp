@@ -54,7 +54,7 @@ DrugFormWindow::DrugFormWindow(const DrugRecord &drug, QWidget *parent) : Window
 
 void DrugFormWindow::OnCreated()
 {
-    if (FromSlot<FormMode>(Session().drugFormMode) == FormMode::Modify) {
+    if (Session().drugFormMode == FormMode::Modify) {
         m_tradeName->SetText(m_drug.商品名);
         m_genericName->SetText(m_drug.通用名);
         m_specification->SetText(m_drug.规格);
@@ -75,9 +75,7 @@ void DrugFormWindow::OnSaveClicked()
 {
     ConnectWindowDatabase(m_db);
 
-    const FormMode mode = FromSlot<FormMode>(Session().drugFormMode);
-    if (mode != FormMode::Modify && mode != FormMode::Add)
-        return;
+    const FormMode mode = Session().drugFormMode;
     DrugRecord drug;
     drug.商品名 = m_tradeName->Text();
     drug.通用名 = m_genericName->Text();

@@ -137,7 +137,7 @@ void LowStockWindow::OnShortageListDoubleClicked()
     m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
     if (m_drugIdBox->Text().isEmpty())
         return;
-    Session().stockItemCaller = SlotValue(StockItemCaller::LowStock);
+    Session().stockItemCaller = StockItemCaller::LowStock;
     StockItemWindow editor(m_drugIdBox->Text());
     // Rebuilt at once: a drug no longer short leaves the list.
     connect(&editor, &StockItemWindow::stockSaved, this, &LowStockWindow::SetupShortageListHeader);

@@ -19,7 +19,9 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 
 QString ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
 {
-    return Money::Product(unitPrice, quantity).ShortText();
+    // While a box is empty or holds no number the line stands at 0; adding the line refuses it, saying why.
+    const std::optional<Money> total = Money::Product(unitPrice, quantity);
+    return total ? total->ShortText() : QStringLiteral("0");
 }
 
 StockInRecord ReceiptLine::ToStockInRecord() const

@@ -92,7 +92,7 @@ void StockInLineWindow::BuildControls()
 
 void StockInLineWindow::OnCreated()
 {
-    m_caller = FromSlot<StockInLineCaller>(Session().stockInLineCaller);
+    m_caller = Session().stockInLineCaller;
     if (m_caller == StockInLineCaller::Receipt)
         CreateForReceiptLine();
     else if (m_caller == StockInLineCaller::Query)

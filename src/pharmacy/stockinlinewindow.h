@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <optional>
 #include <utility>
 
 class EditBox;
@@ -52,7 +53,7 @@ private:
     // quantity not above zero or a price below zero.
     bool CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes);
 
-    StockInLineCaller m_caller{};
+    std::optional<StockInLineCaller> m_caller;
     ReceiptLine m_line;
     QString m_receiptSupplier;
     QString m_recordId;

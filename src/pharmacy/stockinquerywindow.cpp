@@ -75,7 +75,7 @@ QString StockInDateShown(const QString &stored)
 // The amount as shown, to the cent; the total adds these.
 QString AmountShown(const QString &stored)
 {
-    return Money::FromStored(stored).Format();
+    return StoredMoney(stored).Formatted();
 }
 
 ListColumns RecordColumns()
@@ -211,13 +211,13 @@ void StockInQueryWindow::FillSupplierCombo()
 
 void StockInQueryWindow::OnSearchClicked()
 {
-    Session().stockInQueryShowAll = 0;
+    Session().stockInQueryShowAll = ListScope::Filtered;
     RefreshRecordList();
 }
 
 void StockInQueryWindow::OnShowAllClicked()
 {
-    Session().stockInQueryShowAll = 1;
+    Session().stockInQueryShowAll = ListScope::All;
     RefreshRecordList();
 }
 
@@ -226,7 +226,7 @@ void StockInQueryWindow::RefreshRecordList()
     ListQuery list;
     QString error;
     if (!Tables::OpenStockInList(
-            m_db, Session().stockInQueryShowAll == 1,
+            m_db, Session().stockInQueryShowAll == ListScope::All,
             StockInSearch{m_names->Text(), m_supplier->Text(), m_from->Value().date(), m_to->Value().date()}, &list,
             &m_amounts, &error)) {
         // The list stays as it was rather than showing a false "nothing found".
@@ -243,7 +243,7 @@ void StockInQueryWindow::RefreshRecordList()
 void StockInQueryWindow::ShowSummary(const ListTotals &totals)
 {
     m_summary->setText(QStringLiteral("共为您找到 ") + Convert::ToText(totals.count) +
-                       QStringLiteral("条记录， 入库总价为： ") + totals.Sum(m_amounts).Total().ShortText() +
+                       QStringLiteral("条记录， 入库总价为： ") + totals.Sum(m_amounts).TotalText() +
                        QStringLiteral("元"));
 }
 
@@ -257,7 +257,7 @@ void StockInQueryWindow::OnModifyClicked()
     const QString id = m_selectedId->Text();
     if (id.isEmpty())
         return;
-    Session().stockInLineCaller = SlotValue(StockInLineCaller::Query);
+    Session().stockInLineCaller = StockInLineCaller::Query;
     StockInLineWindow editor(id);
     connect(&editor, &StockInLineWindow::recordSaved, this, &StockInQueryWindow::OnShowAllClicked);
     Window::Load(&editor);

@@ -286,7 +286,7 @@ void StockInWindow::OnQuantityChanged()
 
 void StockInWindow::OnManageSuppliersClicked()
 {
-    Session().supplierCallerWindow = SlotValue(CallerWindowCode);
+    Session().supplierCallerWindow = CallerWindowCode;
     Session().supplierCallerUnit = m_callerUnit;
     SupplierWindow suppliers;
     // The supplier list changed: the combo is filled again, with none selected.

@@ -34,7 +34,7 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::DosageForm] = m_dosageForm->Text();
     line[ReceiptLine::Maker] = m_maker->Text();
     line[ReceiptLine::ApprovalNumber] = m_approvalNumber->Text();
-    line[ReceiptLine::UnitPrice] = Money::FromStored(m_unitPrice->Text()).Format();
+    line[ReceiptLine::UnitPrice] = StoredMoney(m_unitPrice->Text()).Formatted();
     line[ReceiptLine::Quantity] = m_quantity->Text();
     line[ReceiptLine::Unit] = m_unit->Text();
     line[ReceiptLine::PrescriptionPrice] = m_prescriptionPrice->Text();
@@ -48,7 +48,7 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::StockInDate] = FormatDate(m_stockInDate->Value());
     line[ReceiptLine::BillNumber] = m_billNumber->Text();
     line[ReceiptLine::StockAfter] = m_stockAfter->Text();
-    line[ReceiptLine::Amount] = Money::FromStored(m_lineTotal->Text()).Format();
+    line[ReceiptLine::Amount] = StoredMoney(m_lineTotal->Text()).Formatted();
     return line;
 }
 
@@ -100,9 +100,9 @@ void StockInWindow::OnAddToReceiptClicked()
 void StockInWindow::RecomputeReceiptTotal()
 {
     const int lines = m_grid->RowCount() - 1;
-    Money sum;
+    MoneySum sum;
     for (int row = 1; row <= lines; ++row)
-        sum += Money::FromStored(m_grid->CellText(row, ReceiptLine::Amount));
+        sum.Add(ReadStoredMoney(QStringView(m_grid->CellText(row, ReceiptLine::Amount))));
     m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") + sum.Format() +
                      QStringLiteral("  元。"));
 }
@@ -140,7 +140,7 @@ void StockInWindow::OnModifyLineClicked()
     const int row = Session().stockInGridRow;
     if (row <= 0 || row >= m_grid->RowCount())
         return;
-    Session().stockInLineCaller = SlotValue(StockInLineCaller::Receipt);
+    Session().stockInLineCaller = StockInLineCaller::Receipt;
     StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text());
     // The corrected cells go back into the row as typed; the other cells keep their values.
     connect(&editor, &StockInLineWindow::lineEdited, this, [this, row](const ReceiptLine &line) {

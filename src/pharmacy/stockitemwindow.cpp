@@ -38,7 +38,7 @@ StockItemWindow::StockItemWindow(const QString &drugId, QWidget *parent) : Windo
 {
     SetCaption(QStringLiteral("药品库存及价格修改"));
     resize(431, 243);
-    SetBorderStyle(2);
+    SetBorderStyle(WindowBorder::Fixed);
 
     // Identity and names, with the time of the last stock change at the top right.
     m_drugId = AddBox(QStringLiteral("编辑框药品ID"), QStringLiteral("药品ID："), 4, 78, 8, 120, false);
@@ -90,7 +90,7 @@ EditBox *StockItemWindow::AddBox(const QString &name, const QString &caption, in
     auto *box = new EditBox(name, this);
     box->setGeometry(labelX + labelWidth, y, boxWidth, RowHeight);
     if (editable) {
-        box->SetBorderStyle(5);
+        box->SetBorderStyle(BoxBorder::Entry);
         box->SetBackgroundColour(EditableBoxColour);
         SetTextColour(box, 0);
     } else {
@@ -103,7 +103,7 @@ EditBox *StockItemWindow::AddBox(const QString &name, const QString &caption, in
 void StockItemWindow::LockBox(EditBox *box)
 {
     box->SetInputMode(InputMode::ReadOnly);
-    box->SetBorderStyle(3);
+    box->SetBorderStyle(BoxBorder::Display);
     box->SetBackgroundColour(ReadOnlyBoxColour);
     box->setFocusPolicy(Qt::NoFocus);
 }
@@ -116,19 +116,14 @@ void StockItemWindow::OnCreated()
 
 void StockItemWindow::LoadStockItem()
 {
-    switch (FromSlot<StockItemCaller>(Session().stockItemCaller)) {
-    case StockItemCaller::Reception:
+    if (Session().stockItemCaller == StockItemCaller::Reception) {
         // The reception shows the reform price to the leader alone.
         if (!IsLeader())
             m_reformPrice->SetInputMode(InputMode::Password);
-        break;
-    case StockItemCaller::LowStock:
+    } else if (Session().stockItemCaller == StockItemCaller::LowStock) {
         for (EditBox *box : {m_currentStock, m_unit, m_prescriptionPrice, m_reformPrice})
             LockBox(box);
         SetCaption(QStringLiteral("缺药登记报警量修改"));
-        break;
-    default:
-        break;
     }
 
     StockRecord row;

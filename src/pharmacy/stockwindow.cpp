@@ -206,7 +206,7 @@ void StockWindow::OpenStockItem(EditBox *carrier, StockItemCaller caller)
     if (row == 0)
         return;
     carrier->SetText(m_grid->CellText(row, DrugIdColumn));
-    Session().stockItemCaller = SlotValue(caller);
+    Session().stockItemCaller = caller;
     StockItemWindow editor(carrier->Text());
     // The list shows the stored values with the same search and order.
     connect(&editor, &StockItemWindow::stockSaved, this, &StockWindow::RefreshStockList);

@@ -167,6 +167,6 @@ void SupplierWindow::done(int result)
 
 void SupplierWindow::ForgetCaller()
 {
-    Session().supplierCallerWindow = SlotValue(SupplierCaller::None);
+    Session().supplierCallerWindow.reset();
     Session().supplierCallerUnit = 0;
 }

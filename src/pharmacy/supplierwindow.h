@@ -7,9 +7,9 @@ class EditBox;
 class Grid;
 class PictureButton;
 
-// SessionState::supplierCallerWindow: a stock-in window (the unit is that window's number), or None once
-// the window has closed and no window is waiting for it (the unit is then 0 too).
-enum class SupplierCaller { None = 0, StockIn = 1 };
+// SessionState::supplierCallerWindow: a stock-in window (the unit is that window's number), or empty once
+// the window has closed and no window is waiting for it (the unit is then 0).
+enum class SupplierCaller { StockIn = 1 };
 
 // The suppliers: list, add and delete. Every stored change is told through suppliersChanged, so that an
 // opener can show the new list.

@@ -10,19 +10,6 @@ SessionState g_session;
 QString g_runDirectory;
 } // namespace
 
-QString FormModeText(FormMode mode)
-{
-    return mode == FormMode::Add ? QStringLiteral("添加") : QStringLiteral("修改");
-}
-
-std::optional<FormMode> FormModeFromText(const QString &text)
-{
-    for (const FormMode mode : {FormMode::Add, FormMode::Modify})
-        if (text == FormModeText(mode))
-            return mode;
-    return std::nullopt;
-}
-
 SessionState &Session()
 {
     return g_session;

@@ -3,10 +3,28 @@
 #include <QString>
 
 #include <optional>
-#include <type_traits>
+
+// The codes and modes the slots below hold. Each is an enum class with the old numbers as its values, declared
+// with its window (caller codes in the opened window's header, the stock list's order with its table); the slot
+// takes only its own type, never a number or another window's code.
+enum class PastVisitCaller;
+enum class PatientPickerCaller;
+enum class PatientRegistryListMode;
+enum class StockDrugPickerCaller;
+enum class StockInLineCaller;
+enum class StockItemCaller;
+enum class StockSortOrder;
+enum class SupplierCaller;
+
+// Whether a form adds a record or modifies one (the drug form's number: 1 add, 0 modify).
+enum class FormMode { Modify = 0, Add = 1 };
+
+// Whether a list shows every row or those matching its search boxes (1 all, 0 filtered).
+enum class ListScope { Filtered = 0, All = 1 };
 
 // The one process-wide record of the running program: values fixed at start-up, the login, and the
 // slots through which a window tells the window it opens who opened it, in which mode, or which row.
+// An empty caller or mode slot is one no window has written yet.
 struct SessionState
 {
     QString databasePassword;
@@ -18,49 +36,29 @@ struct SessionState
     QString institutionName;
     QString contactPhone;
     QString currentUserName;
-    int drugFormMode = 0;
-    int stockDrugPickerCaller = 0;
+    FormMode drugFormMode = FormMode::Modify;
+    std::optional<StockDrugPickerCaller> stockDrugPickerCaller;
     int stockInGridRow = 0;
-    int arrearsLedgerShowAll = 0;
-    int stockInLineCaller = 0;
-    int stockInQueryShowAll = 0;
-    int patientPickerCallerWindow = 0;
+    ListScope arrearsLedgerShowAll = ListScope::Filtered;
+    std::optional<StockInLineCaller> stockInLineCaller;
+    ListScope stockInQueryShowAll = ListScope::Filtered;
+    std::optional<PatientPickerCaller> patientPickerCallerWindow;
     int patientPickerCallerUnit = 0;
-    int stockItemCaller = 0;
-    int pastVisitCaller = 0;
-    int patientRegistryListMode = 0;
-    int stockSortOrder = 0;
-    QString patientFormMode;
-    QString pickerPatientFormMode;
-    int visitQueryShowAll = 0;
-    int supplierCallerWindow = 0;
+    std::optional<StockItemCaller> stockItemCaller;
+    std::optional<PastVisitCaller> pastVisitCaller;
+    std::optional<PatientRegistryListMode> patientRegistryListMode;
+    StockSortOrder stockSortOrder{}; // StockSortOrder::Start
+    std::optional<FormMode> patientFormMode;
+    std::optional<FormMode> pickerPatientFormMode;
+    ListScope visitQueryShowAll = ListScope::Filtered;
+    std::optional<SupplierCaller> supplierCallerWindow;
     int supplierCallerUnit = 0;
     QString arrearsLedgerSelectedArrears;
-    QString schemeMemberFormMode;
+    std::optional<FormMode> schemeMemberFormMode;
     QString lastUserNumber;
     QString arrearsLedgerSelectedPatientName;
     QString editedUserStoredPassword;
 };
-
-// Caller codes and modes are enum classes of the windows' headers; the slots above hold their numbers. One
-// conversion each way, at the slot.
-template <typename T>
-concept CodeEnum = std::is_enum_v<T>;
-template <CodeEnum Code> constexpr int SlotValue(Code code)
-{
-    return static_cast<int>(code);
-}
-template <CodeEnum Code> constexpr Code FromSlot(int value)
-{
-    return static_cast<Code>(value);
-}
-
-// Whether a form adds a record or modifies one. drugFormMode holds its number (1 add, 0 modify);
-// patientFormMode, pickerPatientFormMode and schemeMemberFormMode hold its text, "添加" or "修改".
-enum class FormMode { Modify = 0, Add = 1 };
-QString FormModeText(FormMode mode);
-// Any other text (a slot never written) is no mode.
-std::optional<FormMode> FormModeFromText(const QString &text);
 
 // The session of this process.
 SessionState &Session();

@@ -52,7 +52,7 @@ bool FindStockInHandByWords(Database &db, const QString &words, QList<StockRecor
                        ReadStockRecord, rows, error);
 }
 
-bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery *list, QString *error)
+bool OpenStockList(Database &db, const QString &search, StockSortOrder sortOrder, ListQuery *list, QString *error)
 {
     using namespace 库存表;
     ListOrder order;

@@ -29,12 +29,9 @@ inline const QString 报警量 = QStringLiteral("报警量");
 inline const QString 修改时间 = QStringLiteral("修改时间");
 } // namespace 库存表
 
-// The orders of the stock list (SessionState::stockSortOrder); any other value lists by 修改时间.
-namespace StockSortOrder {
-constexpr int ByTotalIn = 1;
-constexpr int ByTotalOut = 2;
-constexpr int ByLastUse = 3;
-} // namespace StockSortOrder
+// The orders of the stock list (SessionState::stockSortOrder), each descending. Start, the order before the
+// user chose one, lists by 修改时间 as ByLastUse does.
+enum class StockSortOrder { Start = 0, ByTotalIn = 1, ByTotalOut = 2, ByLastUse = 3 };
 
 // One row of 库存表, every field as text.
 struct StockRecord
@@ -67,7 +64,8 @@ namespace Tables {
 // 最新库存, 报警量, 修改时间, 生产厂家, 药品ID): the rows whose four joined names match the search (blanks as
 // wildcards), newest, most stocked in or most issued first by the sort order; rows of equal keys in table
 // order. False, with the reason, when the first page could not be read.
-[[nodiscard]] bool OpenStockList(Database &db, const QString &search, int sortOrder, ListQuery *list, QString *error);
+[[nodiscard]] bool OpenStockList(Database &db, const QString &search, StockSortOrder sortOrder, ListQuery *list,
+                                 QString *error);
 // The drugs whose stock is below their alert level, in table order.
 [[nodiscard]] bool ListShortStock(Database &db, QList<StockRecord> *rows, QString *error);
 

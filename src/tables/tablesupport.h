@@ -37,6 +37,11 @@ template <class List, class Read>
         return false;
     for (; rs.HasRecord(); rs.MoveNext())
         rows->push_back(read(rs));
+    // A field the rows lack (the table changed under the program) is no empty text.
+    if (!rs.LastError().isEmpty()) {
+        rows->clear();
+        return Fail(error, rs.LastError());
+    }
     return true;
 }
 
@@ -54,6 +59,10 @@ template <class Record, class Read>
         return false;
     if (rs.HasRecord()) {
         *row = read(rs);
+        if (!rs.LastError().isEmpty()) {
+            *row = Record();
+            return Fail(error, rs.LastError());
+        }
         if (found)
             *found = true;
     }

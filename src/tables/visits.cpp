@@ -264,26 +264,35 @@ bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QD
     if (!amount.IsPositive())
         return Tables::Fail(error, QStringLiteral("还款金额必须大于零"));
     const QString where = QStringLiteral(" where 门诊号 =") + SqlNumber(visitNumber);
-    // The stored arrears in cents: a real the old programs wrote with a fraction of a cent counts as its cent.
-    const QString storedCents = QStringLiteral("round(欠费 * 100)");
+    // The stored arrears read as the windows read and show them (CENTS, the one reader of a stored amount): the
+    // figure shown is the figure repaid, and repaying all of it leaves 0. In one statement, so that two programs
+    // repaying the same visit each take their amount off what is stored.
     const QString cents = QString::number(amount.Cents());
-    if (!db.Execute(QStringLiteral("update 病历资料库 set 欠费 = (") + storedCents + QStringLiteral(" - ") + cents +
-                    QStringLiteral(") / 100.0, 还款金额 = ") + amount.ShortText() + QStringLiteral(", 还款时间 = ") +
-                    SqlQuote(FormatDateTime(when)) + where + QStringLiteral(" and ") + storedCents +
-                    QStringLiteral(" >= ") + cents))
+    if (!db.Execute(QStringLiteral("update 病历资料库 set 欠费 = MONEYTEXT(CENTS(欠费) - ") + cents +
+                    QStringLiteral("), 还款金额 = ") + amount.ShortText() + QStringLiteral(", 还款时间 = ") +
+                    SqlQuote(FormatDateTime(when)) + where + QStringLiteral(" and CENTS(欠费) >= ") + cents))
         return Tables::Fail(error, db.LastError());
     RecordSet rs(db);
     if (!Tables::OpenAndRead(rs, db, QStringLiteral("select changes() as 已改"), error))
         return false;
     if (rs.ReadInteger(QStringLiteral("已改")) == 1)
         return true;
-    // Nothing changed: the visit is gone, or owes less than the amount now.
-    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select 门诊号 from 病历资料库") + where, error))
+    // Nothing changed: the visit is gone, its arrears are no amount, or it owes less than the amount now.
+    if (!Tables::OpenAndRead(rs, db, QStringLiteral("select 欠费 from 病历资料库") + where, error))
         return false;
     if (!rs.HasRecord())
         return Tables::Fail(error, QStringLiteral("门诊号为%1的就诊记录已不存在").arg(visitNumber.trimmed()));
+    const StoredMoney arrears(rs.ReadText(病历资料库::欠费));
+    if (!arrears.Amount())
+        return Tables::Fail(error, UnreadableArrearsReason(visitNumber, arrears));
     *outcome = RepaymentOutcome::ArrearsBelowAmount;
     return true;
+}
+
+QString UnreadableArrearsReason(const QString &visitNumber, const StoredMoney &arrears)
+{
+    return QStringLiteral("门诊号%1的欠费“%2”无法读作金额（%3）")
+        .arg(visitNumber.trimmed(), arrears.Stored(), arrears.Reading().Reason());
 }
 
 bool DeleteVisit(Database &db, const QString &visitNumber, QString *error)

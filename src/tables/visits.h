@@ -133,7 +133,8 @@ namespace Tables {
 QString VisitQueryStatement(bool showAll, const VisitQueryFilter &filter);
 QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
 // The visit query's list, its first page read, newest visit first: the rows of VisitQueryStatement, their
-// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号; its sums in *sums.
+// fields 姓名, 性别, 年龄, 就诊日期, 临床诊断, 总金额, 医改价总金额, 欠费 and 门诊号; its sums in *sums, each
+// figure read as the list shows it.
 [[nodiscard]] bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filter, ListQuery *list,
                                       VisitQuerySums *sums, QString *error);
 // The arrears ledger's list, its first page read, newest visit first: the rows of ArrearsLedgerStatement, their
@@ -149,12 +150,16 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
 // number fails the whole insert with a reason naming the field.
 [[nodiscard]] bool AppendVisit(Database &db, const VisitRecord &visit, QString *error);
 // Records a repayment in one statement that subtracts the amount from the stored 欠费 in whole cents, so that
-// two programs repaying the same visit each take their amount off; it writes 还款金额 := amount (replacing
-// the last one) and 还款时间 := the FormatDateTime text of when. Refused, writing nothing, when the stored
-// arrears are below the amount. Fails, writing nothing, when the statement does not run or there is no such
-// visit.
+// two programs repaying the same visit each take their amount off; it writes 欠费 := what is left, as its short
+// money text, 还款金额 := amount (replacing the last one) and 还款时间 := the FormatDateTime text of when. The
+// stored 欠费 is read as the windows read and show it (StoredMoney; CENTS in the statement): 9.995 is owed as
+// 10.00, and repaying 10.00 leaves 0. Refused, writing nothing, when the stored arrears are below the amount.
+// Fails, writing nothing, when the statement does not run, there is no such visit, or its stored 欠费 is no
+// amount (UnreadableArrearsReason).
 [[nodiscard]] bool RepayVisit(Database &db, const QString &visitNumber, Money amount, const QDateTime &when,
                               RepaymentOutcome *outcome, QString *error);
+// Why the visit's arrears cannot be repaid: its stored 欠费 is no number or beyond what an amount holds.
+QString UnreadableArrearsReason(const QString &visitNumber, const StoredMoney &arrears);
 // Deletes the visit (its stock is not given back, its patient stays).
 [[nodiscard]] bool DeleteVisit(Database &db, const QString &visitNumber, QString *error);
 

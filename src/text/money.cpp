@@ -1,157 +1,222 @@
 #include "text/money.h"
 
-#include "text/text.h"
-
-#include <limits>
+#include <QChar>
+#include <QVarLengthArray>
+#include <QtNumeric>
 
 namespace {
 
-constexpr qint64 Largest = std::numeric_limits<qint64>::max();
-constexpr qint64 Smallest = -Largest;
+constexpr qint64 Largest = Money::MostCents;
 
-__extension__ typedef unsigned __int128 Wide;
-
-// A number text taken apart: its sign, the digits before its point without leading zeros, the digits after.
+// A decimal number taken apart: value = (the digits as an integer) x 10^(point - digits.size()), with its sign.
 struct Decimal
 {
     bool negative = false;
-    QString whole;
-    QString fraction;
+    QVarLengthArray<quint8, 48> digits; // without leading zeros
+    qint64 point = 0;                   // where the point stands, counted from the first digit kept
+    int fractionDigits = 0;             // as written, before any exponent
+    bool exponent = false;
 };
 
-bool ReadDecimal(const QString &text, Decimal *d)
+// A character of a number text in its plain form: the full-width forms (typed with a Chinese input method)
+// as their ASCII characters, the full-width blank as a blank.
+char16_t Plain(char16_t u)
 {
-    const QString t = NormalizedNumberText(text);
-    if (t.isEmpty())
-        return false;
-    int at = 0;
-    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
-        d->negative = t[0] == QLatin1Char('-');
-        at = 1;
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return char16_t(u - 0xFF01 + 0x21);
+    return u == 0x3000 ? u' ' : u;
+}
+
+bool IsDigit(char16_t u)
+{
+    return u >= u'0' && u <= u'9';
+}
+
+enum class Parsed { Number, Empty, NoNumber };
+
+// [blanks] [sign] digits [. digits] [e [sign] digits] [blanks], at least one digit before the exponent.
+template <class Text> Parsed ParseDecimal(const Text &text, bool allowExponent, Decimal *d)
+{
+    qsizetype begin = 0, end = text.size();
+    const auto at = [&](qsizetype i) { return Plain(char16_t(text[i].unicode())); };
+    while (begin < end && QChar::isSpace(at(begin)))
+        ++begin;
+    while (end > begin && QChar::isSpace(at(end - 1)))
+        --end;
+    if (begin == end)
+        return Parsed::Empty;
+    qsizetype i = begin;
+    if (at(i) == u'-' || at(i) == u'+')
+        d->negative = at(i++) == u'-';
+    int written = 0;
+    const auto take = [&](bool fraction) {
+        for (; i < end && IsDigit(at(i)); ++i, ++written) {
+            const quint8 digit = quint8(at(i) - u'0');
+            if (d->digits.isEmpty() && digit == 0) {
+                if (fraction)
+                    --d->point; // a leading zero after the point moves the first digit kept further down
+            } else {
+                d->digits.append(digit);
+                if (!fraction)
+                    ++d->point;
+            }
+            if (fraction)
+                ++d->fractionDigits;
+        }
+    };
+    take(false);
+    if (i < end && at(i) == u'.') {
+        ++i;
+        take(true);
     }
-    const int point = int(t.indexOf(QLatin1Char('.'), at));
-    const int wholeEnd = point < 0 ? int(t.size()) : point;
-    while (at < wholeEnd && t[at] == QLatin1Char('0'))
-        ++at;
-    d->whole = t.mid(at, wholeEnd - at);
-    d->fraction = point < 0 ? QString() : t.mid(point + 1);
+    if (written == 0)
+        return Parsed::NoNumber;
+    if (i < end && allowExponent && (at(i) == u'e' || at(i) == u'E')) {
+        ++i;
+        bool negative = false;
+        if (i < end && (at(i) == u'-' || at(i) == u'+'))
+            negative = at(i++) == u'-';
+        if (i == end || !IsDigit(at(i)))
+            return Parsed::NoNumber;
+        qint64 exponent = 0;
+        for (; i < end && IsDigit(at(i)); ++i)
+            exponent = qMin<qint64>(exponent * 10 + (at(i) - u'0'), 1000000); // far past any amount already
+        d->point += negative ? -exponent : exponent;
+        d->exponent = true;
+    }
+    return i == end ? Parsed::Number : Parsed::NoNumber;
+}
+
+// The number in whole cents, halves away from zero; false when it is beyond what an amount holds.
+bool ToCents(const Decimal &d, qint64 *cents)
+{
+    qint64 c = 0;
+    const qint64 size = d.digits.size();
+    const qint64 kept = d.point + 2; // the digits down to the cent
+    for (qint64 i = 0; i < kept; ++i) {
+        const int digit = i < size ? d.digits[i] : 0;
+        if (c == 0 && digit == 0 && i >= size)
+            break; // zero stays zero, however far the point stands
+        if (qMulOverflow(c, qint64(10), &c) || qAddOverflow(c, qint64(digit), &c))
+            return false;
+    }
+    if (kept >= 0 && kept < size && d.digits[kept] >= 5 && qAddOverflow(c, qint64(1), &c))
+        return false;
+    *cents = d.negative ? -c : c;
     return true;
 }
 
-int DigitAt(const QString &digits, int at)
+template <class Text> MoneyReading Read(const Text &text)
 {
-    return at < digits.size() ? digits[at].unicode() - '0' : 0;
-}
-
-// The digits as a number; the caller keeps them within 19.
-quint64 Number(const QString &digits)
-{
-    quint64 n = 0;
-    for (QChar c : digits)
-        n = n * 10 + quint64(c.unicode() - '0');
-    return n;
-}
-
-qint64 Signed(bool negative, quint64 magnitude)
-{
-    const qint64 m = magnitude > quint64(Largest) ? Largest : qint64(magnitude);
-    return negative ? -m : m;
-}
-
-Wide PowerOfTen(int n)
-{
-    Wide p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
-// A factor of a product: at most 18 significant digits, so that two of them multiply within 128 bits.
-struct Scaled
-{
-    bool negative = false;
-    quint64 mantissa = 0;
-    int scale = 0; // decimals
-    bool huge = false;
-};
-
-Scaled ToScaled(const QString &text)
-{
-    Scaled s;
+    MoneyReading r;
     Decimal d;
-    if (!ReadDecimal(text, &d))
-        return s;
-    s.negative = d.negative;
-    constexpr int MostDigits = 18;
-    if (d.whole.size() > MostDigits) {
-        s.huge = true;
-        return s;
+    switch (ParseDecimal(text, true, &d)) {
+    case Parsed::Empty:
+        return r;
+    case Parsed::NoNumber:
+        r.kind = MoneyReading::Kind::NoNumber;
+        r.whole = false;
+        return r;
+    case Parsed::Number:
+        break;
     }
-    // Decimals past the 18th digit are rounded off: they are far below the cent of any product.
-    const int kept = int(qMin(d.fraction.size(), MostDigits - d.whole.size()));
-    s.mantissa = Number(d.whole + d.fraction.left(kept));
-    if (DigitAt(d.fraction, kept) >= 5)
-        ++s.mantissa;
-    s.scale = kept;
-    return s;
+    qint64 cents = 0;
+    if (!ToCents(d, &cents)) {
+        r.kind = MoneyReading::Kind::BeyondRange;
+        r.negative = d.negative;
+        r.whole = false;
+        return r;
+    }
+    r.amount = Money::FromCents(cents);
+    r.whole = !d.exponent && d.fractionDigits <= 2;
+    return r;
+}
+
+bool Refuse(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 } // namespace
 
+QString MoneyReading::Reason() const
+{
+    switch (kind) {
+    case Kind::NoNumber:
+        return MoneyNoNumberReason;
+    case Kind::BeyondRange:
+        return MoneyBeyondRangeReason;
+    case Kind::Amount:
+        break;
+    }
+    return QString();
+}
+
+MoneyReading ReadStoredMoney(QStringView text)
+{
+    return Read(text);
+}
+
+MoneyReading ReadStoredMoney(QLatin1StringView text)
+{
+    return Read(text);
+}
+
 bool Money::Parse(const QString &text, Money *money, QString *reason)
 {
     *money = Money();
-    auto refuse = [&](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
     Decimal d;
-    if (!ReadDecimal(text, &d))
-        return refuse(QStringLiteral("必须是数字"));
-    if (d.fraction.size() > 2)
-        return refuse(QStringLiteral("最多两位小数"));
-    if (d.whole.size() > MaxDigits)
-        return refuse(QStringLiteral("数值太大"));
-    const quint64 cents = Number(d.whole) * 100 + quint64(DigitAt(d.fraction, 0) * 10 + DigitAt(d.fraction, 1));
-    *money = FromCents(Signed(d.negative, cents));
+    if (ParseDecimal(QStringView(text), false, &d) != Parsed::Number)
+        return Refuse(reason, QStringLiteral("必须是数字"));
+    if (d.fractionDigits > 2)
+        return Refuse(reason, QStringLiteral("最多两位小数"));
+    qint64 cents = 0;
+    if (d.point > MaxDigits || !ToCents(d, &cents))
+        return Refuse(reason, QStringLiteral("数值太大"));
+    *money = FromCents(cents);
     return true;
 }
 
-Money Money::FromStored(const QString &text)
+std::optional<Money> Money::FromStored(const QString &text, QString *reason)
 {
-    Decimal d;
-    if (!ReadDecimal(text, &d))
-        return Money();
-    if (d.whole.size() > 16)
-        return FromCents(d.negative ? Smallest : Largest);
-    quint64 cents = Number(d.whole) * 100 + quint64(DigitAt(d.fraction, 0) * 10 + DigitAt(d.fraction, 1));
-    if (DigitAt(d.fraction, 2) >= 5)
-        ++cents;
-    return FromCents(Signed(d.negative, cents));
+    const MoneyReading r = ReadStoredMoney(QStringView(text));
+    if (r.IsAmount())
+        return r.amount;
+    Refuse(reason, r.Reason());
+    return std::nullopt;
 }
 
-Money Money::Product(const QString &a, const QString &b)
+std::optional<Money> Money::Product(const QString &a, const QString &b, QString *reason)
 {
-    const Scaled x = ToScaled(a);
-    const Scaled y = ToScaled(b);
-    const bool negative = x.negative != y.negative;
-    if (x.huge || y.huge) {
-        const bool zero = (!x.huge && x.mantissa == 0) || (!y.huge && y.mantissa == 0);
-        return zero ? Money() : FromCents(negative ? Smallest : Largest);
+    Decimal x, y;
+    if (ParseDecimal(QStringView(a), true, &x) != Parsed::Number ||
+        ParseDecimal(QStringView(b), true, &y) != Parsed::Number) {
+        Refuse(reason, MoneyNoNumberReason);
+        return std::nullopt;
     }
-    const Wide product = Wide(x.mantissa) * y.mantissa;
-    const int scale = x.scale + y.scale;
-    Wide cents;
-    if (scale >= 2) {
-        const Wide divisor = PowerOfTen(scale - 2);
-        cents = product / divisor;
-        if ((product % divisor) * 2 >= divisor)
-            ++cents; // halves away from zero
-    } else {
-        cents = product * PowerOfTen(2 - scale);
+    // Long multiplication of the digits: exact however many decimals either has.
+    Decimal p;
+    p.negative = x.negative != y.negative;
+    const qsizetype n = x.digits.size() + y.digits.size();
+    QVarLengthArray<quint32, 96> column(n, 0);
+    for (qsizetype i = x.digits.size(); i-- > 0;)
+        for (qsizetype j = y.digits.size(); j-- > 0;)
+            column[i + j + 1] += quint32(x.digits[i]) * y.digits[j];
+    for (qsizetype k = n; k-- > 1;) {
+        column[k - 1] += column[k] / 10;
+        column[k] %= 10;
     }
-    return FromCents(Signed(negative, cents > Wide(Largest) ? quint64(Largest) : quint64(cents)));
+    for (quint32 digit : column)
+        p.digits.append(quint8(digit));
+    p.point = n + (x.point - x.digits.size()) + (y.point - y.digits.size());
+    qint64 cents = 0;
+    if (!ToCents(p, &cents)) {
+        Refuse(reason, MoneyBeyondRangeReason);
+        return std::nullopt;
+    }
+    return FromCents(cents);
 }
 
 QString Money::Format() const
@@ -179,18 +244,98 @@ QString Money::ShortText() const
     return m_cents < 0 ? QLatin1Char('-') + s : s;
 }
 
-Money Money::operator+(Money other) const
+std::optional<Money> Money::Plus(Money other) const
 {
     qint64 sum;
-    if (__builtin_add_overflow(m_cents, other.m_cents, &sum))
-        sum = other.m_cents > 0 ? Largest : Smallest;
-    return FromCents(qBound(Smallest, sum, Largest));
+    // The range is the same either side of zero: the smallest integer is no amount.
+    if (qAddOverflow(m_cents, other.m_cents, &sum) || sum < -Largest)
+        return std::nullopt;
+    return FromCents(sum);
 }
 
-Money Money::operator-(Money other) const
+std::optional<Money> Money::Minus(Money other) const
 {
     qint64 difference;
-    if (__builtin_sub_overflow(m_cents, other.m_cents, &difference))
-        difference = other.m_cents < 0 ? Largest : Smallest;
-    return FromCents(qBound(Smallest, difference, Largest));
+    if (qSubOverflow(m_cents, other.m_cents, &difference) || difference < -Largest)
+        return std::nullopt;
+    return FromCents(difference);
+}
+
+QString StoredMoney::Shown() const
+{
+    return m_reading.IsAmount() && !m_reading.whole ? m_reading.amount.Format() : m_stored;
+}
+
+QString StoredMoney::Formatted() const
+{
+    return m_reading.IsAmount() ? m_reading.amount.Format() : m_stored;
+}
+
+QString StoredMoney::FormattedAboveZero(const QString &otherwise) const
+{
+    if (!m_reading.IsAmount())
+        return m_stored;
+    return m_reading.amount.IsPositive() ? m_reading.amount.Format() : otherwise;
+}
+
+QString ShownMoney(const QString &stored)
+{
+    return StoredMoney(stored).Shown();
+}
+
+void MoneySum::Add(Money amount)
+{
+    ++m_count;
+    if (m_problem != Problem::None)
+        return;
+    const std::optional<Money> sum = m_total.Plus(amount);
+    if (sum)
+        m_total = *sum;
+    else
+        m_problem = Problem::BeyondRange;
+}
+
+void MoneySum::Add(const MoneyReading &reading)
+{
+    switch (reading.kind) {
+    case MoneyReading::Kind::Amount:
+        Add(reading.amount);
+        return;
+    case MoneyReading::Kind::NoNumber:
+        m_problem = qMax(m_problem, Problem::NoNumber);
+        break;
+    case MoneyReading::Kind::BeyondRange:
+        m_problem = Problem::BeyondRange;
+        break;
+    }
+    ++m_count;
+}
+
+void MoneySum::AddAboveZero(const MoneyReading &reading)
+{
+    // A text that is no number may be above zero or not: the sum cannot say.
+    if (reading.MayBeAboveZero())
+        Add(reading);
+}
+
+QString MoneySum::ProblemText() const
+{
+    return m_problem == Problem::BeyondRange ? BeyondRangeText : NoNumberText;
+}
+
+QString MoneySum::ShortText() const
+{
+    if (m_problem != Problem::None)
+        return ProblemText();
+    return m_count > 0 ? m_total.ShortText() : QString();
+}
+
+QString MoneySum::TotalText() const
+{
+    return m_problem != Problem::None ? ProblemText() : m_total.ShortText();
+}
+
+QString MoneySum::Format() const
+{
+    return m_problem != Problem::None ? ProblemText() : m_total.Format();
 }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <compare>
+#include <limits>
+#include <optional>
 
 // An amount of money in whole cents, in a 64-bit integer: typed, multiplied, summed, compared and written
-// back as text without ever holding a fraction of a cent. Sums saturate rather than wrap.
+// back as text without ever holding a fraction of a cent. Arithmetic is checked: a result beyond the range
+// is no amount (nullopt), never a wrapped or a clipped one.
 class Money
 {
 public:
     // The most digits an amount may have before its point: stored as a real, it then keeps its cents exactly.
     static constexpr int MaxDigits = 13;
+    // The most cents an amount holds, either side of zero.
+    static constexpr qint64 MostCents = std::numeric_limits<qint64>::max();
 
     constexpr Money() = default;
     static constexpr Money FromCents(qint64 cents)
@@ -26,12 +33,13 @@ public:
     // most two decimals and at most MaxDigits digits before its point. False, with the reason for the
     // message ("必须是数字", "最多两位小数", "数值太大"), otherwise; *money is then 0.
     static bool Parse(const QString &text, Money *money, QString *reason = nullptr);
-    // A stored figure (a money text, or the text of a real the database holds): to the nearest cent,
-    // halves away from zero. An empty text or one that is no number is 0.
-    static Money FromStored(const QString &text);
-    // a x b to the nearest cent, worked out exactly on the two decimal texts (a price with three decimals
-    // times a quantity of 2.5 included); a text that is no number counts 0.
-    static Money Product(const QString &a, const QString &b);
+    // A stored figure as StoredMoney reads it: the empty text is 0; nullopt, with the reason, when the text is
+    // no number or beyond what an amount holds.
+    static std::optional<Money> FromStored(const QString &text, QString *reason = nullptr);
+    // a x b to the nearest cent (halves away from zero), worked out exactly on the two decimal texts (a price
+    // with three decimals times a quantity of 2.5 included). nullopt, with the reason, when either text is no
+    // number (the empty text included) or the product is beyond what an amount holds.
+    static std::optional<Money> Product(const QString &a, const QString &b, QString *reason = nullptr);
 
     // Two decimals: 12.50, 0.00, -5.00.
     QString Format() const;
@@ -40,10 +48,10 @@ public:
 
     constexpr bool IsPositive() const { return m_cents > 0; }
 
-    Money operator+(Money other) const;
-    Money operator-(Money other) const;
-    Money &operator+=(Money other) { return *this = *this + other; }
-    Money &operator-=(Money other) { return *this = *this - other; }
+    // nullopt when the result is beyond what an amount holds.
+    std::optional<Money> Plus(Money other) const;
+    std::optional<Money> Minus(Money other) const;
+
     constexpr bool operator==(const Money &) const = default;
     constexpr std::strong_ordering operator<=>(const Money &) const = default;
 
@@ -51,25 +59,107 @@ private:
     qint64 m_cents = 0;
 };
 
+// Why a text is no amount of money.
+inline const QString MoneyNoNumberReason = QStringLiteral("不是数字");
+inline const QString MoneyBeyondRangeReason = QStringLiteral("超出金额范围");
+
+// The reading of a stored money figure. The one reader of every stored amount: what a window shows, what a
+// list sums (in C++ and through the database's money functions) and what a repayment takes off.
+//
+// The figure is the text a record set reads (a real as its 15-digit text): a decimal number, perhaps with
+// blanks around it, full-width digits or an exponent (the engine writes a real into a text field so), taken
+// to the nearest cent, halves away from zero: 9.995 is 10.00, 0.00999999999999979 is 0.01. The empty text
+// (NULL) is 0. A text that is no number, and a figure beyond what an amount holds, are no amount.
+struct MoneyReading
+{
+    enum class Kind { Amount, NoNumber, BeyondRange };
+    Kind kind = Kind::Amount;
+    Money amount;          // the amount (0 for the empty text and for no amount)
+    bool negative = false; // the sign of a figure beyond the range
+    bool whole = true;     // an amount stored with at most two decimals and no exponent: exactly its cents
+
+    bool IsAmount() const { return kind == Kind::Amount; }
+    // An amount of a cent or more, or a figure beyond the range above zero.
+    bool IsAboveZero() const { return IsAmount() ? amount.IsPositive() : kind == Kind::BeyondRange && !negative; }
+    // Above zero, or a text that is no number, which may be anything: what a debt may be.
+    bool MayBeAboveZero() const { return IsAboveZero() || kind == Kind::NoNumber; }
+    // Why it is no amount ("不是数字", "超出金额范围"); empty for an amount.
+    QString Reason() const;
+};
+MoneyReading ReadStoredMoney(QStringView text);
+// The same reading of a Latin-1 text (the database's ASCII texts, read without a copy).
+MoneyReading ReadStoredMoney(QLatin1StringView text);
+
+// A stored money figure with its text, and how the windows show it.
+class StoredMoney
+{
+public:
+    explicit StoredMoney(const QString &stored) : m_stored(stored), m_reading(ReadStoredMoney(QStringView(stored))) {}
+
+    const MoneyReading &Reading() const { return m_reading; }
+    std::optional<Money> Amount() const
+    {
+        return m_reading.IsAmount() ? std::optional<Money>(m_reading.amount) : std::nullopt;
+    }
+    const QString &Stored() const { return m_stored; }
+
+    // As it is shown where the figure stands as stored: stored whole, as it is stored; with a remainder
+    // below the cent, as its cent (0.01); no amount, as it is stored.
+    QString Shown() const;
+    // With two decimals (12.50, 0.00 for the empty text); no amount, as it is stored.
+    QString Formatted() const;
+    // With two decimals when above zero, `otherwise` when not; no amount, as it is stored.
+    QString FormattedAboveZero(const QString &otherwise) const;
+
+private:
+    QString m_stored;
+    MoneyReading m_reading;
+};
+
+// A stored money figure as the windows show it: StoredMoney::Shown. For columns and labels of figures shown
+// as stored (总金额, 医改价总金额).
+QString ShownMoney(const QString &stored);
+
 // The sum of a list's amounts and how many were added. A list's total starts as the empty text and shows
-// a figure once an amount was added; a sum read from an aggregate statement is set whole.
+// a figure once an amount was added. A sum that passes what an amount holds, or that a figure beyond it or
+// a text that is no number would go into, is no figure: its texts say so in place of the figure.
 class MoneySum
 {
 public:
-    constexpr MoneySum() = default;
-    MoneySum(Money total, qint64 count) : m_total(total), m_count(count) {}
+    // In order of weight: a sum with both problems says the heavier.
+    enum class Problem { None, NoNumber, BeyondRange };
+    // What the texts show in place of a figure that cannot be given.
+    static inline const QString BeyondRangeText = QStringLiteral("（超出范围）");
+    static inline const QString NoNumberText = QStringLiteral("（含非数字金额）");
 
-    void Add(Money amount)
+    constexpr MoneySum() = default;
+    MoneySum(Money total, qint64 count, Problem problem = Problem::None)
+        : m_total(total), m_count(count), m_problem(problem)
     {
-        m_total += amount;
-        ++m_count;
     }
+
+    void Add(Money amount);
+    // Adds a stored figure: an amount, or the problem of one that is none.
+    void Add(const MoneyReading &reading);
+    // The amounts above zero alone: a figure beyond the range below zero adds nothing.
+    void AddAboveZero(const MoneyReading &reading);
+
     Money Total() const { return m_total; }
     qint64 Count() const { return m_count; }
+    Problem Trouble() const { return m_problem; }
+    bool IsFigure() const { return m_problem == Problem::None; }
+
     // The short form of the total, or the empty text when nothing was added.
-    QString ShortText() const { return m_count > 0 ? m_total.ShortText() : QString(); }
+    QString ShortText() const;
+    // The short form of the total, 0 when nothing was added.
+    QString TotalText() const;
+    // The total with two decimals, 0.00 when nothing was added.
+    QString Format() const;
 
 private:
+    QString ProblemText() const;
+
     Money m_total;
     qint64 m_count = 0;
+    Problem m_problem = Problem::None;
 };

@@ -2,18 +2,48 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QResource>
 #include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 
+// In the font's own library (programfont.cpp).
+void InitProgramFontResource();
+
+namespace {
+
+// Registers the program's two faces, once per process.
+bool LoadProgramFont()
+{
+    static const bool loaded = [] {
+        InitProgramFontResource();
+        for (const char *face : {":/fonts/QingsuiSans-Regular.otf", ":/fonts/QingsuiSans-Bold.otf"}) {
+            const QResource resource(QString::fromLatin1(face));
+            if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+                return false;
+            // Read in place from the program's image, not copied.
+            const QByteArray data =
+                QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+            if (QFontDatabase::addApplicationFontFromData(data) < 0)
+                return false;
+        }
+        return true;
+    }();
+    return loaded;
+}
+
+} // namespace
+
 bool InstallChineseTranslation(QApplication &app)
 {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
+    const bool fontLoaded = LoadProgramFont();
     QFont font = app.font();
     font.setFamilies({QString::fromLatin1(ProgramFontFamily)});
     // The windows are laid out for the 9-point system font.
@@ -25,7 +55,7 @@ bool InstallChineseTranslation(QApplication &app)
 
     static const QString name = QStringLiteral("qtbase_zh_CN");
     if (app.findChild<QTranslator *>(name))
-        return true;
+        return fontLoaded;
     auto *translator = new QTranslator(&app);
     translator->setObjectName(name);
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -33,7 +63,7 @@ bool InstallChineseTranslation(QApplication &app)
         return false;
     }
     app.installTranslator(translator);
-    return true;
+    return fontLoaded;
 }
 
 namespace Screen {

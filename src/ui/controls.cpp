@@ -234,7 +234,7 @@ void MemoBox::SetText(const QString &text)
         setPlainText(text);
 }
 
-ComboBox::ComboBox(const QString &name, QWidget *parent, int type) : QComboBox(parent)
+ComboBox::ComboBox(const QString &name, QWidget *parent, ComboType type) : QComboBox(parent)
 {
     if (!name.isEmpty())
         NameControl(this, name);
@@ -256,7 +256,7 @@ void ComboBox::SetSelectedIndex(int index)
     emit selected(currentIndex());
 }
 
-void ComboBox::SetType(int type)
+void ComboBox::SetType(ComboType type)
 {
     setEditable(type != ComboType::FixedList);
     // The text part takes what an edit box takes, length included.

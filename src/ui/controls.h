@@ -41,6 +41,9 @@ void SetBackgroundColour(QWidget *control, quint32 bgr);
 // then and only then. Enter on it clicks it once: its key handler must not click it again.
 void MakeDefaultWhileFocused(QPushButton *button);
 
+// Edit-box borders, with the old platform's values: every style but None draws the sunken frame.
+enum class BoxBorder { None = 0, Display = 3, Entry = 5 };
+
 // The edit box. `changed` is its change event: it comes for typing and for every SetText, even one that
 // writes the text the box already holds (windows rely on writing a box to run its handler).
 class EditBox : public QLineEdit
@@ -55,8 +58,7 @@ public:
     void SetInputMode(::InputMode mode) { ::SetInputMode(this, mode); }
     ::InputMode InputMode() const { return InputModeOf(this); }
     void SetDisabled(bool disabled) { setDisabled(disabled); }
-    // 0 no border, otherwise the sunken frame.
-    void SetBorderStyle(int style) { setFrame(style != 0); }
+    void SetBorderStyle(BoxBorder style) { setFrame(style != BoxBorder::None); }
     void SetBackgroundColour(quint32 bgr) { ::SetBackgroundColour(this, bgr); }
     void SetSelectionStart(int position) { setCursorPosition(position); }
 
@@ -86,11 +88,8 @@ signals:
     void changed(const QString &text);
 };
 
-// Combo-box types.
-namespace ComboType {
-constexpr int Editable = 0;
-constexpr int FixedList = 2;
-} // namespace ComboType
+// Combo-box types, with the old platform's values.
+enum class ComboType { Editable = 0, FixedList = 2 };
 
 // Combo box; items carry an integer value. `changed` is the change of its text (typed, chosen or
 // written, identical writes included); `selected` an item chosen by the user or by SetSelectedIndex.
@@ -101,14 +100,14 @@ class ComboBox : public QComboBox
 public:
     // type as SetType: ComboType::FixedList, otherwise editable. Giving it here spares building the editor of a
     // fixed list only to throw it away.
-    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr, int type = ComboType::Editable);
+    explicit ComboBox(const QString &name = QString(), QWidget *parent = nullptr, ComboType type = ComboType::Editable);
 
     void AddItem(const QString &text, int value = 0) { addItem(text, value); }
     void Clear() { clear(); }
     int SelectedIndex() const { return currentIndex(); }
     void SetSelectedIndex(int index);
     // ComboType::FixedList; otherwise the text may also be typed.
-    void SetType(int type);
+    void SetType(ComboType type);
     QString Text() const { return currentText(); }
     void SetText(const QString &text);
 

@@ -3,13 +3,15 @@
 #include "ui/messagebox.h"
 #include "ui/printsystem.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHash>
-#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 
@@ -71,26 +73,106 @@ QString Detail(const PrintSystem::PrinterState &state)
     return parts.join(QStringLiteral("，"));
 }
 
-// Qt keeps its own A4 and margins whatever the printer is set to: take the printer's default paper and its
-// printable area.
-std::unique_ptr<QPrinter> PrinterFor(const QString &name)
+// Set while a print is under way: another one is not started meanwhile.
+bool busy = false;
+
+class BusyScope
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    const QPageSize paper = info.defaultPageSize();
-    if (paper.isValid())
-        printer->setPageSize(paper);
-    const QPageLayout layout = printer->pageLayout();
-    printer->setPageMargins(layout.minimumMargins(), layout.units());
+public:
+    BusyScope() { busy = true; }
+    ~BusyScope() { busy = false; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+};
+
+// True when the pages were painted and the printer took them without an error.
+bool PaintOn(QPrinter *printer, const PagePainter &paint)
+{
+    return paint(printer) && printer->printerState() != QPrinter::Error;
+}
+
+QString NotAnsweringMessage(const QString &server)
+{
+    return QStringLiteral("打印服务（%1）没有响应，无法打印。\n请确认打印服务已开启、打印机已连接，然后再打印。")
+        .arg(server);
+}
+
+// A PDF printer at the printer's resolution. QPrinter's constructor looks for a default printer through libcups
+// on this thread, which waits on a server that does not answer for a minute at every step; these printers get
+// their paper from the print system's answer, so they are made while libcups has no server to ask.
+std::unique_ptr<QPrinter> PdfPrinter()
+{
+    // A socket that cannot exist: nothing is asked, nothing waited for.
+    static const char NoServer[] = "/dev/null/cups.sock";
+    const QByteArray server = cupsServer();
+    cupsSetServer(NoServer);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    cupsSetServer(server.constData());
+    printer->setOutputFormat(QPrinter::PdfFormat);
     return printer;
 }
 
-// Paints the job; true when it was painted and, on a printer of the print system, accepted there.
-bool PrintOn(QPrinter *printer, const PagePainter &paint)
+// The printer's default paper and printable area, as the print system tells them; Qt's own A4 and margins
+// otherwise.
+void SetPaper(QPrinter *printer, const PrintSystem::PrinterState &state)
 {
-    if (!paint(printer) || printer->printerState() == QPrinter::Error)
+    if (state.paper.isEmpty())
+        return;
+    const QPageSize paper(state.paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    printer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, state.margins, QPageLayout::Millimeter));
+}
+
+// Paints the pages into a PDF file and hands it to the printer the print system named; the page layout is the
+// one given, or the printer's paper. The user is told when it fails.
+bool SendTo(const PrintSystem::PrinterState &state, const PagePainter &paint, const QString &docName,
+            const QPageLayout *layout = nullptr)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("job.pdf"));
+    {
+        std::unique_ptr<QPrinter> printer = PdfPrinter();
+        if (layout)
+            printer->setPageLayout(*layout);
+        else
+            SetPaper(printer.get(), state);
+        printer->setOutputFileName(file);
+        printer->setDocName(docName);
+        if (!dir.isValid() || !PaintOn(printer.get(), paint)) {
+            Tell(PrintFailedMessage);
+            return false;
+        }
+    }
+    const PrintSystem::JobResult job = PrintSystem::Submit(state.printer, file, docName);
+    if (!job.answered) {
+        Tell(NotAnsweringMessage(state.serverName));
         return false;
-    return printer->outputFormat() != QPrinter::NativeFormat || PrintSystem::LastJobAccepted();
+    }
+    if (!job.accepted) {
+        Tell(PrintFailedMessage);
+        return false;
+    }
+    return true;
+}
+
+// Prints on the default printer, once the print system has said it can take the job.
+bool PrintOnDefault(const PagePainter &paint, const QString &docName, const QPageLayout *layout = nullptr)
+{
+    const PrintSystem::PrinterState state = PrintSystem::Ask();
+    const QString why = NotReadyMessage(state);
+    if (!why.isEmpty()) {
+        Tell(why);
+        return false;
+    }
+    return SendTo(state, paint, docName, layout);
+}
+
+// The preview's own print button.
+QAction *PrintAction(const QPrintPreviewDialog &dialog)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    const QList<QAction *> actions = dialog.findChildren<QAction *>();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [&](QAction *a) { return a->text() == text; });
+    return found == actions.cend() ? nullptr : *found;
 }
 
 } // namespace
@@ -99,8 +181,7 @@ QString NotReadyMessage(const PrintSystem::PrinterState &state)
 {
     using Server = PrintSystem::PrinterState::Server;
     if (state.server == Server::NotAnswering)
-        return QStringLiteral("打印服务（%1）没有响应，无法打印。\n请确认打印服务已开启、打印机已连接，然后再打印。")
-            .arg(state.serverName);
+        return NotAnsweringMessage(state.serverName);
     if (state.server == Server::NoPrinter)
         return NoPrinterMessage;
     const bool inError = std::any_of(state.reasons.cbegin(), state.reasons.cend(),
@@ -129,24 +210,21 @@ PreviewRunner SetPreviewRunner(PreviewRunner runner)
     return runner;
 }
 
-std::unique_ptr<QPrinter> SystemPrinter(QString *why)
-{
-    // Asked with a time limit before Qt asks on its own, which would wait on a server that does not answer.
-    const PrintSystem::PrinterState state = PrintSystem::Ask();
-    *why = NotReadyMessage(state);
-    return why->isEmpty() ? PrinterFor(state.printer) : nullptr;
-}
-
 bool Print(const PagePainter &paint, const QString &docName)
 {
+    if (busy)
+        return false;
+    const BusyScope scope;
+    if (!Source())
+        return PrintOnDefault(paint, docName);
     QString why;
-    std::unique_ptr<QPrinter> printer = Source() ? Source()(&why) : SystemPrinter(&why);
+    std::unique_ptr<QPrinter> printer = Source()(&why);
     if (!printer) {
         Tell(why.isEmpty() ? NoPrinterMessage : why);
         return false;
     }
     printer->setDocName(docName);
-    if (!PrintOn(printer.get(), paint)) {
+    if (!PaintOn(printer.get(), paint)) {
         Tell(PrintFailedMessage);
         return false;
     }
@@ -159,34 +237,37 @@ void Preview(const PagePainter &paint, const QString &docName)
         Runner()(paint, docName);
         return;
     }
-    const PrintSystem::PrinterState state = PrintSystem::Ask();
-    if (state.server == PrintSystem::PrinterState::Server::NotAnswering) {
-        Tell(NotReadyMessage(state));
+    if (busy)
         return;
+    std::unique_ptr<QPrinter> printer;
+    {
+        const BusyScope scope;
+        const PrintSystem::PrinterState state = PrintSystem::Ask();
+        if (state.server == PrintSystem::PrinterState::Server::NotAnswering) {
+            Tell(NotReadyMessage(state));
+            return;
+        }
+        // A stopped printer is told of when the user prints from the preview, not before looking at it.
+        printer = PdfPrinter();
+        SetPaper(printer.get(), state);
     }
-    // A stopped printer is told of when the user prints from the preview, not before looking at it.
-    std::unique_ptr<QPrinter> printer = state.server == PrintSystem::PrinterState::Server::Answered
-                                            ? PrinterFor(state.printer)
-                                            : std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(docName);
     QPrintPreviewDialog dialog(printer.get(), QApplication::activeModalWidget());
     dialog.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *p) {
-        // The preview's pages are painted as pictures; any other engine is the user's print from the dialog.
-        if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Picture) {
-            paint(p);
-            return;
-        }
-        if (p->outputFormat() == QPrinter::NativeFormat) {
-            const QString why = NotReadyMessage(PrintSystem::Ask(p->printerName()));
-            if (!why.isEmpty()) {
-                Tell(why);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *p) { paint(p); });
+    // Printed from the preview, the pages go to the default printer as Print sends them, laid out as shown: Qt's
+    // print dialog would ask the print server again, without a limit.
+    if (QAction *print = PrintAction(dialog)) {
+        QObject::disconnect(print, nullptr, &dialog, nullptr);
+        QObject::connect(print, &QAction::triggered, &dialog, [&] {
+            if (busy)
                 return;
-            }
-        }
-        if (!PrintOn(p, paint))
-            Tell(PrintFailedMessage);
-    });
+            const BusyScope scope;
+            const QPageLayout layout = printer->pageLayout();
+            if (PrintOnDefault(paint, docName, &layout))
+                dialog.accept();
+        });
+    }
     dialog.exec();
 }
 

@@ -32,14 +32,13 @@ QString NotReadyMessage(const PrintSystem::PrinterState &state);
 PrinterSource SetPrinterSource(PrinterSource source);
 PreviewRunner SetPreviewRunner(PreviewRunner runner);
 
-// The system's default printer with its own default paper and margins, or null with the reason in *why when
-// none can take a job now.
-std::unique_ptr<QPrinter> SystemPrinter(QString *why);
-
-// Prints the document under its name; the user is told when there is no printer, the printer cannot take
-// the job, or the job is not accepted. True when printed.
+// Prints the document under its name on the system's default printer, on its default paper within its printable
+// area; the user is told when there is no printer, the print server does not answer, the printer cannot take
+// the job, or the job is not accepted. A print asked for while another is under way is not started. True when
+// printed.
 bool Print(const PagePainter &paint, const QString &docName);
-// Shows the print preview (QPrintPreviewDialog), from which the user may print.
+// Shows the print preview (QPrintPreviewDialog) on the default printer's paper; its print button prints the
+// pages as laid out there, as Print does.
 void Preview(const PagePainter &paint, const QString &docName);
 
 } // namespace Printing

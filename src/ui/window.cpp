@@ -67,10 +67,10 @@ void Window::SetFocus(QWidget *control)
         control->setFocus(Qt::OtherFocusReason);
 }
 
-void Window::SetBorderStyle(int style)
+void Window::SetBorderStyle(WindowBorder style)
 {
     m_borderStyle = style;
-    if (style == 2) {
+    if (style == WindowBorder::Fixed) {
         setFixedSize(size());
     } else {
         setMinimumSize(0, 0);
@@ -78,7 +78,7 @@ void Window::SetBorderStyle(int style)
     }
 }
 
-void Window::SetStartPosition(int position)
+void Window::SetStartPosition(WindowPosition position)
 {
     m_startPosition = position;
 }
@@ -105,8 +105,8 @@ void Window::SetBackgroundColour(quint32 bgr)
 
 void Window::ApplySizeRule(bool screenIs1024x768)
 {
-    SetBorderStyle(screenIs1024x768 ? 1 : 2);
-    SetStartPosition(screenIs1024x768 ? 3 : 1);
+    SetBorderStyle(screenIs1024x768 ? WindowBorder::Resizable : WindowBorder::Fixed);
+    SetStartPosition(screenIs1024x768 ? WindowPosition::Maximised : WindowPosition::Centred);
     SetMaximiseButton(screenIs1024x768);
 }
 
@@ -114,9 +114,9 @@ void Window::PrepareToShow()
 {
     setWindowModality(Qt::ApplicationModal);
     TurnOffAutoDefaults();
-    if (m_startPosition == 3) {
+    if (m_startPosition == WindowPosition::Maximised) {
         setWindowState(windowState() | Qt::WindowMaximized);
-    } else if (m_startPosition == 1) {
+    } else if (m_startPosition == WindowPosition::Centred) {
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect frame = rect();
             frame.moveCenter(screen->availableGeometry().center());

@@ -5,6 +5,11 @@
 #include <functional>
 #include <utility>
 
+// A window's frame, with the old platform's values: Form keeps the frame of the window's form.
+enum class WindowBorder { Form = 0, Resizable = 1, Fixed = 2 };
+// Where a window opens, with the old platform's values: Form keeps the window's own position.
+enum class WindowPosition { Form = 0, Centred = 1, Maximised = 3 };
+
 // Base of every window of the program. Every window is modal and opened with Load, which runs the
 // creation handler, shows the window and returns once it has closed.
 //
@@ -44,12 +49,11 @@ public:
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
-    // 1 resizable, 2 fixed at the present size.
-    void SetBorderStyle(int style);
-    int BorderStyle() const { return m_borderStyle; }
-    // 1 centred, 3 maximised; 0 keeps the window's own position.
-    void SetStartPosition(int position);
-    int StartPosition() const { return m_startPosition; }
+    // Fixed holds the window at its present size.
+    void SetBorderStyle(WindowBorder style);
+    WindowBorder BorderStyle() const { return m_borderStyle; }
+    void SetStartPosition(WindowPosition position);
+    WindowPosition StartPosition() const { return m_startPosition; }
     void SetMaximiseButton(bool shown);
     bool HasMaximiseButton() const { return windowFlags().testFlag(Qt::WindowMaximizeButtonHint); }
     void SetBackgroundColour(quint32 bgr);
@@ -72,8 +76,8 @@ protected:
 private:
     void TurnOffAutoDefaults();
 
-    int m_borderStyle = 0;
-    int m_startPosition = 1;
+    WindowBorder m_borderStyle = WindowBorder::Form;
+    WindowPosition m_startPosition = WindowPosition::Centred;
     bool m_enterMovesFocus = false;
     bool m_destroyed = false;
 };

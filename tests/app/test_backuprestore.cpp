@@ -1,12 +1,15 @@
 #include "app/databasebackup.h"
 #include "app/institutionnamewindow.h"
 #include "app/restorewindow.h"
+#include "app/startup.h"
 #include "app/userlistwindow.h"
 #include "appfixture.h"
 #include "db/backup.h"
 #include "db/keycache.h"
 #include "db/newfile.h"
+#include "db/reason.h"
 #include "db/recordset.h"
+#include "db/schemaindexes.h"
 #include "deliver.h"
 #include "session/session.h"
 #include "support/answerer.h"
@@ -18,6 +21,7 @@
 #include "ui/grid.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
@@ -56,6 +60,45 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QByteArray Checksum(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// The names of the schema's plain indexes.
+QStringList SchemaIndexNames()
+{
+    static const QRegularExpression named(QStringLiteral("^CREATE INDEX (\\S+) ON "));
+    QStringList names;
+    for (const char *const *statement = SchemaIndexStatements; *statement; ++statement)
+        names << named.match(QString::fromUtf8(*statement)).captured(1);
+    return names;
+}
+
+// The schema's indexes that the file lacks.
+QStringList MissingIndexes(const QString &path)
+{
+    Database db;
+    if (!db.Connect(path, DatabasePassword()))
+        return {QStringLiteral("(cannot open: %1)").arg(db.LastError())};
+    RecordSet rs(db);
+    if (!rs.Open("select name from sqlite_master where type = 'index'", RecordSet::Kind::Sql) || rs.RecordCount() == 0)
+        return {QStringLiteral("(cannot read: %1)").arg(rs.LastError())};
+    QStringList missing = SchemaIndexNames();
+    for (; rs.HasRecord(); rs.MoveNext())
+        missing.removeAll(rs.ReadText(1));
+    return missing;
+}
+
+// The entries of a folder, hidden ones too.
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // The entries of the backup folder, hidden ones too.
@@ -102,6 +145,26 @@ ModalRunner::Step Restore(const QString &path, bool *closed)
         if (!*closed)
             QCOMPARE(box->Text(), path);
     };
+}
+
+// A fresh live database, and a folder of its own for the file the test chooses.
+struct LiveAndChosen
+{
+    explicit LiveAndChosen(const QString &name) : path(files.filePath(name)) {}
+    DatabaseFixture live;
+    QTemporaryDir files;
+    const QString path;
+};
+
+// Restores the file through the restore window, which says it did.
+void RestoreThroughTheWindow(const QString &chosen)
+{
+    MessageAnswerer answers;
+    answers.Answer(MessageResult::Ok);
+    RestoreWindow window;
+    bool closed = false;
+    Restore(chosen, &closed)(&window);
+    QCOMPARE(answers.Texts(), QStringList{"数据库文件恢复成功！"});
 }
 
 } // namespace
@@ -350,12 +413,7 @@ private slots:
                               &error),
             qPrintable(error));
 
-        MessageAnswerer answers;
-        answers.Answer(MessageResult::Ok);
-        RestoreWindow window;
-        bool closed = false;
-        Restore(chosen, &closed)(&window);
-        QCOMPARE(answers.Texts(), QStringList{"数据库文件恢复成功！"});
+        RestoreThroughTheWindow(chosen);
 
         // The connection held throughout reads the chosen data, in a whole file of the live file's page size.
         QCOMPARE(live.Value("select 机构名称 from 机构名称"), QStringLiteral("备份中的名称"));
@@ -370,6 +428,118 @@ private slots:
         QCOMPARE(ValueIn(BackupFile(0), "select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
     }
 
+    void aRestoreLeavesTheChosenFileAsItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an earlier build's file, as kept in the tests") << "kept"
+                                                                       << "河湾村卫生室";
+        // Backups of earlier builds have 1,024-byte pages, a log or a journal, and none of the indexes.
+        QTest::newRow("an earlier build's file without indexes, with a log") << "WAL"
+                                                                             << "备份中的名称";
+        QTest::newRow("an earlier build's file without indexes, with a journal") << "DELETE"
+                                                                                 << "备份中的名称";
+        QTest::newRow("a read-only file (0444) without indexes") << "read-only"
+                                                                 << "备份中的名称";
+    }
+    void aRestoreLeavesTheChosenFileAsItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        LiveAndChosen f("chosen.mdb");
+        QVERIFY(f.live.IsValid());
+        const QString &chosen = f.path;
+        if (kind == "kept") {
+            // Written with the default password.
+            if (DatabasePassword() != QStringLiteral("mqxtb"))
+                QSKIP("the kept file has the default database password");
+            const QString kept = QFINDTESTDATA("../db/files/sqlcipher3-earlier-build.mdb");
+            QVERIFY(!kept.isEmpty());
+            QVERIFY(QFile::copy(kept, chosen));
+            QVERIFY(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            const int pages = kind == "read-only" ? DatabasePageSize : LegacyDatabasePageSize;
+            const QByteArray journal = kind == "read-only" ? QByteArray("DELETE") : kind.toLatin1();
+            QVERIFY(WriteDeliveredDatabase(chosen, DatabasePassword(), nullptr, {pages, journal}));
+            QByteArray sql = "update 机构名称 set 机构名称 = '备份中的名称';";
+            for (const QString &index : SchemaIndexNames())
+                sql += "drop index " + index.toUtf8() + ";";
+            QString error;
+            QVERIFY2(RunOnDatabaseFile(chosen, DatabasePassword(), pages, sql, &error), qPrintable(error));
+            if (kind == "read-only")
+                QVERIFY(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QByteArray before = Checksum(chosen);
+        const QFile::Permissions permissions = QFile::permissions(chosen);
+        QVERIFY(!before.isEmpty());
+
+        RestoreThroughTheWindow(chosen);
+        QCOMPARE(f.live.Value("select 机构名称 from 机构名称"), name);
+
+        // Read, never written: not its bytes, not its permissions, and nothing beside it.
+        QCOMPARE(Checksum(chosen), before);
+        QCOMPARE(QFile::permissions(chosen), permissions);
+        QCOMPARE(Entries(f.files.path()), QStringList{"chosen.mdb"});
+        // The restored file gets the schema's indexes at its next connect.
+        QCOMPARE(MissingIndexes(f.live.Path()), QStringList());
+    }
+
+    void aFileCutShortIsCalledTruncatedEverywhere_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<QByteArray>("journal");
+        // Where the file ends: pages kept, and bytes of the next page.
+        QTest::addColumn<int>("pagesKept");
+        QTest::addColumn<int>("bytesMore");
+        QTest::newRow("inside a page halfway") << DatabasePageSize << QByteArray("DELETE") << 14 << 1000;
+        QTest::newRow("at a page boundary halfway") << DatabasePageSize << QByteArray("DELETE") << 14 << 0;
+        QTest::newRow("inside the last page") << DatabasePageSize << QByteArray("DELETE") << -1 << 3000;
+        QTest::newRow("first page only") << DatabasePageSize << QByteArray("DELETE") << 1 << 0;
+        QTest::newRow("earlier build's, inside a page") << LegacyDatabasePageSize << QByteArray("WAL") << 20 << 500;
+        QTest::newRow("earlier build's, at a page boundary") << LegacyDatabasePageSize << QByteArray("WAL") << 20 << 0;
+        QTest::newRow("earlier build's, first page only") << LegacyDatabasePageSize << QByteArray("WAL") << 1 << 0;
+    }
+    void aFileCutShortIsCalledTruncatedEverywhere()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(QByteArray, journal);
+        QFETCH(int, pagesKept);
+        QFETCH(int, bytesMore);
+        LiveAndChosen f("cut.mdb");
+        QVERIFY(f.live.IsValid());
+        const QString &path = f.path;
+        QVERIFY(WriteDeliveredDatabase(path, DatabasePassword(), nullptr, {pageSize, journal}));
+        const qint64 whole = QFileInfo(path).size();
+        // -1: every page but the last.
+        const qint64 kept = pagesKept < 0 ? whole / pageSize - 1 : pagesKept;
+        QVERIFY(kept * pageSize + bytesMore < whole);
+        QVERIFY(QFile::resize(path, kept * pageSize + bytesMore));
+        const QByteArray before = Checksum(path);
+        const QString truncated = TruncatedFileReason(path);
+        QCOMPARE(truncated, QStringLiteral("数据库文件不完整（已被截断）：") + path);
+
+        // Start-up: the message stopping the program.
+        Database db;
+        const QString atStartup = OpenDatabaseAtStartup(db, path, DatabasePassword());
+        QVERIFY2(atStartup.startsWith(truncated + "\n"), qPrintable(atStartup));
+        QCOMPARE(atStartup.count(path), 1);
+        QVERIFY2(!atStartup.contains("损坏"), qPrintable(atStartup));
+
+        // A restore's source: refused, the live data kept.
+        f.live.Exec("update 机构名称 set 机构名称 = '恢复前'");
+        QString error;
+        QVERIFY(!RestoreDatabase(path, nullptr, &error));
+        QCOMPARE(error, truncated);
+        QCOMPARE(f.live.Value("select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
+
+        // The check of a backup.
+        QVERIFY(!CheckBackupFile(path, DatabasePassword(), &error));
+        QCOMPARE(error, truncated);
+
+        // Nothing was written to it, nor beside it.
+        QCOMPARE(Checksum(path), before);
+        QCOMPARE(Entries(f.files.path()), QStringList{"cut.mdb"});
+    }
     void aBackupKilledOnTheWayLeavesNoFileThatLooksLikeABackup()
     {
         DatabaseFixture fx;

@@ -1,22 +1,27 @@
 #include "clinic/pastvisitwindow.h"
 #include "clinic/patientpickerwindow.h"
+#include "clinic/patientregistrywindow.h"
 #include "clinic/stockdrugpickerwindow.h"
+#include "db/database.h"
+#include "db/listquery.h"
 #include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "pharmacy/supplierwindow.h"
 #include "session/session.h"
 #include "support/testmain.h"
+#include "tables/stock.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
+#include "ui/window.h"
 
 #include <QTest>
 
 #include <optional>
 #include <type_traits>
 
-// A plain number is no flag, alignment, input mode, caller code or form mode: these must not compile.
+// A plain number is no flag, alignment, input mode, caller code, list mode or frame: these must not compile.
 static_assert(!std::is_convertible_v<int, MbFlags>);
 static_assert(!std::is_invocable_v<decltype(&MessageBox), const QString &, int, const QString &>);
 static_assert(std::is_invocable_v<decltype(&MessageBox), const QString &, Mb, const QString &>);
@@ -36,17 +41,46 @@ static_assert(!std::is_convertible_v<int, StockItemCaller>);
 static_assert(!std::is_convertible_v<int, SupplierCaller>);
 static_assert(!std::is_convertible_v<int, StockInLineCaller>);
 static_assert(!std::is_convertible_v<int, FormMode>);
-// The slot conversions take only a code, never a number already.
-template <typename T>
-concept SlotConvertible = requires(T value)
+static_assert(!std::is_convertible_v<int, ListScope>);
+static_assert(!std::is_convertible_v<int, PatientRegistryListMode>);
+static_assert(!std::is_convertible_v<int, StockSortOrder>);
+static_assert(
+    !std::is_invocable_v<decltype(&Tables::OpenStockList), Database &, const QString &, int, ListQuery *, QString *>);
+static_assert(!std::is_invocable_v<decltype(&Window::SetBorderStyle), Window &, int>);
+static_assert(!std::is_invocable_v<decltype(&Window::SetStartPosition), Window &, int>);
+static_assert(!std::is_invocable_v<decltype(&ComboBox::SetType), ComboBox &, int>);
+static_assert(!std::is_constructible_v<ComboBox, const QString &, QWidget *, int>);
+static_assert(!std::is_invocable_v<decltype(&EditBox::SetBorderStyle), EditBox &, int>);
+
+// A slot takes its own code and nothing else: no number, no text, no other slot's code.
+template <auto Slot, typename Value>
+constexpr bool SlotTakes = std::is_assignable_v<decltype((std::declval<SessionState &>().*Slot)), Value>;
+template <auto Slot, typename Code> constexpr bool SlotTakesOnly()
 {
-    SlotValue(value);
-};
-static_assert(!SlotConvertible<int>);
-static_assert(SlotConvertible<StockItemCaller>);
+    return SlotTakes<Slot, Code> && !SlotTakes<Slot, int> && !SlotTakes<Slot, bool> && !SlotTakes<Slot, QString> &&
+           !SlotTakes<Slot, Mb> &&
+           (std::is_same_v<Code, FormMode> || !SlotTakes<Slot, FormMode>)&&(std::is_same_v<Code, PastVisitCaller> ||
+                                                                            !SlotTakes<Slot, PastVisitCaller>);
+}
+static_assert(SlotTakesOnly<&SessionState::drugFormMode, FormMode>());
+static_assert(SlotTakesOnly<&SessionState::stockDrugPickerCaller, StockDrugPickerCaller>());
+static_assert(SlotTakesOnly<&SessionState::arrearsLedgerShowAll, ListScope>());
+static_assert(SlotTakesOnly<&SessionState::stockInLineCaller, StockInLineCaller>());
+static_assert(SlotTakesOnly<&SessionState::stockInQueryShowAll, ListScope>());
+static_assert(SlotTakesOnly<&SessionState::patientPickerCallerWindow, PatientPickerCaller>());
+static_assert(SlotTakesOnly<&SessionState::stockItemCaller, StockItemCaller>());
+static_assert(SlotTakesOnly<&SessionState::pastVisitCaller, PastVisitCaller>());
+static_assert(SlotTakesOnly<&SessionState::patientRegistryListMode, PatientRegistryListMode>());
+static_assert(SlotTakesOnly<&SessionState::stockSortOrder, StockSortOrder>());
+static_assert(SlotTakesOnly<&SessionState::patientFormMode, FormMode>());
+static_assert(SlotTakesOnly<&SessionState::pickerPatientFormMode, FormMode>());
+static_assert(SlotTakesOnly<&SessionState::visitQueryShowAll, ListScope>());
+static_assert(SlotTakesOnly<&SessionState::supplierCallerWindow, SupplierCaller>());
+static_assert(SlotTakesOnly<&SessionState::schemeMemberFormMode, FormMode>());
+// A caller slot may be emptied: no window is its caller then.
+static_assert(SlotTakes<&SessionState::supplierCallerWindow, std::nullopt_t>);
 
 Q_DECLARE_METATYPE(MbFlags)
-Q_DECLARE_METATYPE(std::optional<FormMode>)
 
 class TestCodeTypes : public QObject
 {
@@ -76,33 +110,25 @@ private slots:
         QCOMPARE(MbFlags::fromInt(number), flags);
     }
 
-    // The text slots hold "添加" or "修改"; anything else, the empty slot of a fresh session included, is no
-    // mode, and a text that only looks like one is none either.
-    void formModeTexts_data()
+    // A fresh session's slots mean what the old zeros meant: the drug form modifies, the lists are
+    // filtered and the stock list has its start order; no window is anyone's caller and no form has a mode.
+    void freshSessionSlots()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<FormMode>>("mode");
-        QTest::newRow("add") << QStringLiteral("添加") << std::optional(FormMode::Add);
-        QTest::newRow("modify") << QStringLiteral("修改") << std::optional(FormMode::Modify);
-        QTest::newRow("empty") << QString() << std::optional<FormMode>();
-        QTest::newRow("trailing blank") << QStringLiteral("添加 ") << std::optional<FormMode>();
-        QTest::newRow("number") << QStringLiteral("1") << std::optional<FormMode>();
-    }
-    void formModeTexts()
-    {
-        QFETCH(QString, text);
-        QFETCH(std::optional<FormMode>, mode);
-        QVERIFY(FormModeFromText(text) == mode);
-        if (mode)
-            QCOMPARE(FormModeText(*mode), text);
-    }
-
-    // The drug form's slot holds the mode as a number: 1 add, 0 modify, as a fresh session's 0 means modify.
-    void drugFormModeNumbers()
-    {
-        QCOMPARE(SlotValue(FormMode::Add), 1);
-        QCOMPARE(SlotValue(FormMode::Modify), 0);
-        QCOMPARE(FromSlot<FormMode>(0), FormMode::Modify);
+        Session().drugFormMode = FormMode::Add;
+        Session().stockItemCaller = StockItemCaller::Reception;
+        Session().visitQueryShowAll = ListScope::All;
+        Session().stockSortOrder = StockSortOrder::ByTotalOut;
+        Session().schemeMemberFormMode = FormMode::Add;
+        ResetSession();
+        const SessionState &s = Session();
+        QCOMPARE(s.drugFormMode, FormMode::Modify);
+        QCOMPARE(s.stockSortOrder, StockSortOrder::Start);
+        for (const ListScope scope : {s.arrearsLedgerShowAll, s.stockInQueryShowAll, s.visitQueryShowAll})
+            QCOMPARE(scope, ListScope::Filtered);
+        QVERIFY(!s.stockDrugPickerCaller && !s.stockInLineCaller && !s.patientPickerCallerWindow &&
+                !s.stockItemCaller && !s.pastVisitCaller && !s.supplierCallerWindow);
+        QVERIFY(!s.patientRegistryListMode && !s.patientFormMode && !s.pickerPatientFormMode &&
+                !s.schemeMemberFormMode);
     }
 };
 

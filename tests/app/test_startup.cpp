@@ -185,19 +185,22 @@ private slots:
                                                  << "数据库密码错误或不是本系统的数据库文件";
         QTest::newRow("another program's database") << "other tables"
                                                     << "不是本系统的数据库文件";
+        // This program's file all the same: the table is named.
+        QTest::newRow("a table renamed by another program") << "renamed table"
+                                                            << "数据表“病历资料库”不存在";
         QTest::newRow("truncated") << "truncated"
-                                   << "数据库文件已损坏或不完整";
+                                   << "数据库文件不完整（已被截断）";
         QTest::newRow("damaged page") << "damaged"
-                                      << "数据库文件已损坏或不完整";
+                                      << "数据库文件已损坏";
         QTest::newRow("empty file") << "empty"
-                                    << "数据库文件已损坏或不完整";
+                                    << "数据库文件不完整（已被截断）";
         // Cut inside the first page: no key opens it, and it is not for the password's sake.
         QTest::newRow("shorter than one page") << "short"
-                                               << "数据库文件已损坏或不完整";
+                                               << "数据库文件不完整（已被截断）";
         QTest::newRow("shorter than a page of an earlier build's file") << "short earlier"
-                                                                        << "数据库文件已损坏或不完整";
+                                                                        << "数据库文件不完整（已被截断）";
         QTest::newRow("not a whole number of pages") << "part page"
-                                                     << "数据库文件已损坏或不完整";
+                                                     << "数据库文件不完整（已被截断）";
         QTest::newRow("in use") << "locked"
                                 << "数据库文件正被其他程序使用";
     }
@@ -220,6 +223,12 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (problem == "other tables") {
+            // Encrypted with the password, but none of the program's tables.
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+            QString error;
+            QVERIFY2(RunOnDatabaseFile(path, DatabasePassword(), DatabasePageSize, "create table 别的表 (x);", &error),
+                     qPrintable(error));
+        } else if (problem == "renamed table") {
             Database db;
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             QVERIFY(db.Connect(path, DatabasePassword()));

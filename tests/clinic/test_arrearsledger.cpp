@@ -64,6 +64,8 @@ private slots:
     void repaymentToTheCent_data();
     void repaymentToTheCent();
     void repaymentsFromTwoPrograms();
+    void storedArrears_data();
+    void storedArrears();
     void highlightedVisitIsTheVisitSelected();
     void failingRepaymentLeavesTheVisit();
     void printedList();
@@ -126,6 +128,19 @@ void ArrearsLedgerTest::sums_data()
         << QStringLiteral("共为您找到：2条记录，  累计欠款：2元，  累计还款元。");
     QTest::newRow("nothing") << QStringList{} << QStringList{}
                              << QStringLiteral("共为您找到：0条记录，  累计欠款：元，  累计还款元。");
+    // What earlier builds stored: the cents shown are added; a figure that is no amount makes the sum say so.
+    QTest::newRow("three decimals") << QStringList{"9.995", "0.285"} << QStringList{"1.005", "null"}
+                                    << QStringLiteral("共为您找到：2条记录，  累计欠款：10.29元，  累计还款1.01元。");
+    QTest::newRow("1e20") << QStringList{"1e20", "5"} << QStringList{"null", "null"}
+                          << QStringLiteral("共为您找到：2条记录，  累计欠款：（超出范围）元，  累计还款元。");
+    QTest::newRow("-1e20 is not owed") << QStringList{"-1e20"} << QStringList{"5"}
+                                       << QStringLiteral("共为您找到：1条记录，  累计欠款：元，  累计还款5元。");
+    QTest::newRow("two of 99999999999999999")
+        << QStringList{"99999999999999999", "99999999999999999"} << QStringList{"null", "null"}
+        << QStringLiteral("共为您找到：2条记录，  累计欠款：（超出范围）元，  累计还款元。");
+    QTest::newRow("no number") << QStringList{"5"} << QStringList{"'1.2.3'"}
+                               << QStringLiteral(
+                                      "共为您找到：1条记录，  累计欠款：5元，  累计还款（含非数字金额）元。");
 }
 
 void ArrearsLedgerTest::sums()
@@ -176,13 +191,13 @@ void ArrearsLedgerTest::showAllOutlivesTheWindow()
         Click(w, "按钮显示全部");
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
     });
-    QCOMPARE(Session().arrearsLedgerShowAll, 1);
+    QCOMPARE(Session().arrearsLedgerShowAll, ListScope::All);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"4", "2", "1"}));
         Click(w, "按钮查找");
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
-    QCOMPARE(Session().arrearsLedgerShowAll, 0);
+    QCOMPARE(Session().arrearsLedgerShowAll, ListScope::Filtered);
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 5), QStringList({"2", "1"}));
     });
@@ -367,13 +382,58 @@ void ArrearsLedgerTest::repaymentToTheCent_data()
     RepaymentFigures();
 }
 
+void ArrearsLedgerTest::storedArrears_data()
+{
+    StoredArrearsForms();
+}
+
+// Arrears an earlier build stored: the figure shown is the figure repaid, to the cent, and repaying all of it
+// leaves 0; a figure that is no amount is shown as stored, summed as no figure, and its repayment refused,
+// naming the visit.
+void ArrearsLedgerTest::storedArrears()
+{
+    VisitFixture f;
+    const StoredArrearsCase c(f);
+    const QString &shown = c.shown, &sum = c.sum, &refused = c.refused, &before = c.before;
+    const QString summary = QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。");
+    const QString repaid = refused.isEmpty() ? Money::FromStored(shown)->ShortText() : QString();
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(list->CellText(1, 8), shown);
+        QTRY_COMPARE(LabelOf(w, "透明标签5")->text(), summary.arg(refused.isEmpty() ? repaid : sum, QString()));
+        ClickRow(list, 1);
+        QCOMPARE(LabelOf(w, "透明标签8")->text(),
+                 QStringLiteral("患者张三本次就诊欠款") + shown + QStringLiteral("元"));
+        QVERIFY(Shown(w, "选择框1"));
+        QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
+        // All that is shown; nothing when the stored figure is no amount.
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), refused.isEmpty() ? shown : QString());
+        if (!refused.isEmpty())
+            BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("1"));
+        Click(w, "按钮确定");
+        if (refused.isEmpty()) {
+            QCOMPARE(f.answers.Texts(), QStringList({Question, QStringLiteral("还款成功！")}));
+            QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("0"));
+            QCOMPARE(f.Stored(1, "还款金额"), repaid);
+            QCOMPARE(RowCells(list, 1, 8, 9), QStringList({QString(), shown}));
+            QTRY_COMPARE(LabelOf(w, "透明标签5")->text(), summary.arg(QString(), repaid));
+        } else {
+            QCOMPARE(f.answers.Texts(), QStringList({Question, QStringLiteral("还款未能保存：") + refused}));
+            QCOMPARE(f.Stored(1, "欠费"), before);
+            QCOMPARE(f.Stored(1, "还款金额"), QString());
+            QVERIFY(Shown(w, "编辑框还款金额") && Shown(w, "按钮确定"));
+        }
+    });
+}
+
 // The cents shown are the cents stored, and compare equal as numbers.
 void ArrearsLedgerTest::repaymentToTheCent()
 {
     QFETCH(QString, arrears);
     QFETCH(QString, amount);
     QFETCH(QString, left);
-    const QString repaid = Money::FromStored(amount).ShortText();
+    const QString repaid = Money::FromStored(amount)->ShortText();
     VisitFixture f;
     f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
     f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
@@ -385,7 +445,7 @@ void ArrearsLedgerTest::repaymentToTheCent()
         Click(w, "按钮确定");
         QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
         QCOMPARE(RowCells(list, 1, 8, 9),
-                 QStringList({Money::FromStored(left).Format(), Money::FromStored(amount).Format()}));
+                 QStringList({StoredMoney(left).Formatted(), StoredMoney(amount).Formatted()}));
         QTRY_COMPARE(LabelOf(w, "透明标签5")->text(),
                      QStringLiteral("共为您找到：1条记录，  累计欠款：%1元，  累计还款%2元。").arg(left, repaid));
     });
@@ -522,7 +582,7 @@ void ArrearsLedgerTest::printedList()
 void ArrearsLedgerTest::longListAsItsStatement()
 {
     VisitFixture f;
-    Session().arrearsLedgerShowAll = 0;
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
     GenerateVisits(f.db, 3000);
     const QStringList fields = {"姓名",   "性别", "年龄",     "住址",     "门诊号",   "就诊日期",
                                 "总金额", "欠费", "还款金额", "还款时间", "临床诊断", "患者ID"};
@@ -532,11 +592,11 @@ void ArrearsLedgerTest::longListAsItsStatement()
         MoneySum arrears, repaid;
         for (QStringList &row : rows) {
             row[5] = FormatDate(Convert::ToDateTime(row[5]));
+            row[6] = ShownMoney(row[6]);
             for (int c : {7, 8}) {
-                const Money amount = Money::FromStored(row[c]);
-                row[c] = amount.IsPositive() ? amount.Format() : QString();
-                if (amount.IsPositive())
-                    (c == 7 ? arrears : repaid).Add(amount);
+                const StoredMoney amount(row[c]);
+                row[c] = amount.FormattedAboveZero(QString());
+                (c == 7 ? arrears : repaid).AddAboveZero(amount.Reading());
             }
             if (!row[9].isEmpty())
                 row[9] = FormatDateTime(Convert::ToDateTime(row[9]));

@@ -93,6 +93,8 @@ class PastVisitTest : public QObject
 private slots:
     void shownByRole_data();
     void shownByRole();
+    void storedFee_data();
+    void storedFee();
     void fourteenLinesIntoAnEmptyPrescription();
     void threeLinesTotalsFollow_data();
     void threeLinesTotalsFollow();
@@ -108,6 +110,36 @@ void PastVisitTest::shownByRole_data()
     QTest::addColumn<QString>("role");
     QTest::newRow("doctor") << RoleDoctor;
     QTest::newRow("leader") << RoleLeader;
+}
+
+void PastVisitTest::storedFee_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a real's remainder") << RoleDoctor << "0.00999999999999979"
+                                        << "本次治疗费用总计 0.01元。 ";
+    QTest::newRow("a real's remainder, leader") << RoleLeader << "'0.00999999999999979'"
+                                                << "本次治疗费用总计 0.01元。 ";
+    QTest::newRow("whole, as stored") << RoleDoctor << "'12.5'"
+                                      << "本次治疗费用总计 12.5元。 ";
+    QTest::newRow("no amount, as stored") << RoleDoctor << "1e20"
+                                          << "本次治疗费用总计 1.0e+20元。 ";
+}
+
+// The fee as an earlier build stored it: a real's remainder as its cent, a whole figure as stored.
+void PastVisitTest::storedFee()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, stored);
+    QFETCH(QString, line);
+    ReceptionFixture f(role);
+    const QString id = f.AddPatient(QStringLiteral("张三"));
+    AddFullVisit(f, 41, id, 1, QStringLiteral("3"));
+    f.db.Exec(QStringLiteral("update 病历资料库 set 总金额 = %1, 医改价总金额 = %1").arg(stored));
+    Receive(f, [&](ReceptionWindow *w) {
+        OpenFirstPastVisit(f, w, [&](PastVisitWindow *p) { QCOMPARE(LabelOf(p, "透明标签12")->text(), line); });
+    });
 }
 
 void PastVisitTest::shownByRole()
@@ -145,7 +177,7 @@ void PastVisitTest::shownByRole()
             QCOMPARE(g->Model()->Alignment(1, 6), Align::Left);
             QVERIFY(g->CellText(3, 0).isEmpty());
         });
-        QCOMPARE(Session().pastVisitCaller, SlotValue(PastVisitCaller::Reception));
+        QCOMPARE(Session().pastVisitCaller, PastVisitCaller::Reception);
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("41"));
     });
 }

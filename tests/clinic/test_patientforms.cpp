@@ -168,13 +168,13 @@ void PatientFormsTest::addReloadsTheOpener()
     f.AddPatient(QStringLiteral("张三"));
     f.answers.Answer(MessageResult::Ok);
     if (!fromPicker)
-        Session().patientRegistryListMode = PatientRegistryListSearch;
+        Session().patientRegistryListMode = PatientRegistryListMode::Search;
     WorkForm(
         f, fromPicker, false,
         [&](PatientFormBase *form) {
             QCOMPARE(form->size(), QSize(406, 251));
             QVERIFY(form->windowTitle().isEmpty());
-            QCOMPARE(Session().*form->Rules().modeSlot, FormModeText(FormMode::Add));
+            QCOMPARE(Session().*form->Rules().modeSlot, FormMode::Add);
             // The picker form's title line reads 修改 even when adding.
             QCOMPARE(LabelOf(form, "透明标签1")->text(),
                      fromPicker ? QStringLiteral("患者资料修改") : QStringLiteral("患者资料添加"));
@@ -200,7 +200,7 @@ void PatientFormsTest::addReloadsTheOpener()
              fromPicker ? QStringLiteral("女/8/南街/135/NH9/ZX") : QStringLiteral("女/8/南街/135/NH9/zx"));
     QCOMPARE(f.db.Value("select count(*)" + where + " and 身份证号 is null and 备注 is null"), QStringLiteral("1"));
     if (!fromPicker)
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::All);
 }
 
 void PatientFormsTest::modifyLoadAndSave_data()
@@ -222,7 +222,7 @@ void PatientFormsTest::modifyLoadAndSave()
     WorkForm(
         f, fromPicker, true,
         [&](PatientFormBase *form) {
-            QCOMPARE(Session().*form->Rules().modeSlot, FormModeText(FormMode::Modify));
+            QCOMPARE(Session().*form->Rules().modeSlot, FormMode::Modify);
             QCOMPARE(LabelOf(form, "透明标签1")->text(), QStringLiteral("患者资料修改"));
             QCOMPARE(LabelOf(form, "透明标签6")->text(), id);
             QCOMPARE(BoxOf(form, "编辑框姓名")->Text(), QStringLiteral("张三"));

@@ -63,9 +63,9 @@ void PatientPickerTest::openedFromReception()
     AddNames(f);
     const QString phoneOf李四 = QStringLiteral("13911112222");
     f.db.Exec("update 患者资料库 set 电话 = " + SqlQuote(phoneOf李四) + " where 姓名 = '李四'");
-    Session().patientPickerCallerWindow = SlotValue(PatientPickerCaller::Picker); // left over from an earlier opening
+    Session().patientPickerCallerWindow = PatientPickerCaller::Picker; // left over from an earlier opening
     OpenPicker(f, name, [&](PatientPickerWindow *p) {
-        QCOMPARE(Session().patientPickerCallerWindow, SlotValue(PatientPickerCaller::Reception));
+        QCOMPARE(Session().patientPickerCallerWindow, PatientPickerCaller::Reception);
         QCOMPARE(Session().patientPickerCallerUnit, PatientPickerCallerUnit);
         QCOMPARE(p->windowTitle(), QStringLiteral("双击选择患者"));
         QCOMPARE(p->size(), QSize(481, 328));
@@ -123,7 +123,7 @@ void PatientPickerTest::searchInItsOwnBox()
         else
             Click(p, "按钮1");
         QCOMPARE(ColumnTexts(list, 1), names);
-        QCOMPARE(Session().patientPickerCallerWindow, SlotValue(PatientPickerCaller::Picker));
+        QCOMPARE(Session().patientPickerCallerWindow, PatientPickerCaller::Picker);
         QCOMPARE(Session().patientPickerCallerUnit, PatientPickerCallerUnit);
         QVERIFY(p->isVisible());
         QCOMPARE(p->selectedPatientId(), list->CellText(list->CursorRow(), 6));

@@ -68,7 +68,7 @@ void PatientRegistryTest::widthsAndCount()
     OpenRegistry(f, [&](PatientRegistryWindow *w) {
         QCOMPARE(w->size(), QSize(800, 604));
         QCOMPARE(w->windowTitle(), TestInstitution + QStringLiteral("患者资料库查询及管理"));
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::All);
         Grid *list = GridOf(w, "高级表格1");
         QCOMPARE(list->RowCount(), patients + 1);
         QCOMPARE(list->ColumnWidth(9), width);
@@ -153,11 +153,11 @@ void PatientRegistryTest::modes()
         BoxOf(w, "编辑框参合证号")->SetText(scheme);
         QCOMPARE(list->RowCount(), 5); // boxes alone do not search
         Click(w, "按钮查找");
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListSearch);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::Search);
         QCOMPARE(ColumnTexts(list, 1), names);
         QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到 %1 条记录").arg(names.size()));
         Click(w, "按钮全部");
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::All);
         QCOMPARE(list->RowCount(), 5);
         QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到 4 条记录"));
     });
@@ -184,7 +184,7 @@ void PatientRegistryTest::deleteAsksThenShowsTheSearch()
         QCOMPARE(f.answers.Messages()[1].text, QStringLiteral("操作成功，患者资料已删除！"));
         QCOMPARE(f.answers.Messages()[1].flags, 48);
         QCOMPARE(f.answers.Messages()[1].title, QStringLiteral("提示"));
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListSearch);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::Search);
         QCOMPARE(ColumnTexts(list, 1), QStringList{"张梅"});
         QCOMPARE(LabelOf(w, "透明标签5")->text(), QStringLiteral("共为您找到 1 条记录"));
         // The cursor fell back onto the one row left, and the carrier follows it.
@@ -238,7 +238,7 @@ void PatientRegistryTest::failingDeleteSaysWhy()
         list->SetCursor(1);
         Click(w, "按钮删除");
         QCOMPARE(ColumnTexts(list, 1), QStringList{"张三"});
-        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListAll);
+        QCOMPARE(Session().patientRegistryListMode, PatientRegistryListMode::All);
     });
     QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("患者资料未能删除：")));
     QVERIFY(f.answers.Last().text.contains(QStringLiteral("disk says no")));

@@ -8,9 +8,13 @@
 #include "support/testmain.h"
 #include "visitfixture.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <cups/cups.h>
 
 namespace {
 
@@ -137,17 +141,37 @@ void PrescriptionPrintTest::sheetLayout()
 void PrescriptionPrintTest::patientLineFooterAndItems_data()
 {
     QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("stored"); // the role's fee as stored; empty: the fixture's
     QTest::addColumn<QString>("fee");
-    QTest::newRow("doctor") << RoleDoctor << QStringLiteral("12.50");
-    QTest::newRow("leader") << RoleLeader << QStringLiteral("10.00");
+    QTest::newRow("doctor") << RoleDoctor << QString() << QStringLiteral("12.50");
+    QTest::newRow("leader") << RoleLeader << QString() << QStringLiteral("10.00");
+    // A real's remainder an earlier build stored is printed as its cent.
+    QTest::newRow("doctor, a real's remainder")
+        << RoleDoctor << QStringLiteral("0.00999999999999979") << QStringLiteral("0.01");
+    QTest::newRow("leader, a real's remainder")
+        << RoleLeader << QStringLiteral("0.00999999999999979") << QStringLiteral("0.01");
 }
+
+namespace {
+
+// Visit 3 of 王五, its role's fee stored as given.
+VisitRow SheetVisit(VisitFixture &f, const QString &role, const QString &stored)
+{
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    if (!stored.isEmpty())
+        (role == RoleLeader ? v.reformTotal : v.total) = stored;
+    return v;
+}
+
+} // namespace
 
 void PrescriptionPrintTest::patientLineFooterAndItems()
 {
     QFETCH(QString, role);
+    QFETCH(QString, stored);
     QFETCH(QString, fee);
     VisitFixture f(role);
-    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    VisitRow v = SheetVisit(f, role, stored);
     v.sex = QStringLiteral("女");
     v.age = QStringLiteral("8岁");
     v.date = QStringLiteral("2014-3-7");
@@ -179,10 +203,10 @@ void PrescriptionPrintTest::printedText_data()
 void PrescriptionPrintTest::printedText()
 {
     QFETCH(QString, role);
+    QFETCH(QString, stored);
     QFETCH(QString, fee);
     VisitFixture f(role);
-    VisitRow v = f.Visit(3, QStringLiteral("王五"));
-    f.Add(v);
+    f.Add(SheetVisit(f, role, stored));
     PrintCapture capture;
     f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
         Click(w, "按钮1");
@@ -203,8 +227,10 @@ void PrescriptionPrintTest::printedText()
     QCOMPARE(PrintCapture::PdfPages(capture.Files().last()), 1);
 }
 
-// On prescription paper: the queue's default A5, the job named after the sheet; a queue that refuses the job
-// is reported and the sheet stays open.
+// On prescription paper: the queue's default A5, the job named after the sheet. A print server that hangs (its
+// process stopped) holds 打印 up a few seconds, not a minute: the user is told it does not answer, the sheet goes
+// on painting meanwhile, clicking 打印 again while it waits starts no second print, and nothing is left to print
+// once the server goes on. A queue that refuses the job is reported. The sheet stays open throughout.
 void PrescriptionPrintTest::printsThroughThePrintSystem()
 {
     CupsFixture cups;
@@ -212,20 +238,61 @@ void PrescriptionPrintTest::printsThroughThePrintSystem()
              qPrintable(cups.Error()));
     VisitFixture f;
     f.Add(f.Visit(3, QStringLiteral("王五")));
-    f.answers.Answer(MessageResult::Ok);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
     f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         Click(w, "按钮1");
         QCOMPARE(f.answers.Count(), 0);
         QVERIFY(cups.WaitUntilDone(QStringLiteral("rx")));
+
+        Grid *sheet = GridOf(w, "高级表格1");
+        int paints = 0;
+        int clicksMeanwhile = 0;
+        QTimer meanwhile;
+        QObject::connect(&meanwhile, &QTimer::timeout, w, [&] {
+            // The sheet is asked to repaint, as when another window passes over it; the user clicks 打印 again.
+            sheet->BodyView()->viewport()->update();
+            Click(w, "按钮1");
+            ++clicksMeanwhile;
+        });
+        struct Counter : QObject
+        {
+            int *paints;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                *paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        counter.paints = &paints;
+        sheet->BodyView()->viewport()->installEventFilter(&counter);
+        QVERIFY(cups.Freeze());
+        QElapsedTimer waited;
+        waited.start();
+        meanwhile.start(100);
+        Click(w, "按钮1");
+        meanwhile.stop();
+        const qint64 ms = waited.elapsed();
+        QCOMPARE(f.answers.Count(), 1);
+        QVERIFY2(f.answers.Last().text.startsWith(QStringLiteral("打印服务（") + cups.Socket() +
+                                                  QStringLiteral("）没有响应，无法打印。")),
+                 qPrintable(f.answers.Last().text));
+        QVERIFY2(ms < 6000, qPrintable(QString::number(ms)));
+        QVERIFY2(clicksMeanwhile >= 5 && paints >= 5,
+                 qPrintable(QStringLiteral("%1 clicks, %2 paints").arg(clicksMeanwhile).arg(paints)));
+        QVERIFY(cups.Resume());
+
         QVERIFY(cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("rx")}));
         Click(w, "按钮1");
-        QCOMPARE(f.answers.Texts(), QStringList({QStringLiteral("打印失败，请检查打印机。")}));
+        QCOMPARE(f.answers.Count(), 2);
+        QCOMPARE(f.answers.Last().text, QStringLiteral("打印失败，请检查打印机。"));
         QVERIFY(w->isVisible());
     });
     Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
     const QList<CupsFixture::Job> jobs = cups.Jobs(QStringLiteral("rx"));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("门诊处方笺 3"));
+    QCOMPARE(jobs[0].state, int(IPP_JSTATE_COMPLETED));
     const QString pdf = cups.Output(QStringLiteral("rx"));
     QCOMPARE(PrintCapture::PdfPageSize(pdf), QSizeF(420, 595));
     QCOMPARE(PrintCapture::PdfPages(pdf), 1);

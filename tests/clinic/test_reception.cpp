@@ -220,7 +220,7 @@ void ReceptionTest::namesakesGoToThePickerOnLeaving()
         QCOMPARE(f.answers.Last().text, QStringLiteral("患者资料库中有 2 位同名患者资料，请选择"));
         QCOMPARE(f.answers.Last().flags, 48);
         QCOMPARE(f.answers.Last().title, QStringLiteral("提示"));
-        QCOMPARE(Session().patientPickerCallerWindow, SlotValue(PatientPickerCaller::Reception));
+        QCOMPARE(Session().patientPickerCallerWindow, PatientPickerCaller::Reception);
         // Nothing is filled from either namesake.
         QVERIFY(w->patientId().isEmpty());
         QVERIFY(BoxOf(w, "编辑框年龄")->Text().isEmpty());
@@ -322,7 +322,7 @@ void ReceptionTest::pastVisitsWidthAndDoubleClick()
         w->OnPastVisitDoubleClicked();
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("PastVisitWindow"));
         QCOMPARE(w->chosenVisitNumber(), QStringLiteral("18"));
-        QCOMPARE(Session().pastVisitCaller, SlotValue(PastVisitCaller::Reception));
+        QCOMPARE(Session().pastVisitCaller, PastVisitCaller::Reception);
     });
 }
 
@@ -643,7 +643,7 @@ void ReceptionTest::editStockNeedsADrug()
         f.runner.ThenClose(); // the stock item editor
         Click(w, "按钮修改库存");
         QCOMPARE(f.runner.Opened().last(), QStringLiteral("StockItemWindow"));
-        QCOMPARE(Session().stockItemCaller, SlotValue(StockItemCaller::Reception));
+        QCOMPARE(Session().stockItemCaller, StockItemCaller::Reception);
         QCOMPARE(f.answers.Count(), 1);
 
         // A click in the paid box clears 0.00 only.

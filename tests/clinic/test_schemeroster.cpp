@@ -191,7 +191,7 @@ void SchemeRosterTest::addModeStaysOpenForTheNext()
         .ThenAs<SchemeRosterWindow>([&](SchemeRosterWindow *w) {
             roster = w;
             Click(w, "按钮添加");
-            QCOMPARE(Session().schemeMemberFormMode, FormModeText(FormMode::Add));
+            QCOMPARE(Session().schemeMemberFormMode, FormMode::Add);
             QCOMPARE(ColumnTexts(GridOf(w, "高级表格1"), 1), (QStringList{"安小明", "白雪", "陈大海", "高一"}));
         })
         .ThenAs<SchemeMemberFormWindow>([&](SchemeMemberFormWindow *form) {
@@ -263,7 +263,7 @@ void SchemeRosterTest::modifyKeepsAnOddSex()
         })
         .ThenAs<SchemeMemberFormWindow>([&](SchemeMemberFormWindow *form) {
             QCOMPARE(form->windowTitle(), QStringLiteral("参合信息修改"));
-            QCOMPARE(Session().schemeMemberFormMode, FormModeText(FormMode::Modify));
+            QCOMPARE(Session().schemeMemberFormMode, FormMode::Modify);
             QCOMPARE(BoxOf(form, "编辑框编号")->Text(), id);
             QCOMPARE(BoxOf(form, "编辑框录入时间")->Text(), QStringLiteral("2013-12-31 23:59:59"));
             QCOMPARE(BoxOf(form, "编辑框身份证号")->Text(), QStringLiteral("110105"));

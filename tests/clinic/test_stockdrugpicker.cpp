@@ -137,7 +137,7 @@ void StockDrugPickerTest::choosing()
             QCOMPARE(BoxOf(w, "编辑框库存")->Text(), QStringLiteral("8"));
             QCOMPARE(BoxOf(w, "编辑框处方价")->Text(), QStringLiteral("2.2"));
             QCOMPARE(w->focusWidget(), BoxOf(w, "编辑框数量"));
-            QCOMPARE(Session().stockDrugPickerCaller, SlotValue(StockDrugPickerCaller::Reception));
+            QCOMPARE(Session().stockDrugPickerCaller, StockDrugPickerCaller::Reception);
         });
 }
 

@@ -117,6 +117,10 @@ private slots:
     void repaymentToTheCent_data();
     void repaymentToTheCent();
     void repaymentsFromTwoPrograms();
+    void storedArrears_data();
+    void storedArrears();
+    void storedFiguresAndTheirSums_data();
+    void storedFiguresAndTheirSums();
     void highlightedVisitIsTheVisitShown();
     void failingRepaymentLeavesTheVisit();
     void deleteVisit();
@@ -147,10 +151,10 @@ void VisitQueryTest::listAndSummaryByRole()
     QFETCH(QList<int>, widths);
     VisitFixture f(role);
     AddThree(f);
-    Session().visitQueryShowAll = 1; // every opening starts filtered
+    Session().visitQueryShowAll = ListScope::All; // every opening starts filtered
     f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("门诊登记查询"));
-        QCOMPARE(Session().visitQueryShowAll, 0);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::Filtered);
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->date(), QDate(QDate::currentDate().year(), 1, 1));
         Grid *list = GridOf(w, "高级表格1");
         QCOMPARE(list->RowCount(), 4);
@@ -257,14 +261,14 @@ void VisitQueryTest::filtersAndModes()
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("4"));
 
         Click(w, "按钮显示全部");
-        QCOMPARE(Session().visitQueryShowAll, 1);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::All);
         QCOMPARE(numbers(), QStringList({"4", "3", "2", "1"}));
         QCOMPARE(BoxOf(w, "编辑框姓名")->Text(), QStringLiteral("张 明"));
 
         // A search that finds nothing keeps the visit shown before.
         BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("无此人"));
         Click(w, "按钮查找");
-        QCOMPARE(Session().visitQueryShowAll, 0);
+        QCOMPARE(Session().visitQueryShowAll, ListScope::Filtered);
         QCOMPARE(list->RowCount(), 1);
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("4"));
         QVERIFY(GridOf(w, "高级表格2")->CellText(0, 1).contains(QStringLiteral("张小明")));
@@ -493,18 +497,19 @@ void VisitQueryTest::refusedAmounts_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("remainder");
     QTest::newRow("above the arrears") << QStringLiteral("15") << QStringLiteral("-5.00");
-    QTest::newRow("not a number") << QStringLiteral("3元") << QStringLiteral("10.00");
+    QTest::newRow("not a number") << QStringLiteral("3元") << QString();
     QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("10.00");
     QTest::newRow("negative") << QStringLiteral("-2") << QStringLiteral("12.00");
     QTest::newRow("minus five") << QStringLiteral("-5") << QStringLiteral("15.00");
     QTest::newRow("minus zero") << QStringLiteral("-0") << QStringLiteral("10.00");
     QTest::newRow("empty") << QString() << QStringLiteral("10.00");
-    // A fraction of a cent is no amount at all (no tolerance): it takes nothing off while typed.
-    QTest::newRow("below the cent") << QStringLiteral("0.001") << QStringLiteral("10.00");
-    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QStringLiteral("10.00");
-    QTest::newRow("a ten-millionth above") << QStringLiteral("10.0000001") << QStringLiteral("10.00");
-    QTest::newRow("half a ten-millionth below") << QStringLiteral("0.29999995") << QStringLiteral("10.00");
-    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999") << QStringLiteral("10.00");
+    // A text that is no amount of money (a fraction of a cent included: no tolerance) leaves no remainder to
+    // show, rather than one as if nothing were typed.
+    QTest::newRow("below the cent") << QStringLiteral("0.001") << QString();
+    QTest::newRow("cents and a little") << QStringLiteral("9.9990001") << QString();
+    QTest::newRow("a ten-millionth above") << QStringLiteral("10.0000001") << QString();
+    QTest::newRow("half a ten-millionth below") << QStringLiteral("0.29999995") << QString();
+    QTest::newRow("twenty digits") << QStringLiteral("99999999999999999999") << QString();
 }
 
 void VisitQueryTest::refusedAmounts()
@@ -540,7 +545,7 @@ void VisitQueryTest::repaymentToTheCent()
     QFETCH(QString, arrears);
     QFETCH(QString, amount);
     QFETCH(QString, left);
-    const QString shown = Money::FromStored(left).Format();
+    const QString shown = StoredMoney(left).Formatted();
     VisitFixture f;
     f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
     f.answers.Answer(MessageResult::Ok);
@@ -557,7 +562,136 @@ void VisitQueryTest::repaymentToTheCent()
                      QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元").arg(shown));
         QCOMPARE(RepayState(w), QStringLiteral("offered"));
     });
-    QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(amount).ShortText());
+    QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(amount)->ShortText());
+}
+
+void VisitQueryTest::storedArrears_data()
+{
+    StoredArrearsForms();
+}
+
+// Arrears an earlier build stored: the figure shown is the figure repaid, to the cent, and repaying all of it
+// leaves 0; a figure that is no amount is shown as stored, summed as no figure, and its repayment refused,
+// naming the visit.
+void VisitQueryTest::storedArrears()
+{
+    VisitFixture f;
+    const StoredArrearsCase c(f);
+    const QString &shown = c.shown, &sum = c.sum, &refused = c.refused, &before = c.before;
+    const QString summary = QStringLiteral("共计找到： 1 人次  医疗费总计12.5元  合计欠费 %1元");
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        Grid *list = GridOf(w, "高级表格1");
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
+        QCOMPARE(list->CellText(1, 8), shown);
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary.arg(sum));
+        QCOMPARE(RepayState(w), QStringLiteral("offered"));
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        // All that is shown; nothing when the stored figure is no amount.
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), refused.isEmpty() ? shown : QString());
+        if (!refused.isEmpty())
+            BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("1"));
+        Click(w, "按钮确定");
+        if (refused.isEmpty()) {
+            QCOMPARE(f.answers.Last().text, QStringLiteral("还款成功！"));
+            QCOMPARE(f.Stored(1, "欠费"), QStringLiteral("0"));
+            QCOMPARE(f.Stored(1, "还款金额"), Money::FromStored(shown)->ShortText());
+            QCOMPARE(list->CellText(1, 8), QStringLiteral(" "));
+            QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("0.00"));
+            QCOMPARE(RepayState(w), QStringLiteral("hidden"));
+            QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary.arg(QStringLiteral("0.00")));
+        } else {
+            QCOMPARE(f.answers.Last().text, QStringLiteral("还款未能保存：") + refused);
+            QCOMPARE(f.answers.Last().flags, 48);
+            QCOMPARE(f.Stored(1, "欠费"), before);
+            QCOMPARE(f.Stored(1, "还款金额"), QString());
+            QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shown);
+            QCOMPARE(RepayState(w), QStringLiteral("open"));
+        }
+    });
+}
+
+void VisitQueryTest::storedFiguresAndTheirSums_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QStringList>("fees"); // 总金额 and 医改价总金额 of each visit, SQL literals
+    QTest::addColumn<QString>("arrears");
+    QTest::addColumn<QString>("shownFee"); // the list's fee column and the fee label
+    QTest::addColumn<QString>("shownArrears");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("repay");
+    QTest::newRow("a real's remainder") << RoleDoctor << QStringList{"'0.00999999999999979'"} << "null"
+                                        << "0.01"
+                                        << "0.00"
+                                        << "共计找到： 1 人次  医疗费总计0.01元  合计欠费 0.00元"
+                                        << "hidden";
+    QTest::newRow("a real's remainder, leader") << RoleLeader << QStringList{"'0.00999999999999979'"} << "null"
+                                                << "0.01"
+                                                << "0.00"
+                                                << "共计找到： 1 人次  医疗费总计 0.01 元"
+                                                << "hidden";
+    QTest::newRow("whole, as stored") << RoleDoctor << QStringList{"'12.5'", "'7'"} << "'3'"
+                                      << "12.5"
+                                      << "3.00"
+                                      << "共计找到： 2 人次  医疗费总计19.5元  合计欠费 6.00元"
+                                      << "offered";
+    // The engine writes a real into a text field with an exponent: once taken as no number, counted 0.
+    QTest::newRow("1e20") << RoleDoctor << QStringList{"1e20"} << "null"
+                          << "1.0e+20"
+                          << "0.00"
+                          << "共计找到： 1 人次  医疗费总计（超出范围）元  合计欠费 0.00元"
+                          << "hidden";
+    QTest::newRow("-1e20 owed") << RoleDoctor << QStringList{"'5'"} << "-1e20"
+                                << "5"
+                                << "-100000000000000000000"
+                                << "共计找到： 1 人次  医疗费总计5元  合计欠费 （超出范围）元"
+                                << "hidden";
+    // The engine's own sum stopped here with "integer overflow".
+    QTest::newRow("two of 99999999999999999")
+        << RoleDoctor << QStringList{"'99999999999999999'", "'99999999999999999'"} << "null"
+        << "99999999999999999"
+        << "0.00"
+        << "共计找到： 2 人次  医疗费总计（超出范围）元  合计欠费 0.00元"
+        << "hidden";
+    QTest::newRow("no number") << RoleDoctor << QStringList{"'abc'", "'5'"} << "null"
+                               << "abc"
+                               << "0.00"
+                               << "共计找到： 2 人次  医疗费总计（含非数字金额）元  合计欠费 0.00元"
+                               << "hidden";
+}
+
+// Figures stored whole are shown as stored; a real's remainder as its cent; a figure that is no amount as it
+// stands, and a sum that would take it in says so in place of the figure.
+void VisitQueryTest::storedFiguresAndTheirSums()
+{
+    QFETCH(QString, role);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, arrears);
+    QFETCH(QString, shownFee);
+    QFETCH(QString, shownArrears);
+    QFETCH(QString, summary);
+    QFETCH(QString, repay);
+    VisitFixture f(role);
+    for (int i = 0; i < fees.size(); ++i) {
+        const int number = int(fees.size()) - i; // the first is the newest
+        f.Add(f.Visit(number, QStringLiteral("张三"), arrears));
+        f.db.Exec(QStringLiteral("update 病历资料库 set 总金额 = %1, 医改价总金额 = %1 where 门诊号 = %2")
+                      .arg(fees[i])
+                      .arg(number));
+    }
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        const bool leader = role == RoleLeader;
+        QCOMPARE(GridOf(w, "高级表格1")->CellText(1, leader ? 7 : 6), shownFee);
+        QTRY_COMPARE(LabelOf(w, "透明标签3")->text(), summary);
+        if (leader)
+            return;
+        QCOMPARE(LabelOf(w, "透明标签1")->text(), shownFee);
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), shownArrears);
+        // Owed, as the label; not owed, a blank; no amount, as stored.
+        QCOMPARE(GridOf(w, "高级表格1")->CellText(1, 8),
+                 shownArrears == QLatin1String("0.00") ? QStringLiteral(" ") : shownArrears);
+        QCOMPARE(RepayState(w), repay);
+    });
 }
 
 // Another program sharing the file repays the same visit: each repayment comes off what is stored.
@@ -769,15 +903,16 @@ void VisitQueryTest::longListAsItsStatement()
     // The statement's rows as the columns show them, and its summary summed here row by row.
     auto expected = [&](const QString &sql, QString *summary) {
         QList<QStringList> rows = StatementRows(f.db.Db(), sql, fields);
-        MoneySum fees, reformFees;
-        Money arrears;
+        MoneySum fees, reformFees, arrears;
         for (QStringList &row : rows) {
-            fees.Add(Money::FromStored(row[5]));
-            reformFees.Add(Money::FromStored(row[6]));
-            const Money owed = Money::FromStored(row[7]);
-            arrears += owed;
+            fees.Add(ReadStoredMoney(QStringView(row[5])));
+            reformFees.Add(ReadStoredMoney(QStringView(row[6])));
+            const StoredMoney owed(row[7]);
+            arrears.Add(owed.Reading());
             row[3] = ShownDate(row[3]);
-            row[7] = owed.IsPositive() ? owed.Format() : QStringLiteral(" ");
+            row[5] = ShownMoney(row[5]);
+            row[6] = ShownMoney(row[6]);
+            row[7] = owed.FormattedAboveZero(QStringLiteral(" "));
         }
         const QString n = QString::number(rows.size());
         *summary = role == RoleLeader ? "共计找到： " + n + " 人次  医疗费总计 " + reformFees.ShortText() + " 元"

@@ -77,6 +77,66 @@ inline void RepaymentFigures()
                                 << "0.01";
 }
 
+// Arrears as earlier builds stored them (an SQL literal), for both repayment windows: the figure the windows
+// show, the sum of a list of that visit alone as its summary gives it, and, for arrears that are no amount,
+// the reason their repayment is refused (empty: repaying all the figure shown is stored and leaves 0).
+inline void StoredArrearsForms()
+{
+    QTest::addColumn<QString>("arrears");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("9.995") << "9.995"
+                           << "10.00"
+                           << "10.00" << QString();
+    QTest::newRow("9.995 as text") << "'9.995'"
+                                   << "10.00"
+                                   << "10.00" << QString();
+    QTest::newRow("1.005") << "1.005"
+                           << "1.01"
+                           << "1.01" << QString();
+    QTest::newRow("0.285") << "0.285"
+                           << "0.29"
+                           << "0.29" << QString();
+    QTest::newRow("2.675") << "2.675"
+                           << "2.68"
+                           << "2.68" << QString();
+    QTest::newRow("0.015") << "0.015"
+                           << "0.02"
+                           << "0.02" << QString();
+    QTest::newRow("123456789.125") << "123456789.125"
+                                   << "123456789.13"
+                                   << "123456789.13" << QString();
+    QTest::newRow("0.00999999999999979") << "0.00999999999999979"
+                                         << "0.01"
+                                         << "0.01" << QString();
+    QTest::newRow("1e20") << "1e20"
+                          << "100000000000000000000" << MoneySum::BeyondRangeText
+                          << "门诊号1的欠费“100000000000000000000”无法读作金额（超出金额范围）";
+    QTest::newRow("99999999999999999") << "99999999999999999"
+                                       << "99999999999999999" << MoneySum::BeyondRangeText
+                                       << "门诊号1的欠费“99999999999999999”无法读作金额（超出金额范围）";
+    QTest::newRow("no number") << "'1.2.3'"
+                               << "1.2.3" << MoneySum::NoNumberText << "门诊号1的欠费“1.2.3”无法读作金额（不是数字）";
+}
+
+// A row of StoredArrearsForms: its figures, and visit 1 of 张三 stored owing its arrears.
+struct StoredArrearsCase
+{
+    explicit StoredArrearsCase(VisitFixture &f)
+        : arrears(Fetched("arrears")), shown(Fetched("shown")), sum(Fetched("sum")), refused(Fetched("refused"))
+    {
+        f.Add(f.Visit(1, QStringLiteral("张三"), arrears));
+        before = f.Stored(1, "欠费");
+    }
+    static QString Fetched(const char *column)
+    {
+        return *static_cast<QString *>(QTest::qData(column, qMetaTypeId<QString>()));
+    }
+    QString arrears, shown, sum, refused;
+    QString before; // 欠费 as stored
+};
+
 // Another program sharing the database file, repaying through a connection of its own.
 struct OtherProgram
 {

@@ -240,6 +240,77 @@ private slots:
         QVERIFY(db.Connect(fx.Path(), DatabasePassword()));
     }
 
+    void missingTablesAndFieldsAreNamed()
+    {
+        DatabaseFixture fx;
+        // Another program renames a table: the file is still this program's, and opens.
+        fx.Exec("alter table 病历资料库 rename to 病历资料库旧");
+        Database db;
+        QVERIFY2(db.Connect(fx.Path(), DatabasePassword()), qPrintable(db.LastError()));
+        const QString tableGone = QStringLiteral("数据表“病历资料库”不存在");
+        RecordSet rs(db);
+        QVERIFY(!rs.Open("select * from 病历资料库 order by 门诊号"));
+        QCOMPARE(rs.LastError(), tableGone);
+        QVERIFY(!db.Execute("delete * from 病历资料库 where 门诊号 = 1"));
+        QCOMPARE(db.LastError(), tableGone);
+        QString reason;
+        OpenProblem problem = OpenProblem::None;
+        QVERIFY(!CheckDatabaseIntact(db, &reason, &problem));
+        QCOMPARE(problem, OpenProblem::MissingTable);
+        QCOMPARE(reason, tableGone);
+        // Back under its name, the same connection reads it.
+        fx.Exec("alter table 病历资料库旧 rename to 病历资料库");
+        QVERIFY2(rs.Open("select * from 病历资料库 order by 门诊号"), qPrintable(rs.LastError()));
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(!rs.ReadFailed());
+
+        // A field the table lacks: named by the engine when the statement names it, by the record set when it
+        // reads every field.
+        fx.Exec("create table 供货商新 (ID integer primary key, 名称 text); drop table 供货商; "
+                "alter table 供货商新 rename to 供货商; insert into 供货商 (名称) values ('某药业')");
+        // (The open or the read of the rows meets it, as the connection learns of the change.)
+        (void)rs.Open("select 供货商全称 from 供货商");
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(rs.ReadFailed());
+        QCOMPARE(rs.LastError(), QStringLiteral("字段“供货商全称”不存在"));
+        QVERIFY(rs.Open("select * from 供货商"));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.ReadText("供货商全称"), QString());
+        QCOMPARE(rs.LastError(), QStringLiteral("数据表“供货商”中没有字段“供货商全称”"));
+
+        // A file with none of the program's tables is another's.
+        const QString other = fx.Directory() + "/other.mdb";
+        QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+        QString error;
+        QVERIFY2(RunOnDatabaseFile(other, DatabasePassword(), DatabasePageSize, "create table 别的表 (x);", &error),
+                 qPrintable(error));
+        QVERIFY(!db.Connect(other, DatabasePassword()));
+        QCOMPARE(db.Problem(), OpenProblem::NotOurs);
+        QCOMPARE(db.LastError(), QStringLiteral("不是本系统的数据库文件：") + other);
+    }
+
+    void aConnectionThatFailedToOpenOpensAtTheNextUse()
+    {
+        DatabaseFixture fx;
+        const QString aside = fx.Path() + ".aside";
+        QVERIFY(QFile::rename(fx.Path(), aside));
+        Database db;
+        QVERIFY(!db.Connect(fx.Path(), DatabasePassword()));
+        RecordSet rs(db);
+        // Each use tries again and says why it cannot.
+        QVERIFY(!rs.Open("select * from admin"));
+        QCOMPARE(rs.LastError(), QStringLiteral("数据库文件不存在：") + fx.Path());
+        QVERIFY(QFile::rename(aside, fx.Path()));
+        QVERIFY2(rs.Open("select * from admin"), qPrintable(rs.LastError()));
+        QCOMPARE(rs.RecordCount(), 3);
+        QVERIFY(db.IsOpen());
+        // A connection never asked for has nothing to open.
+        Database never;
+        RecordSet none(never);
+        QVERIFY(!none.Open("select * from admin"));
+        QCOMPARE(none.LastError(), QStringLiteral("数据库未连接"));
+    }
+
     void commandLineTool()
     {
         // The file is encrypted: the command-line tool reads it with the password only.

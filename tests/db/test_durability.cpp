@@ -363,14 +363,19 @@ private slots:
         QVERIFY2(CheckDatabaseIntact(window, &reason), qPrintable(reason));
         Database::CloseIdleConnections();
         QVERIFY(QFile::resize(fx.Path(), QFileInfo(fx.Path()).size() - DatabasePageSize));
-        // Found when the file is opened, or at the latest by the check.
+        // The engine refuses a file shorter than its first page says: called truncated, not damaged.
         Database after;
-        if (after.Connect(fx.Path(), DatabasePassword())) {
-            QVERIFY(!CheckDatabaseIntact(after, &reason));
-        } else {
-            QCOMPARE(after.Problem(), OpenProblem::Damaged);
-            QVERIFY2(after.LastError().contains("损坏"), qPrintable(after.LastError()));
-        }
+        QVERIFY(!after.Connect(fx.Path(), DatabasePassword()));
+        QCOMPARE(after.Problem(), OpenProblem::Truncated);
+        QCOMPARE(after.LastError(), QStringLiteral("数据库文件不完整（已被截断）：") + fx.Path());
+        // A connection open before the cut meets it at its next read.
+        RecordSet rs(window);
+        (void)rs.Open("select * from 参合");
+        QCOMPARE(rs.RecordCount(), 0);
+        QVERIFY(rs.ReadFailed());
+        QCOMPARE(rs.LastError(), QStringLiteral("数据库文件不完整（已被截断）：") + fx.Path());
+        QVERIFY(!CheckDatabaseIntact(window, &reason));
+        QCOMPARE(reason, QStringLiteral("数据库文件不完整（已被截断）：") + fx.Path());
     }
 
     void failedWritesSayWhy()
@@ -413,6 +418,32 @@ private slots:
         const QString text = EngineFailureReason(code, "engine text");
         QVERIFY2(text.startsWith(reason), qPrintable(text));
         QVERIFY(text.endsWith("（engine text）"));
+    }
+
+    void namedCauses_data()
+    {
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("table") << "no such table: 病历资料库"
+                               << "数据表“病历资料库”不存在";
+        QTest::newRow("table of the main file") << "no such table: main.参合"
+                                                << "数据表“参合”不存在";
+        QTest::newRow("field") << "no such column: 欠费"
+                               << "字段“欠费”不存在";
+        QTest::newRow("field of a table") << "no such column: 病历资料库.欠费"
+                                          << "数据表“病历资料库”中没有字段“欠费”";
+        QTest::newRow("field written") << "table 供货商 has no column named 地址"
+                                       << "数据表“供货商”中没有字段“地址”";
+        QTest::newRow("function") << "no such function: CENTS"
+                                  << "数据库函数“CENTS”不存在";
+        QTest::newRow("statement") << "near \"form\": syntax error"
+                                   << "数据库语句有误（near \"form\": syntax error）";
+    }
+    void namedCauses()
+    {
+        QFETCH(QString, engineText);
+        QFETCH(QString, reason);
+        QCOMPARE(EngineFailureReason(SQLITE_ERROR, engineText), reason);
     }
 
     void numbersThatCannotBeRightAreNotStored_data()

@@ -188,7 +188,7 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
     runner
         .ThenAs<DrugDictionaryWindow>([&](DrugDictionaryWindow *w) {
             Click(w, QStringLiteral("按钮添加"));
-            QCOMPARE(Session().drugFormMode, SlotValue(FormMode::Add));
+            QCOMPARE(Session().drugFormMode, FormMode::Add);
             QCOMPARE(ColumnTexts(w->DrugList(), 1),
                      PinyinOrder({QStringLiteral("先锋霉素"), QStringLiteral("菌必治")}));
 
@@ -196,7 +196,7 @@ void TestDrugDictionary::addAndModifyThroughTheForm()
             const int row = ColumnTexts(grid, 1).indexOf(QStringLiteral("先锋霉素")) + 1;
             grid->SetCursor(row, 1);
             Click(w, QStringLiteral("按钮修改"));
-            QCOMPARE(Session().drugFormMode, SlotValue(FormMode::Modify));
+            QCOMPARE(Session().drugFormMode, FormMode::Modify);
             QCOMPARE(ColumnTexts(grid, 1), PinyinOrder({QStringLiteral("头孢曲松"), QStringLiteral("菌必治")}));
         })
         .ThenAs<DrugFormWindow>([&](DrugFormWindow *f) {

@@ -135,7 +135,7 @@ void TestStockAlert::alertModeEditsTheLevelOnly()
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"阿莫仙", "芬必得"}));
             DoubleClickRow(ListOf(w), 2);
             QCOMPARE(w->selectedDrugId(), QStringLiteral("2"));
-            QCOMPARE(Session().stockItemCaller, SlotValue(StockItemCaller::LowStock));
+            QCOMPARE(Session().stockItemCaller, StockItemCaller::LowStock);
             // Rebuilt at once: the drug is no longer short, and the sentence follows.
             QCOMPARE(ColumnTexts(ListOf(w), 1), QStringList{"阿莫仙"});
             QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签2"))->text(), Sentence(1));
@@ -210,7 +210,7 @@ void TestStockAlert::headingOrEmptyIdOpensNothing()
     });
     Window::Load<LowStockWindow>();
     QCOMPARE(runner.Opened(), QStringList{"LowStockWindow"});
-    QCOMPARE(Session().stockItemCaller, 0);
+    QVERIFY(!Session().stockItemCaller);
 }
 
 void TestStockAlert::printsTheList()

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -103,7 +104,7 @@ void TestStockIn::opensEmpty()
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("青穗堂社区门诊业务管理系统"));
-        QCOMPARE(w->BorderStyle(), 2);
+        QCOMPARE(w->BorderStyle(), WindowBorder::Fixed);
         QCOMPARE(w->SupplierCombo()->count(), 2);
         QCOMPARE(w->SupplierCombo()->SelectedIndex(), -1);
         QCOMPARE(Box(w, QStringLiteral("编辑框ID")), QStringLiteral("555"));
@@ -534,12 +535,12 @@ void TestStockIn::modifyNeedsASelectedLine()
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, 0);
+        QVERIFY(!Session().stockInLineCaller);
         ChooseSupplier(w, QStringLiteral("国药控股"));
         AddLine(w, m_fenbid, {QStringLiteral("1"), QStringLiteral("1")});
         w->ReceiptGrid()->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Receipt));
+        QCOMPARE(Session().stockInLineCaller, StockInLineCaller::Receipt);
         QCOMPARE(Session().stockInGridRow, 1);
     });
     runner.ThenClose(); // the line editor, opened on the selected line
@@ -561,6 +562,16 @@ void TestStockIn::printOnlyWithLines()
         AddLine(w, m_junbizhi, {QStringLiteral("1"), QStringLiteral("1")});
         Click(w, QStringLiteral("按钮打印预览"));
         Click(w, QStringLiteral("按钮打印"));
+        // Every cell shown, the headings (生产厂家, 处方价, 合计金额) included, is printed as it reads; pdftotext
+        // lays the blanks out again.
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        const QString printed = capture.LastText().remove(blanks);
+        const Grid *grid = w->ReceiptGrid();
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                if (grid->ColumnWidth(c) > 0)
+                    QVERIFY2(printed.contains(grid->CellText(r, c).remove(blanks)),
+                             qPrintable(grid->CellText(r, c) + QStringLiteral(" in ") + printed));
     });
     Window::Load<StockInWindow>();
     QCOMPARE(capture.Previewed(), 1);

@@ -98,7 +98,7 @@ QString StoredField(DatabaseFixture &db, const QString &field, const QString &id
 // Opens the editor on the stored record as the query does.
 void OpenOnRecord(const QString &id)
 {
-    Session().stockInLineCaller = SlotValue(StockInLineCaller::Query);
+    Session().stockInLineCaller = StockInLineCaller::Query;
     Window::Load<StockInLineWindow>(id);
 }
 
@@ -384,7 +384,7 @@ void TestStockInLine::storedRecordSaveFromTheQuery()
         grid->SetCursor(1, 2);
         Click(q, QStringLiteral("按钮修改"));
         // The list now holds every record, the corrected amount as money.
-        QCOMPARE(Session().stockInQueryShowAll, 1);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::All);
         QCOMPARE(grid->RowCount(), 3);
         QCOMPARE(grid->CellText(1, 23), id);
         QCOMPARE(grid->CellText(1, 22), QStringLiteral("7.50"));

@@ -76,6 +76,8 @@ private slots:
     void makerWidthByCount_data();
     void makerWidthByCount();
     void amountsAndTheirSum();
+    void storedAmountsAndTheirSum_data();
+    void storedAmountsAndTheirSum();
     void lowerThanItsFormKeepsItsControlsInView();
     void deleteGuardsAndKeepsTheStock();
     void deleteNotStoredSaysWhy();
@@ -97,7 +99,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
     AddStoredLine(db, Line(QStringLiteral("今天"), Day(today)));
     AddStoredLine(db, Line(QStringLiteral("明天"), Day(today.addDays(1))));
     Session().institutionName = QStringLiteral("青穗堂");
-    Session().stockInQueryShowAll = 1;
+    Session().stockInQueryShowAll = ListScope::All;
 
     ModalRunner runner;
     runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
@@ -109,7 +111,7 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QCOMPARE(suppliers->SelectedIndex(), -1);
         QCOMPARE(suppliers->Text(), QString());
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date(), yearStart);
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(w->selectedRecordId()->Text(), QString());
         QVERIFY(!w->selectedRecordId()->isVisible());
 
@@ -186,14 +188,14 @@ void TestStockInQuery::searchAndShowAll()
         suppliers->SetSelectedIndex(suppliers->findText(supplier));
         SetRange(w, QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
         Click(w, QStringLiteral("按钮查找"));
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(ColumnTexts(List(w), 2), found);
         QTRY_COMPARE(Summary(w).left(Summary(w).indexOf(QStringLiteral("条"))),
                      QStringLiteral("共为您找到 ") + QString::number(found.size()));
 
         // Whatever the search controls hold, 显示全部 lists every line.
         Click(w, QStringLiteral("按钮显示全部"));
-        QCOMPARE(Session().stockInQueryShowAll, 1);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::All);
         QCOMPARE(ColumnTexts(List(w), 2),
                  (QStringList{QStringLiteral("维生素C"), QStringLiteral("头孢拉定"), QStringLiteral("阿莫西林")}));
     });
@@ -249,6 +251,44 @@ void TestStockInQuery::amountsAndTheirSum()
         QCOMPARE(grid->CellText(1, 19), QStringLiteral("2014-03-02"));
         QCOMPARE(grid->CellText(1, 10), QStringLiteral("2.00"));
         QCOMPARE(grid->CellText(1, 18), QStringLiteral("国药控股"));
+    });
+    Window::Load<StockInQueryWindow>();
+}
+
+void TestStockInQuery::storedAmountsAndTheirSum_data()
+{
+    QTest::addColumn<QStringList>("amounts"); // as stored, newest last
+    QTest::addColumn<QStringList>("shown");   // newest first
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("a real's remainder") << QStringList{"0.00999999999999979", "5"} << QStringList{"5.00", "0.01"}
+                                        << "5.01";
+    QTest::newRow("1e20") << QStringList{"1.0e+20", "5"} << QStringList{"5.00", "1.0e+20"} << "（超出范围）";
+    QTest::newRow("two of 99999999999999999")
+        << QStringList{"99999999999999999", "99999999999999999"}
+        << QStringList{"99999999999999999", "99999999999999999"} << "（超出范围）";
+    QTest::newRow("no number") << QStringList{"abc", "5"} << QStringList{"5.00", "abc"} << "（含非数字金额）";
+    QTest::newRow("nothing") << QStringList{"", "5"} << QStringList{"5.00", "0.00"} << "5";
+}
+
+// Amounts as earlier builds stored them: to the cent, or as stored when they are no amount, and a total that
+// would take in a figure that is no amount says so in its place, never 0.
+void TestStockInQuery::storedAmountsAndTheirSum()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, sum);
+    DatabaseFixture db;
+    for (const QString &amount : amounts) {
+        StoredLine line = Line(QStringLiteral("甲"), QStringLiteral("2014-03-01"));
+        line.amount = amount;
+        AddStoredLine(db, line);
+    }
+    ModalRunner runner;
+    runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
+        Click(w, QStringLiteral("按钮显示全部"));
+        Grid *grid = List(w);
+        QCOMPARE(QStringList({grid->CellText(1, 22), grid->CellText(2, 22)}), shown);
+        QTRY_COMPARE(Summary(w), QStringLiteral("共为您找到 2条记录， 入库总价为： ") + sum + QStringLiteral("元"));
     });
     Window::Load<StockInQueryWindow>();
 }
@@ -325,7 +365,7 @@ void TestStockInQuery::deleteGuardsAndKeepsTheStock()
         QCOMPARE(answerer.Last().flags, 48);
         QCOMPARE(answerer.Last().title, QStringLiteral("提示"));
         // The list is read again in the same mode with the same search.
-        QCOMPARE(Session().stockInQueryShowAll, 0);
+        QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(ColumnTexts(List(w), 2), QStringList{});
         QCOMPARE(w->selectedRecordId()->Text(), older);
 
@@ -373,11 +413,11 @@ void TestStockInQuery::modifyOpensTheEditorOnTheChosenRecord()
     runner.ThenAs<StockInQueryWindow>([&](StockInQueryWindow *w) {
         // Nothing chosen: nothing opens.
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, 0);
+        QVERIFY(!Session().stockInLineCaller);
         Click(w, QStringLiteral("按钮显示全部"));
         List(w)->SetCursor(1, 2);
         Click(w, QStringLiteral("按钮修改"));
-        QCOMPARE(Session().stockInLineCaller, SlotValue(StockInLineCaller::Query));
+        QCOMPARE(Session().stockInLineCaller, StockInLineCaller::Query);
     });
     runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *editor) {
         QCOMPARE(FindControl<EditBox>(editor, QStringLiteral("编辑框药品名称"))->Text(), QStringLiteral("头孢拉定"));
@@ -437,15 +477,15 @@ void TestStockInQuery::longListAsItsStatement()
         columns << c;
     auto expected = [&](const QString &sql, QString *summary) {
         QList<QStringList> rows = StatementRows(db.Db(), sql, fields);
-        Money total;
+        MoneySum total;
         for (QStringList &row : rows) {
             for (int c : {15, 16, 18})
                 row[c] = ShownDate(row[c]);
-            const Money amount = Money::FromStored(row[21]);
-            total += amount;
-            row[21] = amount.Format();
+            const StoredMoney amount(row[21]);
+            total.Add(amount.Reading());
+            row[21] = amount.Formatted();
         }
-        *summary = "共为您找到 " + QString::number(rows.size()) + "条记录， 入库总价为： " + total.ShortText() + "元";
+        *summary = "共为您找到 " + QString::number(rows.size()) + "条记录， 入库总价为： " + total.TotalText() + "元";
         return rows;
     };
     PrintCapture capture;

@@ -333,7 +333,7 @@ void TestStockItem::fromTheReception()
         QCOMPARE(w->PrescriptionGrid()->CellText(line, PrescriptionLine::ReformPriceColumn), QStringLiteral("2.80"));
     });
     f.runner.ThenAs<StockItemWindow>([&](StockItemWindow *e) {
-        QCOMPARE(Session().stockItemCaller, SlotValue(StockItemCaller::Reception));
+        QCOMPARE(Session().stockItemCaller, StockItemCaller::Reception);
         QCOMPARE(e->drugId(), QStringLiteral("21"));
         EditBox *reform = Box(e, "编辑框医改价");
         // Masked or not, the value is there.

@@ -42,7 +42,7 @@ QString CountText(QWidget *w)
 // A doctor's stock list of `rows` generated rows, in the order the test's row gives.
 void GenerateStockList(DatabaseFixture &db, int rows)
 {
-    QFETCH(int, order);
+    QFETCH(StockSortOrder, order);
     LogInAs(RoleDoctor);
     Session().stockSortOrder = order;
     GenerateStock(db, rows);
@@ -98,7 +98,7 @@ void TestStockList::ordersSurviveReopening()
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
             QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
             Press(w, QStringLiteral("单选框2"));
-            QCOMPARE(Session().stockSortOrder, 2);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByTotalOut);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"甲药", "乙药", "丙药"}));
             QCOMPARE(ColumnTexts(ListOf(w), 0), (QStringList{"1", "2", "3"}));
         })
@@ -108,10 +108,10 @@ void TestStockList::ordersSurviveReopening()
             for (int n = 1; n <= 3; ++n)
                 QVERIFY(!Radio(w, n)->isChecked());
             Press(w, QStringLiteral("单选框1"));
-            QCOMPARE(Session().stockSortOrder, 1);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByTotalIn);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"丙药", "甲药", "乙药"}));
             Press(w, QStringLiteral("单选框3"));
-            QCOMPARE(Session().stockSortOrder, 3);
+            QCOMPARE(Session().stockSortOrder, StockSortOrder::ByLastUse);
             QCOMPARE(ColumnTexts(ListOf(w), 1), (QStringList{"乙药", "丙药", "甲药"}));
             QVERIFY(Radio(w, 3)->isChecked());
         });
@@ -282,7 +282,7 @@ void TestStockList::editorFromARowRefreshesTheList()
                 Press(w, QStringLiteral("按钮修改"));
             }
             QCOMPARE(Session().stockItemCaller,
-                     SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
+                     doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify);
             QCOMPARE(doubleClick ? w->doubleClickDrugId() : w->modifyDrugId(), QStringLiteral("1"));
             QVERIFY((doubleClick ? w->modifyDrugId() : w->doubleClickDrugId()).isEmpty());
             // The saved values show, with the same search and order; 累计出库 follows the stock typed.
@@ -305,7 +305,7 @@ void TestStockList::editorFromARowRefreshesTheList()
     Window::Load<StockWindow>();
     QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
     QCOMPARE(Session().stockItemCaller,
-             SlotValue(doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify));
+             doubleClick ? StockItemCaller::StockListDoubleClick : StockItemCaller::StockListModify);
 }
 
 void TestStockList::editorCancelledLeavesTheList()
@@ -349,7 +349,7 @@ void TestStockList::nothingSelectedOpensNothing()
     Window::Load<StockWindow>();
     QCOMPARE(runner.Opened(), QStringList{"StockWindow"});
     QCOMPARE(answerer.Count(), 0);
-    QCOMPARE(Session().stockItemCaller, 0);
+    QVERIFY(!Session().stockItemCaller);
     QCOMPARE(db.Count(QStringLiteral("库存表")), 1);
 }
 
@@ -449,11 +449,11 @@ void TestStockList::openedFromStockIn()
 
 void TestStockList::longListAsItsStatement_data()
 {
-    QTest::addColumn<int>("order");
+    QTest::addColumn<StockSortOrder>("order");
     QTest::addColumn<QString>("orderBy");
-    QTest::newRow("by last change") << 0 << "order by 修改时间 desc";
-    QTest::newRow("by total in") << int(StockSortOrder::ByTotalIn) << "order by 累计入库 desc";
-    QTest::newRow("by total out") << int(StockSortOrder::ByTotalOut) << "order by 累计出库 desc";
+    QTest::newRow("by last change") << StockSortOrder::Start << "order by 修改时间 desc";
+    QTest::newRow("by total in") << StockSortOrder::ByTotalIn << "order by 累计入库 desc";
+    QTest::newRow("by total out") << StockSortOrder::ByTotalOut << "order by 累计出库 desc";
 }
 
 // Thousands of stock rows with shared and missing keys in every order: the rows of the statement in its
@@ -563,7 +563,7 @@ void TestStockList::aRestoreReadsTheListAgain()
     ThreeDrugs(restored);
     DatabaseFixture db;
     LogInAs(RoleDoctor);
-    Session().stockSortOrder = 0;
+    Session().stockSortOrder = StockSortOrder::Start;
     GenerateStock(db, 400);
     ModalRunner runner;
     runner.ThenAs<StockWindow>([&](StockWindow *w) {

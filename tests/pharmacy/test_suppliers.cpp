@@ -176,7 +176,7 @@ void TestSuppliers::stockInComboFollowsAddsAndDeletes()
 
             QTest::mouseClick(FindControl<QPushButton>(w, QStringLiteral("按钮管理")), Qt::LeftButton);
 
-            QCOMPARE(Session().supplierCallerWindow, SlotValue(SupplierCaller::None));
+            QVERIFY(!Session().supplierCallerWindow);
             QCOMPARE(Session().supplierCallerUnit, 0);
             QCOMPARE(ComboItems(w->SupplierCombo()), QStringList{QStringLiteral("九州通")});
             QCOMPARE(w->SupplierCombo()->SelectedIndex(), -1);
@@ -187,7 +187,7 @@ void TestSuppliers::stockInComboFollowsAddsAndDeletes()
             QCOMPARE(w->ReceiptGrid()->CellText(0, 2), QStringLiteral("商品名"));
         })
         .ThenAs<SupplierWindow>([&](SupplierWindow *s) {
-            QCOMPARE(Session().supplierCallerWindow, SlotValue(StockInWindow::CallerWindowCode));
+            QCOMPARE(Session().supplierCallerWindow, StockInWindow::CallerWindowCode);
             TypeAndAdd(s, QStringLiteral("九州通"));
             DeleteRow(s, 1);
         });

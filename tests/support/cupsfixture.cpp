@@ -43,6 +43,8 @@ CupsFixture::CupsFixture()
 
 CupsFixture::~CupsFixture()
 {
+    // A stopped process keeps the termination signal pending.
+    (void)Resume();
     if (m_cupsd.state() != QProcess::NotRunning) {
         m_cupsd.terminate();
         if (!m_cupsd.waitForFinished(10000))
@@ -211,6 +213,22 @@ bool CupsFixture::RunOutOfPaper(const QString &queue)
 {
     return Admin(QStringLiteral("lpadmin"),
                  {QStringLiteral("-p"), queue, QStringLiteral("-v"), FailingBackend + QStringLiteral(":/")});
+}
+
+bool CupsFixture::Freeze()
+{
+    if (m_cupsd.state() != QProcess::Running || ::kill(pid_t(m_cupsd.processId()), SIGSTOP) != 0)
+        return false;
+    m_frozen = true;
+    return true;
+}
+
+bool CupsFixture::Resume()
+{
+    if (!m_frozen)
+        return true;
+    m_frozen = false;
+    return ::kill(pid_t(m_cupsd.processId()), SIGCONT) == 0;
 }
 
 QList<CupsFixture::Job> CupsFixture::Jobs(const QString &queue) const

@@ -37,6 +37,10 @@ public:
     bool Admin(const QString &tool, const QStringList &arguments);
     // Connects the queue to a printer out of paper: its next job fails and stops the queue in an error state.
     bool RunOutOfPaper(const QString &queue);
+    // Stops the server's process (SIGSTOP), as a server that hangs: connections are still taken, nothing is
+    // answered. Resume lets it go on; the fixture resumes it before it ends.
+    bool Freeze();
+    bool Resume();
 
     struct Job
     {
@@ -62,4 +66,5 @@ private:
     QByteArray m_previousServer;
     bool m_hadServer = false;
     QStringList m_queues;
+    bool m_frozen = false;
 };

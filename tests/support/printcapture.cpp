@@ -1,12 +1,7 @@
 #include "support/printcapture.h"
 
-#include "ui/app.h"
-
-#include <QFont>
-#include <QHash>
 #include <QPrinter>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -21,36 +16,6 @@ QString Run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Qt names each glyph it embeds in a PDF after the lowest code point the font maps to it, and Noto Sans CJK
-// draws the CJK radicals and some characters of Extension A with the glyphs of common ideographs: 青 comes
-// back from the PDF as ⻘ (U+2ED8), 胶 as 㬵 (U+3B35). This maps each of them to the common ideograph that
-// shares its glyph, as the printed page shows it.
-QString SharedGlyphsAsIdeographs(QString text)
-{
-    static const QHash<QChar, QChar> ideographOf = [] {
-        QHash<QChar, QChar> map;
-        const QRawFont font = QRawFont::fromFont(QFont(QString::fromLatin1(ProgramFontFamily)));
-        if (!font.isValid())
-            return map;
-        QString ideographs;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
-            ideographs += QChar(c);
-        const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
-        QHash<quint32, QChar> byGlyph;
-        for (qsizetype i = glyphs.size() - 1; i >= 0; --i)
-            byGlyph.insert(glyphs[i], ideographs[i]);
-        for (char16_t c = 0x2E80; c <= 0x4DBF; ++c) {
-            const QList<quint32> glyph = font.glyphIndexesForString(QString(QChar(c)));
-            if (!glyph.isEmpty() && glyph[0] != 0 && byGlyph.contains(glyph[0]))
-                map.insert(QChar(c), byGlyph.value(glyph[0]));
-        }
-        return map;
-    }();
-    for (QChar &c : text)
-        c = ideographOf.value(c, c);
-    return text;
 }
 
 } // namespace
@@ -103,8 +68,7 @@ QStringList PrintCapture::Names() const
 
 QString PrintCapture::PdfText(const QString &path)
 {
-    return SharedGlyphsAsIdeographs(
-        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 int PrintCapture::PdfPages(const QString &path)

@@ -43,18 +43,18 @@ private slots:
 
 void TestStockTable::sortOrders_data()
 {
-    QTest::addColumn<int>("order");
+    QTest::addColumn<StockSortOrder>("order");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("start: by last change") << 0 << QStringList{"2", "3", "1"};
+    QTest::newRow("start: by last change") << StockSortOrder::Start << QStringList{"2", "3", "1"};
     QTest::newRow("by total in") << StockSortOrder::ByTotalIn << QStringList{"3", "1", "2"};
     QTest::newRow("by total out") << StockSortOrder::ByTotalOut << QStringList{"1", "2", "3"};
     QTest::newRow("by last use") << StockSortOrder::ByLastUse << QStringList{"2", "3", "1"};
-    QTest::newRow("unknown value") << 7 << QStringList{"2", "3", "1"};
+    QTest::newRow("unknown value") << static_cast<StockSortOrder>(7) << QStringList{"2", "3", "1"};
 }
 
 void TestStockTable::sortOrders()
 {
-    QFETCH(int, order);
+    QFETCH(StockSortOrder, order);
     QFETCH(QStringList, ids);
     DatabaseFixture db;
     // Numbers sort as numbers: 9 below 100.
@@ -93,7 +93,7 @@ void TestStockTable::searchOverTheFourJoinedNames()
     db.Exec(QStringLiteral("update 库存表 set 通用名 = null, 商品名简码 = null where 药品ID = '2'"));
     ListQuery list;
     QString error;
-    QVERIFY2(Tables::OpenStockList(db.Db(), search, 0, &list, &error), qPrintable(error));
+    QVERIFY2(Tables::OpenStockList(db.Db(), search, StockSortOrder::Start, &list, &error), qPrintable(error));
     QCOMPARE(ListField(list, 库存表::药品ID), ids);
 }
 
@@ -231,7 +231,7 @@ void TestStockTable::aFailingReadIsAFailure()
     bool found = true;
     QString error;
     ListQuery list;
-    QVERIFY(!Tables::OpenStockList(db.Db(), QString(), 0, &list, &error));
+    QVERIFY(!Tables::OpenStockList(db.Db(), QString(), StockSortOrder::Start, &list, &error));
     QVERIFY(!error.isEmpty());
     error.clear();
     QVERIFY(!Tables::ListShortStock(db.Db(), &rows, &error));

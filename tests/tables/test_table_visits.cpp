@@ -133,6 +133,8 @@ private slots:
     void findVisit();
     void repaymentInCents_data();
     void repaymentInCents();
+    void repaymentOfArrearsThatAreNoAmount_data();
+    void repaymentOfArrearsThatAreNoAmount();
     void repayments();
     void twoConnectionsRepayTheSameVisit();
     void refusedRepaymentLeavesTheVisit();
@@ -442,6 +444,26 @@ void TestVisits::repaymentInCents_data()
                                                        << "0.01" << false << "4.99999999736822e-08";
     QTest::newRow("no arrears") << "null"
                                 << "1" << false << "";
+    // Arrears an earlier build stored with three decimals: the figure the windows show is the figure the guard
+    // reads and the figure taken off, so that repaying all of it leaves 0 and no cent is lost or refused.
+    QTest::newRow("9.995, all of the 10.00 shown") << "9.995"
+                                                   << "10" << true << "0";
+    QTest::newRow("9.995 less 9.99") << "9.995"
+                                     << "9.99" << true << "0.01";
+    QTest::newRow("9.995, a cent over the 10.00 shown") << "9.995"
+                                                        << "10.01" << false << "9.995";
+    QTest::newRow("1.005, all of the 1.01 shown") << "1.005"
+                                                  << "1.01" << true << "0";
+    QTest::newRow("0.285, all of the 0.29 shown") << "0.285"
+                                                  << "0.29" << true << "0";
+    QTest::newRow("2.675, all of the 2.68 shown") << "2.675"
+                                                  << "2.68" << true << "0";
+    QTest::newRow("0.015, all of the 0.02 shown") << "0.015"
+                                                  << "0.02" << true << "0";
+    QTest::newRow("123456789.125 less 123456789") << "123456789.125"
+                                                  << "123456789" << true << "0.13";
+    QTest::newRow("as text, all of it") << "'9.995'"
+                                        << "10" << true << "0";
 }
 
 void TestVisits::repaymentInCents()
@@ -460,6 +482,34 @@ void TestVisits::repaymentInCents()
     QCOMPARE(outcome, stored ? RepaymentOutcome::Stored : RepaymentOutcome::ArrearsBelowAmount);
     QCOMPARE(db.Value(RepaidFields),
              stored ? left + QLatin1Char('|') + amount + QStringLiteral("|2014-03-08 09:05:02") : left + "||");
+}
+
+// Stored arrears that are no amount are not repaid, and the user is told which visit and why.
+void TestVisits::repaymentOfArrearsThatAreNoAmount_data()
+{
+    QTest::addColumn<QString>("arrears"); // as stored, an SQL literal
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("1e20") << "1e20"
+                          << "门诊号1的欠费“100000000000000000000”无法读作金额（超出金额范围）";
+    QTest::newRow("99999999999999999") << "99999999999999999"
+                                       << "门诊号1的欠费“99999999999999999”无法读作金额（超出金额范围）";
+    QTest::newRow("no number") << "'1.2.3'"
+                               << "门诊号1的欠费“1.2.3”无法读作金额（不是数字）";
+}
+
+void TestVisits::repaymentOfArrearsThatAreNoAmount()
+{
+    QFETCH(QString, arrears);
+    QFETCH(QString, reason);
+    DatabaseFixture db;
+    AddVisitRow(db, Visit(1, QStringLiteral("2014-03-07"), QStringLiteral("张三"), arrears));
+    const QString before = db.Value(RepaidFields);
+    RepaymentOutcome outcome;
+    QString error;
+    QVERIFY(
+        !Tables::RepayVisit(db.Db(), QStringLiteral("1"), Amount("1"), QDateTime::currentDateTime(), &outcome, &error));
+    QCOMPARE(error, reason);
+    QCOMPARE(db.Value(RepaidFields), before);
 }
 
 void TestVisits::repayments()

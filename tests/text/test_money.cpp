@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <limits>
+#include <utility>
 
 class TestMoney : public QObject
 {
@@ -50,71 +51,194 @@ private slots:
         QCOMPARE(why, reason);
     }
 
+    // The one reader of a stored amount: the text a record set reads, to the cent, halves away from zero.
     void storedFigures_data()
     {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("kind"); // MoneyReading::Kind
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("money text") << "1399999.86" << qint64(139999986);
-        QTest::newRow("short form") << "12.5" << qint64(1250);
-        // What the old reals left behind comes back to its cent.
-        QTest::newRow("10.00 less 9.99 as a real") << "0.00999999999999979" << qint64(1);
-        QTest::newRow("1000000.00 less 999999.99 as a real") << "0.0100000000093132" << qint64(1);
-        QTest::newRow("below the cent, negative") << "-0.0000000999999993922529" << qint64(0);
-        QTest::newRow("below the cent") << "0.0000000499999999736822" << qint64(0);
-        QTest::newRow("half a cent rounds away from zero") << "2.675" << qint64(268);
-        QTest::newRow("negative half") << "-0.005" << qint64(-1);
-        QTest::newRow("empty") << "" << qint64(0);
-        QTest::newRow("no number") << "abc" << qint64(0);
-        QTest::newRow("past the range") << "123456789012345678901" << std::numeric_limits<qint64>::max();
+        QTest::addColumn<QString>("shown");     // StoredMoney::Shown
+        QTest::addColumn<QString>("formatted"); // StoredMoney::Formatted
+        const int amount = int(MoneyReading::Kind::Amount), none = int(MoneyReading::Kind::NoNumber),
+                  beyond = int(MoneyReading::Kind::BeyondRange);
+        // Stored whole: shown exactly as stored.
+        QTest::newRow("money text") << "1399999.86" << amount << qint64(139999986) << "1399999.86"
+                                    << "1399999.86";
+        QTest::newRow("short form") << "12.5" << amount << qint64(1250) << "12.5"
+                                    << "12.50";
+        QTest::newRow("whole") << "7" << amount << qint64(700) << "7"
+                               << "7.00";
+        QTest::newRow("blanks and full-width") << " １２．５ " << amount << qint64(1250) << " １２．５ "
+                                               << "12.50";
+        QTest::newRow("empty") << "" << amount << qint64(0) << ""
+                               << "0.00";
+        // What the old reals and three-decimal repayments left behind comes back to its cent.
+        QTest::newRow("9.995") << "9.995" << amount << qint64(1000) << "10.00"
+                               << "10.00";
+        QTest::newRow("1.005") << "1.005" << amount << qint64(101) << "1.01"
+                               << "1.01";
+        QTest::newRow("0.285") << "0.285" << amount << qint64(29) << "0.29"
+                               << "0.29";
+        QTest::newRow("2.675") << "2.675" << amount << qint64(268) << "2.68"
+                               << "2.68";
+        QTest::newRow("0.015") << "0.015" << amount << qint64(2) << "0.02"
+                               << "0.02";
+        QTest::newRow("123456789.125") << "123456789.125" << amount << qint64(12345678913) << "123456789.13"
+                                       << "123456789.13";
+        QTest::newRow("10.00 less 9.99 as a real") << "0.00999999999999979" << amount << qint64(1) << "0.01"
+                                                   << "0.01";
+        QTest::newRow("three decimals, whole cents") << "12.500" << amount << qint64(1250) << "12.50"
+                                                     << "12.50";
+        QTest::newRow("below the cent, negative") << "-0.0000000999999993922529" << amount << qint64(0) << "0.00"
+                                                  << "0.00";
+        QTest::newRow("negative half") << "-0.005" << amount << qint64(-1) << "-0.01"
+                                       << "-0.01";
+        // The engine writes a real into a text field with an exponent.
+        QTest::newRow("exponent") << "1.5e2" << amount << qint64(15000) << "150.00"
+                                  << "150.00";
+        QTest::newRow("small exponent") << "1.0e-05" << amount << qint64(0) << "0.00"
+                                        << "0.00";
+        QTest::newRow("zero, far exponent") << "0e999999999" << amount << qint64(0) << "0.00"
+                                            << "0.00";
+        QTest::newRow("the most cents") << "92233720368547758.07" << amount << std::numeric_limits<qint64>::max()
+                                        << "92233720368547758.07"
+                                        << "92233720368547758.07";
+        // No amount: shown as stored, never as 0.
+        QTest::newRow("a cent past the most") << "92233720368547758.08" << beyond << qint64(0) << "92233720368547758.08"
+                                              << "92233720368547758.08";
+        QTest::newRow("99999999999999999") << "99999999999999999" << beyond << qint64(0) << "99999999999999999"
+                                           << "99999999999999999";
+        QTest::newRow("1e20 as a record set reads it")
+            << "100000000000000000000" << beyond << qint64(0) << "100000000000000000000"
+            << "100000000000000000000";
+        QTest::newRow("1e20 in a text field") << "1.0e+20" << beyond << qint64(0) << "1.0e+20"
+                                              << "1.0e+20";
+        QTest::newRow("-1e20") << "-1.0e+20" << beyond << qint64(0) << "-1.0e+20"
+                               << "-1.0e+20";
+        QTest::newRow("no number") << "abc" << none << qint64(0) << "abc"
+                                   << "abc";
+        QTest::newRow("digits and points") << "1.2.3" << none << qint64(0) << "1.2.3"
+                                           << "1.2.3";
+        QTest::newRow("a number and more") << "12.5元" << none << qint64(0) << "12.5元"
+                                           << "12.5元";
+        QTest::newRow("a sign alone") << "-" << none << qint64(0) << "-"
+                                      << "-";
+        QTest::newRow("an exponent alone") << "1e" << none << qint64(0) << "1e"
+                                           << "1e";
     }
     void storedFigures()
     {
         QFETCH(QString, stored);
+        QFETCH(int, kind);
         QFETCH(qint64, cents);
-        QCOMPARE(Money::FromStored(stored).Cents(), cents);
+        QFETCH(QString, shown);
+        QFETCH(QString, formatted);
+        const StoredMoney money(stored);
+        QCOMPARE(int(money.Reading().kind), kind);
+        QCOMPARE(money.Reading().amount.Cents(), cents);
+        QCOMPARE(money.Shown(), shown);
+        QCOMPARE(ShownMoney(stored), shown);
+        QCOMPARE(money.Formatted(), formatted);
+        // The same reading of the database's ASCII texts, read without a copy.
+        if (stored == stored.toLatin1()) {
+            const QByteArray latin1 = stored.toLatin1();
+            const MoneyReading r = ReadStoredMoney(QLatin1StringView(latin1));
+            QCOMPARE(int(r.kind), kind);
+            QCOMPARE(r.amount, money.Reading().amount);
+        }
+        QString reason;
+        const std::optional<Money> amount = Money::FromStored(stored, &reason);
+        QCOMPARE(amount.has_value(), kind == int(MoneyReading::Kind::Amount));
+        QCOMPARE(reason, money.Reading().Reason());
+        QCOMPARE(reason.isEmpty(), amount.has_value());
+    }
+
+    // Above zero decides what an arrears column shows and what a sum of the amounts above zero adds.
+    void aboveZero_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<bool>("mayBe");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("owing") << "10" << true << true << "10.00";
+        QTest::newRow("half a cent") << "0.005" << true << true << "0.01";
+        QTest::newRow("below half a cent") << "0.0049" << false << false << "";
+        QTest::newRow("zero") << "0" << false << false << "";
+        QTest::newRow("empty") << "" << false << false << "";
+        QTest::newRow("negative") << "-5" << false << false << "";
+        QTest::newRow("beyond, above") << "1e20" << true << true << "1e20";
+        QTest::newRow("beyond, below") << "-1e20" << false << false << "-1e20";
+        QTest::newRow("no number") << "abc" << false << true << "abc";
+    }
+    void aboveZero()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, above);
+        QFETCH(bool, mayBe);
+        QFETCH(QString, shown);
+        const StoredMoney money(stored);
+        QCOMPARE(money.Reading().IsAboveZero(), above);
+        QCOMPARE(money.Reading().MayBeAboveZero(), mayBe);
+        QCOMPARE(money.FormattedAboveZero(QString()), shown);
     }
 
     void products_data()
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("made");
         QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("price times one") << "99999.99"
-                                         << "1" << qint64(9999999);
+                                         << "1" << true << qint64(9999999) << "";
         QTest::newRow("decimal quantity") << "2.5"
-                                          << "3" << qint64(750);
+                                          << "3" << true << qint64(750) << "";
         QTest::newRow("rounded to the cent") << "2.7"
-                                             << "1.11" << qint64(300); // 2.997
+                                             << "1.11" << true << qint64(300) << ""; // 2.997
         QTest::newRow("three-decimal price") << "0.125"
-                                             << "3" << qint64(38); // 0.375
+                                             << "3" << true << qint64(38) << ""; // 0.375
         QTest::newRow("half a cent up") << "3"
-                                        << "0.005" << qint64(2); // 0.015
+                                        << "0.005" << true << qint64(2) << ""; // 0.015
         QTest::newRow("not halfway") << "0.3"
-                                     << "0.01" << qint64(0); // 0.003
+                                     << "0.01" << true << qint64(0) << ""; // 0.003
         QTest::newRow("exact where reals are not") << "0.1"
-                                                   << "3" << qint64(30); // 0.30000000000000004
+                                                   << "3" << true << qint64(30) << ""; // 0.30000000000000004
         QTest::newRow("negative") << "-2"
-                                  << "4.95" << qint64(-990);
+                                  << "4.95" << true << qint64(-990) << "";
         QTest::newRow("full-width") << "２"
-                                    << "4.95" << qint64(990);
-        QTest::newRow("no number counts 0") << "x"
-                                            << "4.95" << qint64(0);
+                                    << "4.95" << true << qint64(990) << "";
         QTest::newRow("long decimals") << "1.23456789012345678901"
-                                       << "100" << qint64(12346);
+                                       << "100" << true << qint64(12346) << "";
         QTest::newRow("huge times zero") << "1234567890123456789012"
-                                         << "0" << qint64(0);
+                                         << "0" << true << qint64(0) << "";
+        QTest::newRow("the most cents") << "92233720368547758.07"
+                                        << "1" << true << std::numeric_limits<qint64>::max() << "";
+        // No amount, never 0: the caller says why.
+        QTest::newRow("no number") << "x"
+                                   << "4.95" << false << qint64(0) << MoneyNoNumberReason;
+        QTest::newRow("empty price") << "2"
+                                     << "" << false << qint64(0) << MoneyNoNumberReason;
         QTest::newRow("huge") << "1234567890123456789012"
-                              << "2" << std::numeric_limits<qint64>::max();
+                              << "2" << false << qint64(0) << MoneyBeyondRangeReason;
         QTest::newRow("eighteen digits each") << "999999999999999999"
-                                              << "999999999999999999" << std::numeric_limits<qint64>::max();
+                                              << "999999999999999999" << false << qint64(0) << MoneyBeyondRangeReason;
+        QTest::newRow("a cent past the most") << "92233720368547758.07"
+                                              << "1.0000000001" << false << qint64(0) << MoneyBeyondRangeReason;
     }
     void products()
     {
         QFETCH(QString, a);
         QFETCH(QString, b);
+        QFETCH(bool, made);
         QFETCH(qint64, cents);
-        QCOMPARE(Money::Product(a, b).Cents(), cents);
-        QCOMPARE(Money::Product(b, a).Cents(), cents);
+        QFETCH(QString, reason);
+        for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            QString why;
+            const std::optional<Money> product = Money::Product(x, y, &why);
+            QCOMPARE(product.has_value(), made);
+            QCOMPARE(product.value_or(Money()).Cents(), cents);
+            QCOMPARE(why, reason);
+        }
     }
 
     void texts_data()
@@ -175,18 +299,34 @@ private slots:
         QFETCH(QString, left);
         Money a, b;
         QVERIFY(Money::Parse(owed, &a) && Money::Parse(paid, &b));
-        QCOMPARE((a - b).ShortText(), left);
-        Money c = a;
-        c -= b;
-        QCOMPARE(c + b, a);
+        const std::optional<Money> difference = a.Minus(b);
+        QVERIFY(difference);
+        QCOMPARE(difference->ShortText(), left);
+        QCOMPARE(difference->Plus(b), std::optional<Money>(a));
+    }
+
+    // Past the range an amount holds, either way, is no amount: never a wrapped or a clipped figure.
+    void checkedArithmetic()
+    {
+        const Money most = Money::FromCents(Money::MostCents);
+        const Money least = Money::FromCents(-Money::MostCents);
+        QCOMPARE(most.Plus(Money()), std::optional<Money>(most));
+        QVERIFY(!most.Plus(Money::FromCents(1)));
+        QVERIFY(!least.Minus(Money::FromCents(1)));
+        QVERIFY(!least.Plus(Money::FromCents(-1))); // the smallest integer is no amount
+        QVERIFY(!most.Minus(least));
+        QCOMPARE(most.Minus(most), std::optional<Money>(Money()));
+        QCOMPARE(least.Plus(most), std::optional<Money>(Money()));
+        QVERIFY(Money::FromCents(1).IsPositive() && !Money().IsPositive() && !Money::FromCents(-1).IsPositive());
+        QVERIFY(Money::FromCents(-1) < Money() && Money::FromCents(1000) > Money::FromCents(999));
     }
 
     void fourteenLinesOfTheLargestPrice()
     {
         MoneySum sum;
         for (int line = 0; line < 14; ++line)
-            sum.Add(Money::Product(QStringLiteral("1"), QStringLiteral("99999.99")));
-        QCOMPARE(sum.Total().Format(), QStringLiteral("1399999.86"));
+            sum.Add(*Money::Product(QStringLiteral("1"), QStringLiteral("99999.99")));
+        QCOMPARE(sum.Format(), QStringLiteral("1399999.86"));
         QCOMPARE(sum.Count(), 14);
     }
 
@@ -194,20 +334,53 @@ private slots:
     {
         MoneySum sum;
         QCOMPARE(sum.ShortText(), QString()); // nothing added: the empty text, not 0
+        QCOMPARE(sum.TotalText(), QStringLiteral("0"));
+        QCOMPARE(sum.Format(), QStringLiteral("0.00"));
         sum.Add(Money());
         QCOMPARE(sum.ShortText(), QStringLiteral("0"));
-        sum.Add(Money::FromStored(QStringLiteral("12.50")));
-        sum.Add(Money::FromStored(QStringLiteral("0.25")));
+        sum.Add(ReadStoredMoney(u"12.50"));
+        sum.Add(ReadStoredMoney(u"0.25"));
+        sum.Add(ReadStoredMoney(u""));
         QCOMPARE(sum.ShortText(), QStringLiteral("12.75"));
-        QCOMPARE(sum.Count(), 3);
+        QCOMPARE(sum.Count(), 4);
         QCOMPARE(MoneySum(Money::FromCents(1250), 1).ShortText(), QStringLiteral("12.5"));
+    }
 
-        // Sums saturate rather than wrap.
-        const Money most = Money::FromCents(std::numeric_limits<qint64>::max());
-        QCOMPARE((most + Money::FromCents(1)).Cents(), std::numeric_limits<qint64>::max());
-        QCOMPARE((Money() - most - most).Cents(), -std::numeric_limits<qint64>::max());
-        QVERIFY(Money::FromCents(1).IsPositive() && !Money().IsPositive() && !Money::FromCents(-1).IsPositive());
-        QVERIFY(Money::FromCents(-1) < Money() && Money::FromCents(1000) > Money::FromCents(999));
+    // A sum that cannot be given says why in place of the figure, never 0 and never a clipped figure.
+    void sumsThatAreNoFigure_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("aboveZeroOnly");
+        QTest::addColumn<QString>("shortText");
+        QTest::addColumn<QString>("formatted");
+        const QString beyond = MoneySum::BeyondRangeText, none = MoneySum::NoNumberText;
+        QTest::newRow("1e20") << QStringList{"5", "1.0e+20"} << false << beyond << beyond;
+        QTest::newRow("-1e20") << QStringList{"-1.0e+20", "5"} << false << beyond << beyond;
+        QTest::newRow("-1e20, above zero only") << QStringList{"-1.0e+20", "5"} << true << "5"
+                                                << "5.00";
+        QTest::newRow("two of 99999999999999999")
+            << QStringList{"99999999999999999", "99999999999999999"} << false << beyond << beyond;
+        QTest::newRow("past the most together")
+            << QStringList{"92233720368547758.07", "0.01"} << false << beyond << beyond;
+        QTest::newRow("no number") << QStringList{"abc", "5"} << false << none << none;
+        QTest::newRow("no number, above zero only") << QStringList{"5", "abc"} << true << none << none;
+        QTest::newRow("both: the range says") << QStringList{"abc", "1e20", "xyz"} << false << beyond << beyond;
+        QTest::newRow("below zero, above zero only") << QStringList{"-5", "0", ""} << true << ""
+                                                     << "0.00";
+    }
+    void sumsThatAreNoFigure()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, aboveZeroOnly);
+        QFETCH(QString, shortText);
+        QFETCH(QString, formatted);
+        MoneySum sum;
+        for (const QString &s : stored)
+            aboveZeroOnly ? sum.AddAboveZero(ReadStoredMoney(QStringView(s)))
+                          : sum.Add(ReadStoredMoney(QStringView(s)));
+        QCOMPARE(sum.ShortText(), shortText);
+        QCOMPARE(sum.Format(), formatted);
+        QCOMPARE(sum.IsFigure(), shortText != MoneySum::BeyondRangeText && shortText != MoneySum::NoNumberText);
     }
 };
 

@@ -5,9 +5,11 @@
 #include "support/printcapture.h"
 #include "support/testmain.h"
 #include "ui/grid.h"
+#include "ui/printing.h"
 #include "ui/printsystem.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -88,6 +90,27 @@ void PrintFromPreview(const std::function<void()> &action)
     driver.stop();
 }
 
+// Counts the paint events a widget receives while it lives, with a timer asking for a repaint every 20 ms, as
+// a window that shows something moving would.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) : widget(widget)
+    {
+        widget->installEventFilter(this);
+        QObject::connect(&repaint, &QTimer::timeout, widget, qOverload<>(&QWidget::update));
+        repaint.start(20);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    QWidget *widget;
+    QTimer repaint;
+    int paints = 0;
+};
+
 // A print server that takes connections and never answers: a socket listening that nobody reads.
 struct SilentServer
 {
@@ -144,6 +167,9 @@ private slots:
     void stoppedPrinterIsToldBeforePrinting();
     void noPrinterInstalled();
     void serverThatDoesNotAnswer();
+    void stoppedServerIsGivenUpInTime_data();
+    void stoppedServerIsGivenUpInTime();
+    void lookupLeftBehindDoesNotHoldTheExit();
     void noPrintServiceAtAll();
     void printFromThePreview();
 };
@@ -307,6 +333,102 @@ void TestCupsPrint::serverThatDoesNotAnswer()
                                  QStringLiteral("）没有响应，无法打印。")),
                  qPrintable(text));
     }
+}
+
+void TestCupsPrint::stoppedServerIsGivenUpInTime_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("stopsLater"); // answers the lookup and stops while the pages are painted
+    QTest::newRow("print") << false << false;
+    QTest::newRow("preview") << true << false;
+    QTest::newRow("the job handed over") << false << true;
+    QTest::newRow("print from the preview") << true << true;
+}
+
+// A print server that hangs (its process stopped) is given up within a few seconds, whatever the number of
+// requests: when asked for the printer, when handed the job, and when printing from a preview opened while it
+// still answered (where Qt's own print dialog would wait a minute at every step). The window goes on painting
+// meanwhile, and nothing is left to print once the server goes on.
+void TestCupsPrint::stoppedServerIsGivenUpInTime()
+{
+    QFETCH(bool, preview);
+    QFETCH(bool, stopsLater);
+    CupsFixture cups;
+    QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("clinic")), qPrintable(cups.Error()));
+    MessageAnswerer answers;
+    answers.Answer(MessageResult::Ok);
+    PatientList list(60);
+    list.window.resize(500, 400);
+    list.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.window));
+    if (!stopsLater)
+        QVERIFY(cups.Freeze());
+    const Printing::PagePainter paint = [&](QPrinter *printer) {
+        if (stopsLater && !cups.Freeze())
+            return false;
+        return list.grid->PaintPages(printer);
+    };
+
+    PaintCounter counter(&list.window);
+    QElapsedTimer waited;
+    waited.start();
+    if (!preview) {
+        QVERIFY(!Printing::Print(paint, QStringLiteral("患者")));
+    } else if (!stopsLater) {
+        Printing::Preview(paint, QStringLiteral("患者"));
+    } else {
+        // The preview is painted, the server stops, then the user prints from the preview.
+        PrintFromPreview([&] {
+            waited.restart();
+            counter.paints = 0;
+            Printing::Preview(paint, QStringLiteral("患者"));
+        });
+    }
+    const qint64 ms = waited.elapsed();
+    QCOMPARE(answers.Count(), 1);
+    QVERIFY2(answers.Last().text.startsWith(QStringLiteral("打印服务（") + cups.Socket() +
+                                            QStringLiteral("）没有响应，无法打印。")),
+             qPrintable(answers.Last().text));
+    QVERIFY2(ms < 6000, qPrintable(QString::number(ms)));
+    if (!preview)
+        QVERIFY2(counter.paints >= 5, qPrintable(QString::number(counter.paints)));
+    QVERIFY(cups.Resume());
+    QVERIFY(cups.WaitUntilDone(QStringLiteral("clinic")));
+    QCOMPARE(cups.Jobs(QStringLiteral("clinic")).size(), 0);
+}
+
+// A program that ends while a lookup still waits on a hung server ends at once and cleanly: the lookup's thread
+// is left to libcups, and touches nothing the program frees on its way out.
+void TestCupsPrint::lookupLeftBehindDoesNotHoldTheExit()
+{
+    if (qEnvironmentVariableIsSet("QST_QUIT_WHILE_ASKING")) {
+        // The program started below: it quits while its print waits on the stopped server.
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        PatientList list;
+        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
+        QElapsedTimer waited;
+        waited.start();
+        list.grid->Print();
+        QVERIFY2(waited.elapsed() < PrintSystem::TimeoutMs, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(PrintSystem::ErrandsRunning() > 0);
+        return;
+    }
+    CupsFixture cups;
+    QVERIFY2(cups.Error().isEmpty() && cups.AddQueue(QStringLiteral("clinic")), qPrintable(cups.Error()));
+    QVERIFY(cups.Freeze());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QST_QUIT_WHILE_ASKING"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("lookupLeftBehindDoesNotHoldTheExit")});
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromUtf8(program.readAll());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestCupsPrint::lookupLeftBehindDoesNotHoldTheExit()")),
+             qPrintable(output));
 }
 
 // No print service on the machine (nothing listens where the program asks): no printer is installed, told at

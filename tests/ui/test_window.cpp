@@ -223,8 +223,8 @@ private slots:
         Window window;
         window.resize(500, 300);
         window.ApplySizeRule(screenIs1024x768);
-        QCOMPARE(window.BorderStyle(), screenIs1024x768 ? 1 : 2);
-        QCOMPARE(window.StartPosition(), screenIs1024x768 ? 3 : 1);
+        QCOMPARE(window.BorderStyle(), screenIs1024x768 ? WindowBorder::Resizable : WindowBorder::Fixed);
+        QCOMPARE(window.StartPosition(), screenIs1024x768 ? WindowPosition::Maximised : WindowPosition::Centred);
         Window::Load(&window);
     }
 
