@@ -194,9 +194,11 @@ CREATE TABLE 病历资料库 (
 CREATE UNIQUE INDEX 病历资料库_门诊号 ON 病历资料库 (门诊号);
 CREATE INDEX 病历资料库_患者ID ON 病历资料库 (患者ID);
 CREATE INDEX 病历资料库_就诊日期 ON 病历资料库 (就诊日期);
--- The visit register's searches and sums read the dates, names, sex, blood pressure and money of one narrow
--- index, not the rows of 164 fields. The visits with arrears or a repayment, newest first, have an index of
--- their own that holds those visits only: saving a visit without arrears does not write it.
+-- The visit register's searches read the dates, names, sex and blood pressure of one narrow index, not the
+-- rows of 164 fields; it holds the money its sums add too, which an engine from SQLite 3.40 on reads from it
+-- (earlier ones take no index as covering a field past a table's 63rd). The visits with arrears or a
+-- repayment, newest first, have an index of their own that holds those visits only: saving a visit without
+-- arrears does not write it.
 CREATE INDEX 病历资料库_查找金额 ON 病历资料库 (就诊日期, 姓名, 姓名简码, 性别, 收缩压, 舒张压, 门诊号, 总金额, 医改价总金额, 欠费, 还款金额);
 CREATE INDEX 病历资料库_欠费 ON 病历资料库 (门诊号) WHERE 欠费 > 0 OR 还款金额 > 0;
 
