@@ -68,6 +68,8 @@ public:
     void Clear();
     bool HasList() const { return m_shown; }
     const ListColumns &Columns() const { return m_columns; }
+    // The list shown (its statements, for the benchmark).
+    const ListQuery &Query() const { return m_query; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
