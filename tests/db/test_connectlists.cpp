@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,7 +99,10 @@ private slots:
         QStringList steps;
         for (; plan.HasRecord(); plan.MoveNext())
             steps << plan.ReadText(4);
-        QVERIFY2(steps.join(' ').contains("病历资料库_欠费"), qPrintable(steps.join('\n')));
+        // The partial index, or (on engines that read fields past the 63rd from an index) the search index
+        // that holds the money: either way a list index, not the table.
+        QVERIFY2(steps.join(' ').contains(QRegularExpression("病历资料库_(欠费|查找金额)")),
+                 qPrintable(steps.join('\n')));
 
         // Nothing but the engine is needed to write the file: the command-line tool adds a visit.
         if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
