@@ -149,6 +149,31 @@ private slots:
         QVERIFY(IndexesOf(db).contains("病历资料库_欠费"));
     }
 
+    // The same file (one inode) given an earlier build's contents by another program, or a new file on an inode
+    // the system reuses: the next connect looks at the file's own indexes, not at what it saw before.
+    void contentsReplacedInPlaceGetTheIndexes()
+    {
+        QTemporaryDir dir;
+        const QString path = EarlierBuildsFile(dir, "live.mdb");
+        {
+            Database db;
+            QVERIFY(db.Connect(path, DatabasePassword()));
+            QVERIFY(IndexesOf(db).contains("病历资料库_欠费"));
+        }
+        Database::CloseIdleConnections();
+        const QString earlier = EarlierBuildsFile(dir, "earlier.mdb");
+        QFile source(earlier);
+        QFile live(path);
+        QVERIFY(source.open(QIODevice::ReadOnly) && live.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QVERIFY(live.write(source.readAll()) == source.size());
+        live.close();
+        Database db;
+        QVERIFY2(db.Connect(path, DatabasePassword()), qPrintable(db.LastError()));
+        const QStringList indexes = IndexesOf(db);
+        for (const QString &index : ListIndexes)
+            QVERIFY2(indexes.contains(index), qPrintable(index));
+    }
+
     void pageCacheByUse()
     {
         QTemporaryDir dir;
