@@ -196,25 +196,13 @@ void SetCacheSize(sqlite3 *db, int kib)
     sqlite3_exec(db, ("PRAGMA cache_size = -" + QByteArray::number(kib)).constData(), nullptr, nullptr, nullptr);
 }
 
-// The files whose indexes have been looked over in this process; connections of any thread look.
-std::mutex g_indexedMutex;
-std::vector<FileIdentity> &IndexedFiles()
+// A file of an earlier build gets the schema's plain indexes it lacks, looked over at every connect: the list
+// of a file's indexes is read from the schema already in memory, and no note kept in the process can mistake
+// another file (a restored one, or a new file on a reused inode) for one looked over before. It is not kept
+// waiting for another program's lock, and a file that cannot be written now gets them at a later connect; the
+// lists work without them, only slower.
+void MakeMissingIndexes(sqlite3 *db)
 {
-    static std::vector<FileIdentity> done;
-    return done;
-}
-
-// A file of an earlier build gets the schema's plain indexes it lacks, once per file and process. It is not
-// kept waiting for another program's lock, and a file that cannot be written now gets them at a later connect;
-// the lists work without them, only slower.
-void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
-{
-    {
-        std::lock_guard lock(g_indexedMutex);
-        const std::vector<FileIdentity> &done = IndexedFiles();
-        if (std::find(done.begin(), done.end(), file) != done.end())
-            return;
-    }
     QStringList present;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'index'", -1, &stmt, nullptr) != SQLITE_OK)
@@ -242,11 +230,7 @@ void MakeMissingIndexes(sqlite3 *db, const FileIdentity &file)
         if (!made && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
         sqlite3_busy_handler(db, BusyHandler, nullptr);
-        if (!made)
-            return;
     }
-    std::lock_guard lock(g_indexedMutex);
-    IndexedFiles().push_back(file);
 }
 
 OpenProblem ProblemOf(int code)
@@ -409,11 +393,6 @@ bool Database::EnsureOpen()
 
 void Database::ContentsReplaced()
 {
-    {
-        std::lock_guard lock(g_indexedMutex);
-        std::vector<FileIdentity> &done = IndexedFiles();
-        done.erase(std::remove(done.begin(), done.end(), IdentityOf(m_path)), done.end());
-    }
     // What the open lists read came from the contents replaced.
     ++g_fileGeneration;
     emit FileEvents().replaced();
@@ -488,7 +467,7 @@ bool Database::Connect(const QString &path, const QString &password, Access acce
         bool ours = false;
         if (sameFile && CheckSignature(db, &ours) == SQLITE_OK && ours && CheckJournal(db, false) == SQLITE_OK) {
             SetCacheSize(db, ActiveCacheKiB);
-            MakeMissingIndexes(db, file);
+            MakeMissingIndexes(db);
             m_db = db;
             m_path = canonical;
             m_password = password;
@@ -597,7 +576,7 @@ bool Database::OpenFresh(const QString &path, const QString &password)
     }
     SetCacheSize(db, ActiveCacheKiB);
     if (!readOnly)
-        MakeMissingIndexes(db, IdentityOf(path));
+        MakeMissingIndexes(db);
     m_db = db;
     m_path = path;
     m_password = password;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,7 +99,10 @@ private slots:
         QStringList steps;
         for (; plan.HasRecord(); plan.MoveNext())
             steps << plan.ReadText(4);
-        QVERIFY2(steps.join(' ').contains("病历资料库_欠费"), qPrintable(steps.join('\n')));
+        // The partial index, or (on engines that read fields past the 63rd from an index) the search index
+        // that holds the money: either way a list index, not the table.
+        QVERIFY2(steps.join(' ').contains(QRegularExpression("病历资料库_(欠费|查找金额)")),
+                 qPrintable(steps.join('\n')));
 
         // Nothing but the engine is needed to write the file: the command-line tool adds a visit.
         if (QStandardPaths::findExecutable("sqlcipher").isEmpty())
@@ -143,6 +147,31 @@ private slots:
         Database db;
         QVERIFY(db.Connect(path, DatabasePassword()));
         QVERIFY(IndexesOf(db).contains("病历资料库_欠费"));
+    }
+
+    // The same file (one inode) given an earlier build's contents by another program, or a new file on an inode
+    // the system reuses: the next connect looks at the file's own indexes, not at what it saw before.
+    void contentsReplacedInPlaceGetTheIndexes()
+    {
+        QTemporaryDir dir;
+        const QString path = EarlierBuildsFile(dir, "live.mdb");
+        {
+            Database db;
+            QVERIFY(db.Connect(path, DatabasePassword()));
+            QVERIFY(IndexesOf(db).contains("病历资料库_欠费"));
+        }
+        Database::CloseIdleConnections();
+        const QString earlier = EarlierBuildsFile(dir, "earlier.mdb");
+        QFile source(earlier);
+        QFile live(path);
+        QVERIFY(source.open(QIODevice::ReadOnly) && live.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QVERIFY(live.write(source.readAll()) == source.size());
+        live.close();
+        Database db;
+        QVERIFY2(db.Connect(path, DatabasePassword()), qPrintable(db.LastError()));
+        const QStringList indexes = IndexesOf(db);
+        for (const QString &index : ListIndexes)
+            QVERIFY2(indexes.contains(index), qPrintable(index));
     }
 
     void pageCacheByUse()
