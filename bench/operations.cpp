@@ -204,6 +204,8 @@ void TimeReception(const QString &path)
 
     // A visit of fourteen lines saved: the stock of each line lowered, the visit row added, the form
     // cleared on screen.
+    // The bare visits count down from far above the data, so the numbers the reception takes (the highest
+    // plus one) never meet theirs, whichever side runs first.
     VisitSaver saver(reception, path);
     int nextVisit = 900000;
     const QStringList drugs = saver.drugs;
@@ -223,7 +225,7 @@ void TimeReception(const QString &path)
             for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
                 names << QStringLiteral("处方%1_%2").arg(r).arg(c);
         raw.Execute(QStringLiteral("insert into 病历资料库 (门诊号,姓名,就诊日期,临床诊断,") + names.join(',') +
-                    QStringLiteral(") values (%1,'a','2026-01-01','b',").arg(++nextVisit) + cells.join(',') +
+                    QStringLiteral(") values (%1,'a','2026-01-01','b',").arg(nextVisit--) + cells.join(',') +
                     QStringLiteral(")"));
         return raw.Execute(QStringLiteral("commit"));
     };

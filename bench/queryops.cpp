@@ -48,7 +48,7 @@ void ShowAllLines(const QString &name, QWidget *window, const std::function<void
                   const QString &note, int printRuns = 5)
 {
     Grid *list = ListOf(window);
-    ListActionLines(name + QStringLiteral("-show-all"), window, showAll, filtered, bare, note, 5);
+    ListActionLines(name + QStringLiteral("-show-all"), window, showAll, filtered, bare, note, 11);
     EndLine(name + QStringLiteral("-end"), window, showAll, bare);
     PrintAllLine(name + QStringLiteral("-print-all"), window, showAll, bare, printRuns);
     Stalls stalls;
@@ -277,7 +277,7 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
         {QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }},
         {QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }},
         // The ledger opens on the kind of list last chosen: here 显示全部.
-        {QStringLiteral("arrears-ledger-show-all"),
+        {QStringLiteral("arrears-ledger-open-all"),
          [] {
              Session().arrearsLedgerShowAll = ListScope::All;
              Window::Load<ArrearsLedgerWindow>();
