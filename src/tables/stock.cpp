@@ -6,6 +6,8 @@
 #include "tables/tablesupport.h"
 #include "text/text.h"
 
+#include <QtNumeric>
+
 namespace Tables {
 
 namespace {
@@ -90,7 +92,7 @@ bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *e
     const qint64 issued = rs.ReadInteger(库存表::累计出库);
     rs.Close();
     qint64 newStock = 0, newIssued = 0;
-    if (__builtin_sub_overflow(stock, quantity, &newStock) || __builtin_add_overflow(issued, quantity, &newIssued))
+    if (qSubOverflow(stock, quantity, &newStock) || qAddOverflow(issued, quantity, &newIssued))
         return Fail(error, QStringLiteral("药品的库存数值超出范围"));
     const QString update = QStringLiteral("update 库存表 set 最新库存 =") + SqlQuote(Convert::ToText(newStock)) +
                            QStringLiteral(",累计出库 = ") + SqlQuote(Convert::ToText(newIssued)) +

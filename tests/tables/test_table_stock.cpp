@@ -301,6 +301,14 @@ void TestStockTable::issueThatCannotWriteFails()
     QVERIFY(!Tables::IssueStock(fx.Db(), "7", 3, &error));
     QVERIFY2(error.contains("locked by test"), qPrintable(error));
     QCOMPARE(fx.Value("select 最新库存 from 库存表"), QStringLiteral("10"));
+
+    // A count the issue would carry past what an integer holds is refused, the row left as it was.
+    fx.Exec("drop trigger stop");
+    fx.Exec("insert into 库存表 (药品ID, 最新库存, 累计出库) values ('8', -9223372036854775807, 9223372036854775000)");
+    QVERIFY(!Tables::IssueStock(fx.Db(), "8", 5000, &error));
+    QCOMPARE(error, QStringLiteral("药品的库存数值超出范围"));
+    QCOMPARE(fx.Value("select 最新库存 || '/' || 累计出库 from 库存表 where 药品ID = '8'"),
+             QStringLiteral("-9223372036854775807/9223372036854775000"));
 }
 
 void TestStockTable::readThatFailsIsNoEmptyResult()
