@@ -52,9 +52,8 @@ std::vector<std::vector<Timing>> InTurns(const std::vector<SideRun> &sides, int 
 
 TwoSides Alternated(const std::function<double()> &ours, const std::function<double()> &bare, int runs, int warmUp)
 {
-    const std::vector<std::vector<Timing>> t =
-        InTurns({[&] { return std::vector<double>{ours()}; }, [&] { return std::vector<double>{bare()}; }}, runs,
-                warmUp);
+    const std::vector<std::vector<Timing>> t = InTurns(
+        {[&] { return std::vector<double>{ours()}; }, [&] { return std::vector<double>{bare()}; }}, runs, warmUp);
     return {t[0][0], t[1][0]};
 }
 

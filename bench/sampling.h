@@ -36,8 +36,7 @@ struct TwoSides
     Timing ours;
     Timing bare;
 };
-TwoSides Alternated(const std::function<double()> &ours, const std::function<double()> &bare, int runs,
-                    int warmUp = 2);
+TwoSides Alternated(const std::function<double()> &ours, const std::function<double()> &bare, int runs, int warmUp = 2);
 
 // How long `work` took (ms); -1 when it returned false.
 double Elapsed(const std::function<bool()> &work);

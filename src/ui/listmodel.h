@@ -118,6 +118,7 @@ private:
         std::vector<QStringList> rows; // the shown texts of every column of each row
         quint64 used = 0;
     };
+    class PagesReleased;
     struct Pinned
     {
         int row = -1;
