@@ -246,7 +246,8 @@ void EndYearsLines(const QString &name, const QString directories[2], const std:
             const double firstFrame = ShowAllThenHome(&window, [&] { showAll(window); });
             return std::vector<double>{firstFrame, TimeControlEnd(&window)};
         });
-    const std::vector<std::vector<Timing>> t = InTurns(sides, 7);
+    // Times of a few ms: more runs, so that the medians hold still.
+    const std::vector<std::vector<Timing>> t = InTurns(sides, 15);
     auto part = [&](size_t figure) { return t[1].size() > figure ? t[1][figure] : Timing(); };
     auto tenPart = [&](size_t figure) { return t[0].size() > figure ? t[0][figure] : Timing(); };
     PrintLine(name + QStringLiteral("-show-all-20y/10y"), part(0), tenPart(0), Target::Years(),
