@@ -134,6 +134,7 @@ int main(int argc, char **argv)
     int years = 10;
     QString data;
     QStringList only;
+    bool yearsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (arg == "--years" && i + 1 < argc) {
+            yearsGiven = true;
             bool number = false;
             years = QByteArray(argv[++i]).toInt(&number);
             if (!number || years < 1) {
@@ -175,6 +177,8 @@ int main(int argc, char **argv)
     InstallChineseTranslation(app);
     InstallStatementTrace();
 
+    // A file named without --years is of a size the header does not guess.
+    const QString size = data.isEmpty() || yearsGiven ? QStringLiteral("%1 years, ").arg(years) : QString();
     if (data.isEmpty())
         data = DefaultDataFile(years);
     if (!KeptData(data, years))
@@ -215,8 +219,8 @@ int main(int argc, char **argv)
         return (flags & 0xF) == 4 ? MessageResult::Yes : MessageResult::Ok;
     });
 
-    std::printf("# data: %s (%d years, %.0f MB); %s, %d logical CPUs; load average %s at the start\n",
-                qPrintable(QFileInfo(data).fileName()), years, QFileInfo(data).size() / 1e6,
+    std::printf("# data: %s (%s%.0f MB); %s, %d logical CPUs; load average %s at the start\n",
+                qPrintable(QFileInfo(data).fileName()), qPrintable(size), QFileInfo(data).size() / 1e6,
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), qPrintable(LoadAverage()));
     PrintHeader();
     RunOperations(files, QString::fromLocal8Bit(argv[0]), only);

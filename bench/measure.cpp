@@ -10,10 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 QString Target::Text() const
 {
@@ -22,54 +19,13 @@ QString Target::Text() const
         parts << (underMs >= 1000 ? QStringLiteral("under %1 s").arg(underMs / 1000)
                                   : QStringLiteral("under %1 ms").arg(underMs));
     if (withinRatio > 0)
-        parts << QStringLiteral("within %1x").arg(withinRatio);
+        parts << QStringLiteral("within %1x").arg(withinRatio) +
+                     (against.isEmpty() ? QString() : QStringLiteral(" of ") + against);
     if (underMb > 0)
         parts << QStringLiteral("under %1 MB").arg(underMb);
+    if (worstUnderMs > 0)
+        parts << QStringLiteral("worst under %1 ms").arg(worstUnderMs);
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
-}
-
-Timing TimingOfRuns(std::vector<double> times)
-{
-    if (times.empty() || *std::min_element(times.begin(), times.end()) < 0)
-        return {};
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    const size_t p95 = size_t(std::ceil(0.95 * double(n))) - 1;
-    return {times[n / 2], times[std::min(p95, n - 1)], times.back()};
-}
-
-Timing TimingOf(const std::function<double()> &sample, int runs, int warmUp, const std::function<void()> &prepare)
-{
-    for (int i = 0; i < warmUp; ++i) {
-        if (prepare)
-            prepare();
-        if (sample() < 0)
-            return {};
-    }
-    std::vector<double> times;
-    times.reserve(size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        const double ms = sample();
-        // A run that did not complete fails the line rather than hide in the median.
-        if (ms < 0)
-            return {};
-        times.push_back(ms);
-    }
-    return TimingOfRuns(std::move(times));
-}
-
-Timing TimeOf(const std::function<bool()> &work, int runs, int warmUp, const std::function<void()> &prepare)
-{
-    return TimingOf(
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            const bool done = work();
-            return done ? t.nsecsElapsed() / 1e6 : -1.0;
-        },
-        runs, warmUp, prepare);
 }
 
 void PrintHeader()
@@ -77,30 +33,58 @@ void PrintHeader()
     std::printf("operation\tmedian_ms\tp95_ms\tmax_ms\tbare_median_ms\tratio\ttarget\tstatus\tnote\n");
 }
 
-void PrintLine(const QString &name, const Timing &ours, const Timing &bare, const Target &target, const QString &note,
-               double mb, const QString &failure)
+void PrintLine(const Line &line)
 {
-    QString fullNote = note;
-    QString problem = failure;
+    const Target &target = line.target;
+    const Timing &ours = line.ours;
+    // What the ratio target compares with: the bare side, or the reference.
+    const Timing &base = target.against.isEmpty() ? line.bare : line.reference;
+    QString problem = line.failure;
     if (problem.isEmpty() && !ours.Completed())
         problem = QStringLiteral("the program's side did not complete");
-    if (problem.isEmpty() && target.withinRatio > 0 && !bare.Completed())
+    if (problem.isEmpty() && target.withinRatio > 0 && !line.bare.Completed() && target.against.isEmpty())
         problem = QStringLiteral("the bare side did not complete");
+    if (problem.isEmpty() && target.withinRatio > 0 && !base.Completed())
+        problem = target.against + QStringLiteral(" did not complete");
     bool met = problem.isEmpty();
     if (met && target.underMs > 0 && ours.median >= target.underMs)
         met = false;
-    if (met && target.withinRatio > 0 && (bare.median <= 0 || ours.median / bare.median > target.withinRatio))
+    if (met && target.withinRatio > 0 && (base.median <= 0 || ours.median / base.median > target.withinRatio))
         met = false;
-    if (met && target.underMb > 0 && mb >= target.underMb)
+    if (met && target.underMb > 0 && line.mb >= target.underMb)
         met = false;
+    if (met && target.worstUnderMs > 0 && ours.max >= target.worstUnderMs)
+        met = false;
+    QString note = line.note;
+    if (!target.against.isEmpty() && ours.Completed() && base.Completed() && base.median > 0)
+        note = QStringLiteral("%1x %2 (%3 ms)")
+                   .arg(ours.median / base.median, 0, 'f', 2)
+                   .arg(target.against)
+                   .arg(base.median, 0, 'f', 1) +
+               (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
     if (!problem.isEmpty())
-        fullNote = QStringLiteral("FAILED: ") + problem + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
-    const QString ratio =
-        ours.Completed() && bare.median > 0 ? QString::number(ours.median / bare.median, 'f', 2) : QStringLiteral("-");
-    std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\t%s\n", qPrintable(name), ours.median, ours.p95, ours.max,
-                bare.median, qPrintable(ratio), qPrintable(target.Text()), met ? "met" : "not met",
-                qPrintable(fullNote));
+        note = QStringLiteral("FAILED: ") + problem + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
+    const QString ratio = ours.Completed() && line.bare.median > 0
+                              ? QString::number(ours.median / line.bare.median, 'f', 2)
+                              : QStringLiteral("-");
+    std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\t%s\t%s\t%s\t%s\n", qPrintable(line.name), ours.median, ours.p95, ours.max,
+                line.bare.median, qPrintable(ratio), qPrintable(target.Text()), met ? "met" : "not met",
+                qPrintable(note));
     std::fflush(stdout);
+}
+
+void PrintLine(const QString &name, const Timing &ours, const Timing &bare, const Target &target, const QString &note,
+               double mb, const QString &failure)
+{
+    Line line;
+    line.name = name;
+    line.ours = ours;
+    line.bare = bare;
+    line.target = target;
+    line.note = note;
+    line.mb = mb;
+    line.failure = failure;
+    PrintLine(line);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sampling.h"
+
 #include <QSize>
 #include <QString>
 
@@ -9,46 +11,49 @@
 class QWidget;
 class Window;
 
-// The figures of one side of a line over its runs, in ms; a median below 0 marks a side that did not complete
-// (no frame painted, no window shown, a read or a connection that failed).
-struct Timing
-{
-    double median = -1;
-    double p95 = -1;
-    double max = -1;
-    bool Completed() const { return median >= 0; }
-};
-
 // What a line must reach; an unset limit (0) is not checked.
 struct Target
 {
-    double underMs = 0;     // the program's median
-    double withinRatio = 0; // the program's median over the bare one
-    double underMb = 0;     // the peak memory the operation took
+    double underMs = 0;      // the program's median
+    double withinRatio = 0;  // the program's median over the bare one, or over the reference (`against`)
+    double underMb = 0;      // the memory the operation took
+    double worstUnderMs = 0; // the program's worst run
+    QString against = {};    // what withinRatio compares with when it is not the bare side: the reference
 
-    static Target Window() { return {50, 3, 0}; }
+    static Target Window() { return {.underMs = 50, .withinRatio = 3}; }
     // A long list's first frame against the bare engine reading the same first screen and a plain table view
     // showing it.
-    static Target FirstFrame() { return {0, 2, 0}; }
-    // The whole list ready (count and summary shown) against the bare count and sums; every row handed to
-    // printing against the bare read of those rows.
-    static Target Whole() { return {0, 3, 0}; }
+    static Target FirstFrame() { return {.withinRatio = 2}; }
+    // The count and sums ready against the bare aggregates; every row handed to printing against the bare read
+    // of those rows.
+    static Target Whole() { return {.withinRatio = 3}; }
+    // Reaching a list's end against the first frame of that list.
+    static Target End() { return {.withinRatio = 2, .against = QStringLiteral("the first frame")}; }
+    // The two sizes of the data against each other.
+    static Target Years() { return {.withinRatio = 1.2}; }
+    // The event loop held up at most this long.
+    static Target Answering() { return {.worstUnderMs = 100}; }
     QString Text() const;
 };
 
-// The figures of a set of runs (ms); a negative run fails the whole timing.
-Timing TimingOfRuns(std::vector<double> runs);
-// The figures of `sample`'s own results (ms) over `runs` runs after `warmUp` unreported ones. `prepare`,
-// when given, runs before every run and is not timed. A run that did not complete (negative) fails the
-// whole timing.
-Timing TimingOf(const std::function<double()> &sample, int runs, int warmUp = 2,
-                const std::function<void()> &prepare = {});
-// The figures of `work`'s time; `work` returns false when it failed.
-Timing TimeOf(const std::function<bool()> &work, int runs, int warmUp = 2, const std::function<void()> &prepare = {});
+// One line of the output.
+struct Line
+{
+    QString name;
+    Timing ours;
+    Timing bare;
+    Target target;
+    QString note;
+    double mb = 0;    // the memory figure underMb checks
+    QString failure;  // why a side failed, when one did
+    Timing reference; // what target.against names
+};
 
-// One tab-separated line: name, median, p95 and max ms, the bare median, ratio, target, met / not met, note.
-// A side that did not complete fails the line, with `failure` (or a word on which side) in the note.
+// One tab-separated line: name, median, p95 and max ms, the bare median, ratio (of the medians), target,
+// met / not met, note. A side that did not complete fails the line, with `failure` (or a word on which side) in
+// the note.
 void PrintHeader();
+void PrintLine(const Line &line);
 void PrintLine(const QString &name, const Timing &ours, const Timing &bare, const Target &target,
                const QString &note = QString(), double mb = 0, const QString &failure = QString());
 

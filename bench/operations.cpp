@@ -84,27 +84,28 @@ void TimeConnect(const QString &path, const QString &benchProgram)
         const double ms = process.readAllStandardOutput().trimmed().toDouble(&ok);
         return ok ? ms : -1;
     };
-    const Timing cold = TimingOf([&] { return child(QStringLiteral("connect-child")); }, 7, 1);
-    const Timing coldBare = TimingOf([&] { return child(QStringLiteral("connect-raw-child")); }, 7, 1);
-    PrintLine(QStringLiteral("connect-cold"), cold, coldBare, {0, 3, 0},
+    const TwoSides cold = Alternated([&] { return child(QStringLiteral("connect-child")); },
+                                     [&] { return child(QStringLiteral("connect-raw-child")); }, 7, 1);
+    PrintLine(QStringLiteral("connect-cold"), cold.ours, cold.bare, {.withinRatio = 3},
               QStringLiteral("first of a process, key derived on both sides"));
 
     // Warm: a window's connection once the process has connected before.
     BareConnection bare(path, DatabasePassword());
-    const Timing warm = TimeOf(
+    const TwoSides warm = Alternated(
         [&] {
-            Database db;
-            if (!db.Connect(path, DatabasePassword()))
-                return false;
-            RecordSet rs(db);
-            return rs.Open(AdminQuery, RecordSet::Kind::Sql) && rs.RecordCount() > 0;
+            return Elapsed([&] {
+                Database db;
+                if (!db.Connect(path, DatabasePassword()))
+                    return false;
+                RecordSet rs(db);
+                return rs.Open(AdminQuery, RecordSet::Kind::Sql) && rs.RecordCount() > 0;
+            });
         },
+        [&] { return Elapsed([&] { return bare.Run([](RawConnection &c) { return c.Query(AdminQuery) > 0; }); }); },
         25);
-    const Timing warmBare =
-        TimeOf([&] { return bare.Run([](RawConnection &c) { return c.Query(AdminQuery) > 0; }); }, 25);
-    PrintLine(QStringLiteral("connect-warm"), warm, warmBare, {0.5, 0, 0},
+    PrintLine(QStringLiteral("connect-warm"), warm.ours, warm.bare, {.underMs = 0.5},
               ConnectionNote(bare) + QStringLiteral("; key cached on both sides"), 0,
-              warmBare.Completed() ? QString() : bare.Error());
+              warm.bare.Completed() ? QString() : bare.Error());
 }
 
 void TimeStartup(const QString &benchProgram)
@@ -128,12 +129,12 @@ void TimeStartup(const QString &benchProgram)
             std::fprintf(stderr, "startup child: %s\n", out.constData());
         return ms;
     };
-    const Timing ours = TimingOf([&] { return run(QStringLiteral("startup-child")); }, 7, 1);
-    const Timing raw = TimingOf([&] { return run(QStringLiteral("startup-raw-child")); }, 7, 1);
-    PrintLine(QStringLiteral("startup"), ours, raw, {250, 0, 0},
+    const TwoSides t = Alternated([&] { return run(QStringLiteral("startup-child")); },
+                                  [&] { return run(QStringLiteral("startup-raw-child")); }, 7, 1);
+    PrintLine(QStringLiteral("startup"), t.ours, t.bare, {.underMs = 250},
               QStringLiteral("process start to the main window painted; bare: a plain main window with one label; "
                              "the child counts only itself among the copies of the program running"),
-              0, raw.Completed() ? QString() : QStringLiteral("the bare child did not paint"));
+              0, t.bare.Completed() ? QString() : QStringLiteral("the bare child did not paint"));
 }
 
 // A reception that saves visits of fourteen lines, one after another.
@@ -173,7 +174,7 @@ struct VisitSaver
 
 void TimeReception(const QString &path)
 {
-    BareConnection bare(path, DatabasePassword());
+    BareSide bare(path, DatabasePassword());
     WindowLine(
         QStringLiteral("reception-open"), [] { Window::Load<ReceptionWindow>(); }, bare, Target::Window());
 
@@ -182,14 +183,14 @@ void TimeReception(const QString &path)
     reception.OnCreated();
     reception.PrepareToShow();
     WaitForFrame(&reception, [&] { reception.show(); });
-    RawConnection raw(path, DatabasePassword());
+    RawConnection &raw = bare.shown;
 
     // The keystroke that completes a patient's name: the patient found, the past visits listed.
     auto *nameBox = Control<EditBox>(&reception, "编辑框姓名");
     auto lookup = [&](const QString &line, const QString &name, const QString &note) {
         ActionLine(
             line, &reception, [&] { nameBox->SetText(name); }, [&] { nameBox->SetText(name.left(name.size() - 1)); },
-            raw, Target::Window(), note);
+            bare, Target::Window(), note);
     };
     lookup(QStringLiteral("name-lookup"), BenchPatientName, QStringLiteral("the patient and 50 past visits"));
     lookup(QStringLiteral("namesake-lookup"), BenchNamesakeName,
@@ -203,34 +204,39 @@ void TimeReception(const QString &path)
 
     // A visit of fourteen lines saved: the stock of each line lowered, the visit row added, the form
     // cleared on screen.
+    // The bare visits count down from far above the data, so the numbers the reception takes (the highest
+    // plus one) never meet theirs, whichever side runs first.
     VisitSaver saver(reception, path);
-    const Timing save = TimingOf([&] { return saver.Save(); }, 10, 2, [&] { saver.Prepare(); });
     int nextVisit = 900000;
     const QStringList drugs = saver.drugs;
-    const Timing bareSave = TimeOf(
+    const auto bareSave = [&] {
+        raw.Execute(QStringLiteral("begin immediate"));
+        for (const QString &id : drugs) {
+            raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
+            raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 - 2, 累计出库 = 累计出库 + 2, "
+                                       "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
+                        SqlQuote(id));
+        }
+        QStringList cells;
+        for (int c = 0; c < MaxPrescriptionLines * PrescriptionCellsPerLine; ++c)
+            cells << QStringLiteral("'x'");
+        QStringList names;
+        for (int r = 1; r <= MaxPrescriptionLines; ++r)
+            for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
+                names << QStringLiteral("处方%1_%2").arg(r).arg(c);
+        raw.Execute(QStringLiteral("insert into 病历资料库 (门诊号,姓名,就诊日期,临床诊断,") + names.join(',') +
+                    QStringLiteral(") values (%1,'a','2026-01-01','b',").arg(nextVisit--) + cells.join(',') +
+                    QStringLiteral(")"));
+        return raw.Execute(QStringLiteral("commit"));
+    };
+    const TwoSides save = Alternated(
         [&] {
-            raw.Execute(QStringLiteral("begin immediate"));
-            for (const QString &id : drugs) {
-                raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
-                raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 - 2, 累计出库 = 累计出库 + 2, "
-                                           "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
-                            SqlQuote(id));
-            }
-            QStringList cells;
-            for (int c = 0; c < MaxPrescriptionLines * PrescriptionCellsPerLine; ++c)
-                cells << QStringLiteral("'x'");
-            QStringList names;
-            for (int r = 1; r <= MaxPrescriptionLines; ++r)
-                for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
-                    names << QStringLiteral("处方%1_%2").arg(r).arg(c);
-            raw.Execute(QStringLiteral("insert into 病历资料库 (门诊号,姓名,就诊日期,临床诊断,") + names.join(',') +
-                        QStringLiteral(") values (%1,'a','2026-01-01','b',").arg(++nextVisit) + cells.join(',') +
-                        QStringLiteral(")"));
-            return raw.Execute(QStringLiteral("commit"));
+            saver.Prepare();
+            return saver.Save();
         },
-        10);
-    PrintLine(QStringLiteral("visit-save"), save, bareSave, Target::Window(),
-              QStringLiteral("click to frame; 14 lines"), 0, bareSave.Completed() ? QString() : raw.Error());
+        [&] { return Elapsed(bareSave); }, 10);
+    PrintLine(QStringLiteral("visit-save"), save.ours, save.bare, Target::Window(),
+              QStringLiteral("click to frame; 14 lines"), 0, save.bare.Completed() ? QString() : raw.Error());
 }
 
 // The grid filled with 200,000 rows of 10 columns from UTF-8 texts (as a list reads them) / the same
@@ -245,30 +251,27 @@ void TimeGrid()
             utf8.push_back(c == 1 ? QStringLiteral("患者%1").arg(r).toStdString() : std::to_string(r * 10 + c));
 
     double memory = 0;
-    const Timing ours = TimeOf(
-        [&] {
-            const double before = HeapInUseMb();
-            Grid grid(QStringLiteral("高级表格1"));
-            grid.SetColumnCount(columns);
-            grid.SetRowCount(rows + 1);
-            size_t k = 0;
-            for (int r = 1; r <= rows; ++r)
-                for (int c = 0; c < columns; ++c, ++k)
-                    grid.SetCell(r, c, QString::fromUtf8(utf8[k].data(), qsizetype(utf8[k].size())));
-            memory = std::max(memory, HeapInUseMb() - before);
-            return true;
-        },
-        5, 1);
-    const Timing bare = TimeOf(
-        [&] {
-            std::vector<QString> cells;
-            cells.reserve(utf8.size());
-            for (const std::string &s : utf8)
-                cells.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
-            return true;
-        },
-        5, 1);
-    PrintLine(QStringLiteral("grid-fill-200k"), ours, bare, {200, 2, 150},
+    const auto fill = [&] {
+        const double before = HeapInUseMb();
+        Grid grid(QStringLiteral("高级表格1"));
+        grid.SetColumnCount(columns);
+        grid.SetRowCount(rows + 1);
+        size_t k = 0;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < columns; ++c, ++k)
+                grid.SetCell(r, c, QString::fromUtf8(utf8[k].data(), qsizetype(utf8[k].size())));
+        memory = std::max(memory, HeapInUseMb() - before);
+        return true;
+    };
+    const auto bareFill = [&] {
+        std::vector<QString> cells;
+        cells.reserve(utf8.size());
+        for (const std::string &s : utf8)
+            cells.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        return true;
+    };
+    const TwoSides t = Alternated([&] { return Elapsed(fill); }, [&] { return Elapsed(bareFill); }, 5, 1);
+    PrintLine(QStringLiteral("grid-fill-200k"), t.ours, t.bare, {.underMs = 200, .withinRatio = 2, .underMb = 150},
               QStringLiteral("the filled grid holds %1 MB").arg(memory, 0, 'f', 1), memory);
 }
 
@@ -307,40 +310,39 @@ void TimePrint(const QString &path)
     QTemporaryDir dir;
     const QString ourFile = dir.filePath(QStringLiteral("grid.pdf")),
                   bareFile = dir.filePath(QStringLiteral("bare.pdf"));
-    const Timing ours = TimeOf([&] { return grid.PrintToPdf(ourFile); }, 5, 1);
-    const Timing bare = TimeOf(
-        [&] {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(bareFile);
-            QPainter painter(&printer);
-            const double scale = printer.resolution() / 96.0;
-            painter.scale(scale, scale);
-            const int pageHeight = int(printer.pageRect(QPrinter::DevicePixel).height() / scale);
-            const int rowHeight = GridModel::DefaultRowHeight;
-            int y = 0;
-            auto drawRow = [&](const QStringList &row) {
-                int x = 0;
-                for (int c = 0; c < columns; ++c) {
-                    const int w = c == 5 || c == 6 ? 120 : 70;
-                    painter.drawText(QRect(x, y, w, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, row[c]);
-                    x += w;
-                }
-                y += rowHeight;
-            };
-            drawRow(rows[0]);
-            for (size_t r = 1; r < rows.size(); ++r) {
-                if (y + rowHeight > pageHeight) {
-                    printer.newPage();
-                    y = 0;
-                    drawRow(rows[0]);
-                }
-                drawRow(rows[r]);
+    const auto barePrint = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(bareFile);
+        QPainter painter(&printer);
+        const double scale = printer.resolution() / 96.0;
+        painter.scale(scale, scale);
+        const int pageHeight = int(printer.pageRect(QPrinter::DevicePixel).height() / scale);
+        const int rowHeight = GridModel::DefaultRowHeight;
+        int y = 0;
+        auto drawRow = [&](const QStringList &row) {
+            int x = 0;
+            for (int c = 0; c < columns; ++c) {
+                const int w = c == 5 || c == 6 ? 120 : 70;
+                painter.drawText(QRect(x, y, w, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, row[c]);
+                x += w;
             }
-            return painter.end();
-        },
-        5, 1);
-    PrintLine(QStringLiteral("print-1000"), ours, bare, {0, 3, 0},
+            y += rowHeight;
+        };
+        drawRow(rows[0]);
+        for (size_t r = 1; r < rows.size(); ++r) {
+            if (y + rowHeight > pageHeight) {
+                printer.newPage();
+                y = 0;
+                drawRow(rows[0]);
+            }
+            drawRow(rows[r]);
+        }
+        return painter.end();
+    };
+    const TwoSides t = Alternated([&] { return Elapsed([&] { return grid.PrintToPdf(ourFile); }); },
+                                  [&] { return Elapsed(barePrint); }, 5, 1);
+    PrintLine(QStringLiteral("print-1000"), t.ours, t.bare, {.withinRatio = 3},
               QStringLiteral("same cells, widths and page breaks"));
 }
 
@@ -401,7 +403,8 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
                 times[i].push_back(ms);
         }
     }
-    PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]), {0, 1.1, 0},
+    PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]),
+              {.withinRatio = 1.1},
               QStringLiteral("a visit of 14 lines saved with the list indexes / the same on a copy without them "
                              "(病历资料库_查找金额, 病历资料库_欠费), in turns"));
 }
@@ -410,8 +413,8 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
 
 const QStringList &OperationGroups()
 {
-    static const QStringList groups = {"connect", "startup", "reception", "pharmacy", "queries",
-                                       "grid",    "print",   "indexcost", "years"};
+    static const QStringList groups = {"connect", "startup",  "reception", "pharmacy", "stock", "visits",    "ledger",
+                                       "stockin", "patients", "roster",    "grid",     "print", "indexcost", "years"};
     return groups;
 }
 
@@ -426,7 +429,12 @@ void RunOperations(const BenchFiles &files, const QString &benchProgram, const Q
     run("startup", [&] { TimeStartup(benchProgram); });
     run("reception", [&] { TimeReception(path); });
     run("pharmacy", [&] { TimePharmacy(path); });
-    run("queries", [&] { TimeQueries(path); });
+    run("stock", [&] { TimeStock(path); });
+    run("visits", [&] { TimeVisits(path); });
+    run("ledger", [&] { TimeLedger(path); });
+    run("stockin", [&] { TimeStockIn(path); });
+    run("patients", [&] { TimePatients(path); });
+    run("roster", [&] { TimeRoster(path); });
     run("grid", [&] { TimeGrid(); });
     run("print", [&] { TimePrint(path); });
     run("indexcost", [&] { TimeIndexCost(path, files.withoutListIndexes); });

@@ -27,8 +27,14 @@ int StartupRawChild(int argc, char **argv);
 
 // The lines of the pharmacy's windows.
 void TimePharmacy(const QString &path);
-// The lines of the windows of the stock, the stock-in and visit queries, the patients and the scheme.
-void TimeQueries(const QString &path);
-// Each list's first frame on twenty years against the same on ten, the windows working on the files of the
-// two folders in turns.
+// The lines of the list windows: the stock and its alerts, the visit query, the arrears ledger, the stock-in
+// query, the patients, the scheme roster.
+void TimeStock(const QString &path);
+void TimeVisits(const QString &path);
+void TimeLedger(const QString &path);
+void TimeStockIn(const QString &path);
+void TimePatients(const QString &path);
+void TimeRoster(const QString &path);
+// Each list's first frame on twenty years against the same on ten, and 显示全部 and Ctrl+End of the lists that have
+// it, the windows working on the files of the two folders in turns.
 void TimeYears(const QString &tenYearsFolder, const QString &twentyYearsFolder);

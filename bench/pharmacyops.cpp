@@ -21,17 +21,17 @@ EditBox *Box(QWidget *window, const char *name)
 
 void TimePharmacy(const QString &path)
 {
-    BareConnection bare(path, DatabasePassword());
+    BareSide bare(path, DatabasePassword());
     ListWindowLines(
         QStringLiteral("dictionary-list"), [] { Window::Load<DrugDictionaryWindow>(); }, bare, QString(), 9);
-    RawConnection raw(path, DatabasePassword());
+    RawConnection &raw = bare.shown;
     {
         DrugDictionaryWindow dictionary;
         dictionary.OnCreated();
         dictionary.PrepareToShow();
         WaitForFrame(&dictionary, [&] { dictionary.show(); });
         PrintAllLine(
-            QStringLiteral("dictionary-print-all"), &dictionary, [&] { dictionary.OnSearchClicked(); }, raw);
+            QStringLiteral("dictionary-print-all"), &dictionary, [&] { dictionary.OnSearchClicked(); }, bare);
     }
 
     StockInWindow stockIn;
@@ -61,33 +61,32 @@ void TimePharmacy(const QString &path)
         }
     };
     int round = 0, posted = 0;
-    const Timing post = TimingOf([&] { return TimeToFrame(&stockIn, [&] { stockIn.OnSaveReceiptClicked(); }); }, 7, 2,
-                                 [&] {
-                                     fill(round++);
-                                     posted = stockIn.ReceiptGrid()->RowCount() - 1;
-                                     WaitForFrame(&stockIn, [] {});
-                                 });
-    const Timing postBare = TimeOf(
+    const auto barePost = [&] {
+        raw.Execute(QStringLiteral("begin immediate"));
+        for (int k = 0; k < lines; ++k) {
+            const QString id = Convert::ToText(qint64(1 + k * 13 % 4999));
+            raw.Execute(QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,采购单价,采购数量,单位,处方价,医改价,"
+                                       "批号,有效期,入库日期,合计价格) values ('1',") +
+                        id +
+                        QStringLiteral(",'x','2.50','100','盒','3.20','2.50','240301','2027-03-01',"
+                                       "'2026-01-01','250.00')"));
+            raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
+            raw.Query(QStringLiteral("select 采购数量 from 药品入库 where 药品ID =") + id);
+            raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 + 100, 累计入库 = 累计入库 + 100, "
+                                       "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
+                        SqlQuote(id));
+        }
+        return raw.Execute(QStringLiteral("commit"));
+    };
+    const TwoSides post = Alternated(
         [&] {
-            raw.Execute(QStringLiteral("begin immediate"));
-            for (int k = 0; k < lines; ++k) {
-                const QString id = Convert::ToText(qint64(1 + k * 13 % 4999));
-                raw.Execute(
-                    QStringLiteral("insert into 药品入库 (序号,药品ID,商品名,采购单价,采购数量,单位,处方价,医改价,"
-                                   "批号,有效期,入库日期,合计价格) values ('1',") +
-                    id +
-                    QStringLiteral(",'x','2.50','100','盒','3.20','2.50','240301','2027-03-01',"
-                                   "'2026-01-01','250.00')"));
-                raw.Query(QStringLiteral("select * from 库存表 where 药品ID =") + SqlQuote(id));
-                raw.Query(QStringLiteral("select 采购数量 from 药品入库 where 药品ID =") + id);
-                raw.Execute(QStringLiteral("update 库存表 set 最新库存 = 最新库存 + 100, 累计入库 = 累计入库 + 100, "
-                                           "修改时间 ='2026-01-01 10:00:00' where 药品ID =") +
-                            SqlQuote(id));
-            }
-            return raw.Execute(QStringLiteral("commit"));
+            fill(round++);
+            posted = stockIn.ReceiptGrid()->RowCount() - 1;
+            WaitForFrame(&stockIn, [] {});
+            return TimeToFrame(&stockIn, [&] { stockIn.OnSaveReceiptClicked(); });
         },
-        7);
-    PrintLine(QStringLiteral("receipt-post"), post, postBare, Target::Window(),
+        [&] { return Elapsed(barePost); }, 7);
+    PrintLine(QStringLiteral("receipt-post"), post.ours, post.bare, Target::Window(),
               QStringLiteral("click to frame; %1 lines").arg(posted), 0,
-              postBare.Completed() ? QString() : raw.Error());
+              post.bare.Completed() ? QString() : raw.Error());
 }

@@ -24,7 +24,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
+
+#include <memory>
 
 namespace {
 
@@ -40,188 +41,153 @@ EditBox *Box(QWidget *window, const char *name)
     return window->findChild<EditBox *>(QString::fromUtf8(name));
 }
 
-// The peak memory 显示全部 takes: the highest resident size while it runs (and its list is whole) over the
-// resident size before.
-void PeakMemoryLine(const QString &name, QWidget *window, const std::function<void()> &action,
-                    const std::function<void()> &prepare, double underMb)
+// A list window with 显示全部: its lines besides its opening. `filtered` shows the window's narrower list,
+// `showAll` every row; `open` opens another of the same window, for the stalls of its opening.
+void ShowAllLines(const QString &name, QWidget *window, const std::function<void()> &open,
+                  const std::function<void()> &filtered, const std::function<void()> &showAll, BareSide &bare,
+                  const QString &note, int printRuns = 5)
 {
-    double peak = 0;
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
-        WaitForFrame(window, prepare, 1000);
-        const double before = ResidentMb();
-        ResetPeakMemory();
-        QElapsedTimer t;
-        t.start();
-        WaitForFrame(window, action);
-        const Grid *grid = ListOf(window);
-        WaitUntil([grid] { return !grid || grid->ListComplete(); });
-        times.push_back(t.nsecsElapsed() / 1e6);
-        peak = qMax(peak, PeakResidentMb() - before);
-    }
-    PrintLine(name, TimingOfRuns(times), Timing(), {0, 0, underMb},
-              QStringLiteral("peak resident memory above the resident size before the action: %1 MB (the worst of 3)")
-                  .arg(peak, 0, 'f', 1),
-              peak);
-}
-
-// Scrolls the list from its top to its end a few screens at a time, each screen's rows read as it shows, after
-// `prepare` (untimed); the resident size after it against the size before.
-void ScrollMemoryLine(const QString &name, QWidget *window, const std::function<void()> &prepare, double underMb)
-{
-    Grid *grid = ListOf(window);
-    WaitForFrame(window, prepare, 1000);
-    WaitUntil([grid] { return grid->ListComplete(); });
-    QScrollBar *bar = grid->BodyView()->verticalScrollBar();
-    const double before = ResidentMb();
-    QElapsedTimer t;
-    t.start();
-    for (int value = 0; value <= bar->maximum(); value += 499) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-    WaitForFrame(window, [bar] { bar->setValue(bar->maximum()); });
-    const double ms = t.nsecsElapsed() / 1e6;
-    const double grown = ResidentMb() - before;
-    PrintLine(name, TimingOfRuns({ms}), Timing(), {0, 0, underMb},
-              QStringLiteral("resident memory after scrolling the whole list to its end, above the size before: "
-                             "%1 MB (%2 rows)")
-                  .arg(grown, 0, 'f', 1)
-                  .arg(grid->RowCount() - 1),
-              grown);
-}
-
-// Ctrl+End in the list, to the frame that shows its last rows.
-void PressControlEnd(Grid *grid)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-    QCoreApplication::sendEvent(grid->BodyView(), &press);
-    QCoreApplication::sendEvent(grid->BodyView(), &release);
+    Grid *list = ListOf(window);
+    ListActionLines(name + QStringLiteral("-show-all"), window, showAll, filtered, bare, note, 11);
+    EndLine(name + QStringLiteral("-end"), window, showAll, bare);
+    PrintAllLine(name + QStringLiteral("-print-all"), window, showAll, bare, printRuns);
+    Stalls stalls;
+    OpeningStalls(open, &stalls);
+    ActionStalls(QStringLiteral("显示全部"), window, showAll, filtered, &stalls);
+    ActionStalls(
+        QStringLiteral("Ctrl+End"), window, [list] { PressControlEnd(list); },
+        [&] {
+            WaitForFrame(window, showAll, 1000);
+            WaitUntil([list] { return list->ListComplete(); });
+            PressControlHome(list);
+        },
+        &stalls);
+    ScrollMemoryLine(name + QStringLiteral("-scroll-memory"), window, filtered, showAll, &stalls);
+    StallLine(name + QStringLiteral("-stall"), stalls);
 }
 
 } // namespace
 
-void TimeQueries(const QString &path)
+void TimeStock(const QString &path)
 {
-    BareConnection bare(path, DatabasePassword());
-    RawConnection raw(path, DatabasePassword());
+    BareSide bare(path, DatabasePassword());
 
-    // The stock list in its default order, a search in it, every row for printing; the alert list.
+    // The stock list in its default order (every stocked drug), a search in it, every row for printing; the
+    // alert list.
     Session().stockSortOrder = StockSortOrder::Start;
-    ListWindowLines(
-        QStringLiteral("stock-list"), [] { Window::Load<StockWindow>(); }, bare, QStringLiteral("default order"), 9);
+    const auto open = [] { Window::Load<StockWindow>(); };
+    ListWindowLines(QStringLiteral("stock-list"), open, bare, QStringLiteral("default order"), 9);
     {
         StockWindow stock;
         Show(stock);
         EditBox *search = Box(&stock, "编辑框药品名称");
+        const auto all = [&] {
+            search->SetText(QString());
+            stock.OnSearchClicked();
+        };
         ListActionLines(
             QStringLiteral("stock-search"), &stock,
             [&] {
                 search->SetText(QStringLiteral("阿莫"));
                 stock.OnSearchClicked();
             },
+            all, bare, QStringLiteral("a two-character search over the whole list"));
+        EndLine(QStringLiteral("stock-list-end"), &stock, all, bare, QStringLiteral("查询 with no name"));
+        PrintAllLine(QStringLiteral("stock-print-all"), &stock, all, bare);
+        Stalls stalls;
+        OpeningStalls(open, &stalls);
+        Grid *list = ListOf(&stock);
+        ActionStalls(
+            QStringLiteral("Ctrl+End"), &stock, [list] { PressControlEnd(list); },
             [&] {
-                search->SetText(QString());
-                stock.OnSearchClicked();
+                all();
+                WaitUntil([list] { return list->ListComplete(); });
+                PressControlHome(list);
             },
-            raw, QStringLiteral("a two-character search over the whole list"));
-        PrintAllLine(
-            QStringLiteral("stock-print-all"), &stock,
-            [&] {
-                search->SetText(QString());
-                stock.OnSearchClicked();
-            },
-            raw);
+            &stalls);
+        StallLine(QStringLiteral("stock-list-stall"), stalls);
     }
     WindowLine(
         QStringLiteral("low-stock-open"), [] { Window::Load<LowStockWindow>(); }, bare, Target::Window());
+}
 
-    // The visit query on this year's visits, all of them, every visit for printing, a visit selected; the
-    // arrears ledger on this year's, all of it, all of it for printing.
-    ListWindowLines(
-        QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }, bare,
-        QStringLiteral("this year's visits"), 9);
-    {
-        VisitQueryWindow query;
-        Show(query);
-        ListActionLines(
-            QStringLiteral("visit-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit listed"), 5);
-        PeakMemoryLine(
-            QStringLiteral("visit-query-show-all-memory"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, 100);
-        PrintAllLine(
-            QStringLiteral("visit-query-print-all"), &query, [&] { query.OnShowAllClicked(); }, raw, 3);
-        {
-            // The last visit at once: the rows of the last screen read, not those before them.
-            Grid *list = ListOf(&query);
-            ActionLine(
-                QStringLiteral("visit-query-end"), &query, [&] { PressControlEnd(list); },
-                [&] {
-                    query.OnShowAllClicked();
-                    WaitUntil([list] { return list->ListComplete(); });
-                },
-                raw, Target::FirstFrame(),
-                QStringLiteral("Ctrl+End after 显示全部; bare: the same reads (compare with visit-query-show-all)"), 5);
-            ScrollMemoryLine(
-                QStringLiteral("visit-query-scroll-memory"), &query, [&] { query.OnShowAllClicked(); }, 30);
-        }
-        query.OnSearchClicked();
-        Grid *list = ListOf(&query);
-        // The list's count and sums are read before, not during, the selection timed.
-        WaitUntil([list] { return list->ListComplete(); });
-        ActionLine(
-            QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, raw,
-            Target::Window(), QStringLiteral("the visit and its prescription shown"));
-    }
+void TimeVisits(const QString &path)
+{
+    BareSide bare(path, DatabasePassword());
+    // The visit query on this year's visits, all of them, every visit for printing, a visit selected.
+    const auto open = [] { Window::Load<VisitQueryWindow>(); };
+    ListWindowLines(QStringLiteral("visit-query-open"), open, bare, QStringLiteral("this year's visits"), 9);
+    VisitQueryWindow query;
+    Show(query);
+    ShowAllLines(
+        QStringLiteral("visit-query"), &query, open, [&] { query.OnSearchClicked(); },
+        [&] { query.OnShowAllClicked(); }, bare, QStringLiteral("显示全部, every visit listed"), 3);
+    query.OnSearchClicked();
+    Grid *list = ListOf(&query);
+    // The list's count and sums are read before, not during, the selection timed.
+    WaitUntil([list] { return list->ListComplete(); });
+    ActionLine(
+        QStringLiteral("visit-select"), &query, [&] { list->SetCursor(2, 0); }, [&] { list->SetCursor(1, 0); }, bare,
+        Target::Window(), QStringLiteral("the visit and its prescription shown"));
+}
+
+void TimeLedger(const QString &path)
+{
+    BareSide bare(path, DatabasePassword());
+    // The arrears ledger on this year's visits with arrears or a repayment, all of them, all of them for printing.
     Session().arrearsLedgerShowAll = ListScope::Filtered;
-    ListWindowLines(
-        QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }, bare, QString(), 9);
+    const auto open = [] { Window::Load<ArrearsLedgerWindow>(); };
+    ListWindowLines(QStringLiteral("arrears-ledger-open"), open, bare, QString(), 9);
     {
         ArrearsLedgerWindow ledger;
         Show(ledger);
-        ListActionLines(
-            QStringLiteral("arrears-ledger-show-all"), &ledger, [&] { ledger.OnShowAllClicked(); },
-            [&] { ledger.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every visit with arrears or a repayment"),
-            5);
-        PrintAllLine(
-            QStringLiteral("arrears-ledger-print-all"), &ledger, [&] { ledger.OnShowAllClicked(); }, raw);
+        ShowAllLines(
+            QStringLiteral("arrears-ledger"), &ledger, open, [&] { ledger.OnSearchClicked(); },
+            [&] { ledger.OnShowAllClicked(); }, bare,
+            QStringLiteral("显示全部, every visit with arrears or a repayment"));
     }
     Session().arrearsLedgerShowAll = ListScope::Filtered;
+}
 
+void TimeStockIn(const QString &path)
+{
+    BareSide bare(path, DatabasePassword());
     // The stock-in query: its first filtered list, then 显示全部 over every stock-in line.
     Session().stockInQueryShowAll = ListScope::Filtered;
-    ListWindowLines(
-        QStringLiteral("stockin-query-open"), [] { Window::Load<StockInQueryWindow>(); }, bare,
-        QStringLiteral("the first filtered list"), 9);
+    const auto open = [] { Window::Load<StockInQueryWindow>(); };
+    ListWindowLines(QStringLiteral("stockin-query-open"), open, bare, QStringLiteral("the first filtered list"), 9);
     {
         StockInQueryWindow query;
         Show(query);
-        ListActionLines(
-            QStringLiteral("stockin-query-show-all"), &query, [&] { query.OnShowAllClicked(); },
-            [&] { query.OnSearchClicked(); }, raw, QStringLiteral("显示全部, every stock-in line listed"), 5);
-        PrintAllLine(
-            QStringLiteral("stockin-query-print-all"), &query, [&] { query.OnShowAllClicked(); }, raw);
+        ShowAllLines(
+            QStringLiteral("stockin-query"), &query, open, [&] { query.OnSearchClicked(); },
+            [&] { query.OnShowAllClicked(); }, bare, QStringLiteral("显示全部, every stock-in line listed"));
     }
+    Session().stockInQueryShowAll = ListScope::Filtered;
+}
 
+void TimePatients(const QString &path)
+{
+    BareSide bare(path, DatabasePassword());
     // The patient registry on every patient, 显示全部 after a search, every patient for printing; the patient
     // picker the reception opens on namesakes.
-    ListWindowLines(
-        QStringLiteral("registry-open"), [] { Window::Load<PatientRegistryWindow>(); }, bare, QString(), 9);
+    const auto open = [] { Window::Load<PatientRegistryWindow>(); };
+    ListWindowLines(QStringLiteral("registry-open"), open, bare, QString(), 9);
     {
         PatientRegistryWindow registry;
         Show(registry);
         EditBox *name = Box(&registry, "编辑框姓名");
-        auto searchOne = [&] {
-            name->SetText(BenchPatientName);
-            registry.OnSearchClicked();
-        };
-        ListActionLines(
-            QStringLiteral("registry-show-all"), &registry, [&] { registry.OnShowAllClicked(); }, searchOne, raw,
-            QStringLiteral("显示全部 after a search for one patient"));
-        PrintAllLine(
-            QStringLiteral("registry-print-all"), &registry, [&] { registry.OnShowAllClicked(); }, raw);
+        ShowAllLines(
+            QStringLiteral("registry"), &registry, open,
+            [&] {
+                name->SetText(BenchPatientName);
+                registry.OnSearchClicked();
+            },
+            [&] {
+                name->SetText(QString());
+                registry.OnShowAllClicked();
+            },
+            bare, QStringLiteral("显示全部 after a search for one patient"));
     }
     {
         ReceptionWindow reception;
@@ -231,28 +197,67 @@ void TimeQueries(const QString &path)
             QStringLiteral("picker-search"), [&] { reception.OnFindPatientClicked(); }, bare,
             QStringLiteral("the reception's 查找患者 on a name of %1 namesakes").arg(BenchNamesakes));
     }
-
-    // The scheme roster, a search in it, every member for printing.
-    ListWindowLines(
-        QStringLiteral("roster-open"), [] { Window::Load<SchemeRosterWindow>(); }, bare, QString(), 9);
-    {
-        SchemeRosterWindow roster;
-        Show(roster);
-        EditBox *search = Box(&roster, "编辑框1");
-        auto all = [&] {
-            search->SetText(QString());
-            roster.OnSearchClicked();
-        };
-        ListActionLines(
-            QStringLiteral("roster-search"), &roster,
-            [&] {
-                search->SetText(QStringLiteral("王"));
-                roster.OnSearchClicked();
-            },
-            all, raw, QStringLiteral("a one-character search"));
-        PrintAllLine(QStringLiteral("roster-print-all"), &roster, all, raw);
-    }
 }
+
+void TimeRoster(const QString &path)
+{
+    BareSide bare(path, DatabasePassword());
+    // The scheme roster, a search in it, every member for printing.
+    const auto open = [] { Window::Load<SchemeRosterWindow>(); };
+    ListWindowLines(QStringLiteral("roster-open"), open, bare, QString(), 9);
+    SchemeRosterWindow roster;
+    Show(roster);
+    EditBox *search = Box(&roster, "编辑框1");
+    auto all = [&] {
+        search->SetText(QString());
+        roster.OnSearchClicked();
+    };
+    ListActionLines(
+        QStringLiteral("roster-search"), &roster,
+        [&] {
+            search->SetText(QStringLiteral("王"));
+            roster.OnSearchClicked();
+        },
+        all, bare, QStringLiteral("a one-character search"));
+    PrintAllLine(QStringLiteral("roster-print-all"), &roster, all, bare);
+    Stalls stalls;
+    OpeningStalls(open, &stalls);
+    StallLine(QStringLiteral("roster-stall"), stalls);
+}
+
+namespace {
+
+// 显示全部 and Ctrl+End after it on twenty years against the same on ten: a window shown on each file, worked in
+// turns, each with its file as the run's folder (the windows connect again as they read).
+template <class W>
+void EndYearsLines(const QString &name, const QString directories[2], const std::function<void(W &)> &showAll)
+{
+    std::unique_ptr<W> windows[2];
+    for (int years = 0; years < 2; ++years) {
+        SetRunDirectory(directories[years]);
+        windows[years] = std::make_unique<W>();
+        Show(*windows[years]);
+    }
+    std::vector<SideRun> sides;
+    for (int years = 0; years < 2; ++years)
+        sides.push_back([&, years] {
+            SetRunDirectory(directories[years]);
+            W &window = *windows[years];
+            const double firstFrame = ShowAllThenHome(&window, [&] { showAll(window); });
+            return std::vector<double>{firstFrame, TimeControlEnd(&window)};
+        });
+    // Times of a few ms: more runs, so that the medians hold still.
+    const std::vector<std::vector<Timing>> t = InTurns(sides, 15);
+    auto part = [&](size_t figure) { return t[1].size() > figure ? t[1][figure] : Timing(); };
+    auto tenPart = [&](size_t figure) { return t[0].size() > figure ? t[0][figure] : Timing(); };
+    PrintLine(name + QStringLiteral("-show-all-20y/10y"), part(0), tenPart(0), Target::Years(),
+              QStringLiteral("显示全部's first frame on 20 years against the same on 10 years, in turns"));
+    PrintLine(name + QStringLiteral("-end-20y/10y"), part(1), tenPart(1), Target::Years(),
+              QStringLiteral("Ctrl+End after 显示全部 on 20 years against the same on 10 years, in turns"));
+    SetRunDirectory(directories[0]);
+}
+
+} // namespace
 
 void TimeYears(const QString &tenYears, const QString &twentyYears)
 {
@@ -273,7 +278,7 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
         {QStringLiteral("visit-query-open"), [] { Window::Load<VisitQueryWindow>(); }},
         {QStringLiteral("arrears-ledger-open"), [] { Window::Load<ArrearsLedgerWindow>(); }},
         // The ledger opens on the kind of list last chosen: here 显示全部.
-        {QStringLiteral("arrears-ledger-show-all"),
+        {QStringLiteral("arrears-ledger-open-all"),
          [] {
              Session().arrearsLedgerShowAll = ListScope::All;
              Window::Load<ArrearsLedgerWindow>();
@@ -286,17 +291,26 @@ void TimeYears(const QString &tenYears, const QString &twentyYears)
     Session().stockInQueryShowAll = ListScope::Filtered;
     for (const List &list : lists) {
         // The two sizes in turns, so that the machine's load weighs on both alike.
-        std::vector<double> times[2];
-        for (int run = 0; run < 9; ++run) {
-            for (int years = 0; years < 2; ++years) {
+        std::vector<SideRun> sides;
+        for (int years = 0; years < 2; ++years)
+            sides.push_back([&, years] {
                 SetRunDirectory(directories[years]);
-                const double ms = TimeOpen(list.open).firstFrame;
-                if (run >= 2)
-                    times[years].push_back(ms);
-            }
-        }
-        PrintLine(list.name + QStringLiteral("-20y/10y"), TimingOfRuns(times[1]), TimingOfRuns(times[0]), {0, 1.2, 0},
+                return std::vector<double>{TimeOpen(list.open).firstFrame};
+            });
+        const std::vector<std::vector<Timing>> t = InTurns(sides, 7);
+        PrintLine(list.name + QStringLiteral("-20y/10y"), t[1][0], t[0][0], Target::Years(),
                   QStringLiteral("first frame on 20 years against the same on 10 years, in turns"));
     }
     SetRunDirectory(tenYears);
+
+    EndYearsLines<VisitQueryWindow>(QStringLiteral("visit-query"), directories,
+                                    [](VisitQueryWindow &w) { w.OnShowAllClicked(); });
+    EndYearsLines<ArrearsLedgerWindow>(QStringLiteral("arrears-ledger"), directories,
+                                       [](ArrearsLedgerWindow &w) { w.OnShowAllClicked(); });
+    Session().arrearsLedgerShowAll = ListScope::Filtered;
+    EndYearsLines<StockInQueryWindow>(QStringLiteral("stockin-query"), directories,
+                                      [](StockInQueryWindow &w) { w.OnShowAllClicked(); });
+    Session().stockInQueryShowAll = ListScope::Filtered;
+    EndYearsLines<PatientRegistryWindow>(QStringLiteral("registry"), directories,
+                                         [](PatientRegistryWindow &w) { w.OnShowAllClicked(); });
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -90,6 +91,13 @@ RawConnection::RawConnection(const QString &path, const QString &password)
     // The lists' sums read their money the program's way: the bare side has the same functions.
     if (!RegisterMoneyFunctions(m_db))
         Fail(QStringLiteral("bare connection has no money functions"));
+    SetCacheKiB(Database::ActiveCacheKiB);
+}
+
+void RawConnection::SetCacheKiB(int kib)
+{
+    if (m_db)
+        sqlite3_exec(m_db, ("PRAGMA cache_size = -" + QByteArray::number(kib)).constData(), nullptr, nullptr, nullptr);
 }
 
 RawConnection::~RawConnection()
@@ -152,7 +160,10 @@ BareConnection::~BareConnection() = default;
 bool BareConnection::Run(const std::function<bool(RawConnection &)> &work)
 {
     if (m_kept) {
+        // As the program's kept connection: grown while in use, shrunk to an idle one's when let go.
+        m_kept->SetCacheKiB(Database::ActiveCacheKiB);
         const bool done = m_kept->Ok() && work(*m_kept) && m_kept->Ok();
+        m_kept->SetCacheKiB(Database::IdleCacheKiB);
         if (!done)
             m_error = m_kept->Error();
         return done;
@@ -169,6 +180,7 @@ namespace {
 // The lists read their ids and totals on threads of their own: the recording is shared under a lock.
 std::mutex g_recordingMutex;
 QList<RecordedRead> *g_recording = nullptr;
+std::thread::id g_guiThread;
 // The columns a record set reads of a statement it is about to step, until the statement is traced.
 QHash<void *, std::vector<int>> g_keptColumns;
 
@@ -185,7 +197,7 @@ int TraceStatement(unsigned type, void *, void *statement, void *)
     sqlite3_free(sql);
     if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
         text.startsWith(QLatin1String("with"), Qt::CaseInsensitive))
-        g_recording->append({text, g_keptColumns.take(stmt)});
+        g_recording->append({text, g_keptColumns.take(stmt), std::this_thread::get_id() == g_guiThread});
     return 0;
 }
 
@@ -206,6 +218,7 @@ void NoteKeptColumns(sqlite3_stmt *statement, const std::vector<int> &columns)
 
 void InstallStatementTrace()
 {
+    g_guiThread = std::this_thread::get_id();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(TraceConnection));
     RecordSet::SetKeptColumnsHook(NoteKeptColumns);
 }
@@ -240,6 +253,15 @@ QList<RecordedRead> StatementRecorder::Take()
     QList<RecordedRead> taken;
     taken.swap(*g_recording);
     return taken;
+}
+
+QList<RecordedRead> GuiReads(const QList<RecordedRead> &reads, bool onGuiThread)
+{
+    QList<RecordedRead> picked;
+    for (const RecordedRead &read : reads)
+        if (read.onGuiThread == onGuiThread)
+            picked << read;
+    return picked;
 }
 
 int RunReads(RawConnection &connection, const QList<RecordedRead> &reads, int rowLimit, QList<QStringList> *shown)

@@ -10,9 +10,10 @@
 
 struct sqlite3;
 
-// The bare SQLite work the benchmark compares with: the same file opened with the raw key and the program's
-// collation, the same statements. A connection that cannot be opened or keyed, or a statement that fails,
-// leaves an error: the line it serves fails.
+// The bare SQLite work the benchmark compares with: the same file opened with the raw key, the program's
+// collation and money functions, the page cache of the program's connections in use, the same statements. A
+// connection that cannot be opened or keyed, or a statement that fails, leaves an error: the line it serves
+// fails.
 class RawConnection
 {
 public:
@@ -26,6 +27,8 @@ public:
     int Query(const QString &sql);
     bool Execute(const QString &sql);
     void Fail(const QString &error);
+    // The page cache's size, as the program sets its connections' (PRAGMA cache_size).
+    void SetCacheKiB(int kib);
 
 private:
     sqlite3 *m_db = nullptr;
@@ -36,9 +39,11 @@ private:
 // when the file cannot be read so.
 bool RawOpenWithPassword(const QString &path, const QString &password, const QString &sql);
 
-// The bare side of the work of a window that opens its own connection: the same connection work as the
-// program's. One connection kept open across runs when the program reuses its idle connections (schema
-// read and pages cached, as the reused one), a fresh one with the raw key otherwise.
+// The bare side of the work of a window that opens its own connection, or of a list's reads on a thread of its
+// own: the same connection work as the program's. One connection kept open across runs when the program reuses
+// its idle connections (schema read and pages cached, as the reused one), its page cache as large as the
+// program's connection in use while it works and as small as an idle one's between runs; a fresh one with the
+// raw key otherwise.
 class BareConnection
 {
 public:
@@ -61,6 +66,7 @@ struct RecordedRead
 {
     QString sql;
     std::vector<int> columns;
+    bool onGuiThread = true; // false: read on a list's own thread
 };
 
 // Records the reading statements (select, with) the program runs on any of its connections while a
@@ -76,6 +82,9 @@ public:
     // The reads recorded so far; the recorder goes on with an empty list.
     QList<RecordedRead> Take();
 };
+
+// The reads of the GUI thread, or of the other threads.
+QList<RecordedRead> GuiReads(const QList<RecordedRead> &reads, bool onGuiThread = true);
 
 // Runs the reads as they stand (already the engine's SQL), stepping at most `rowLimit` rows of each (every row
 // for 0) and reading the columns the program read, as text. The rows read, or -1 when a read failed (the

@@ -27,11 +27,6 @@
 namespace {
 // Enough for the windows open on top of each other plus a few that reconnect.
 constexpr int MaxIdleConnections = 8;
-// The page cache of a connection in use holds a long list's pages and those of its count, so that showing the
-// list again reads (and decrypts) nothing from the file. A connection kept idle holds its most recent pages
-// only: reused it is still warm, idle it takes little memory.
-constexpr int ActiveCacheKiB = 32 * 1024;
-constexpr int IdleCacheKiB = 2 * 1024;
 
 std::atomic<int> g_busyTimeoutMs = 5000;
 std::atomic<quint64> g_fileGeneration = 0;

@@ -52,6 +52,12 @@ public:
     // opened read-only: nothing is written to it or beside it, no journal mode set, no index made.
     enum class Access { ReadWrite, ReadOnly };
 
+    // The page cache of a connection in use holds a long list's pages and those of its count, so that showing the
+    // list again reads (and decrypts) nothing from the file. A connection kept idle holds its most recent pages
+    // only: reused it is still warm, idle it takes little memory.
+    static constexpr int ActiveCacheKiB = 32 * 1024;
+    static constexpr int IdleCacheKiB = 2 * 1024;
+
     Database() = default;
     ~Database();
     Database(const Database &) = delete;

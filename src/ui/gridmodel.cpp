@@ -188,6 +188,9 @@ void GridModel::SetCell(int row, int col, const QString &text)
     const qsizetype start = CellStart(s, col);
     const qsizetype end = s.indexOf(CellSeparator, start);
     const qsizetype length = (end < 0 ? s.size() : end) - start;
+    // The same text again (a window showing the same record anew) changes nothing on the screen: no repaint.
+    if (clean && QStringView(s).mid(start, length) == text)
+        return;
     if (clean)
         s.replace(start, length, text);
     else
@@ -344,6 +347,9 @@ void GridModel::AddFormat(FormatKind kind, CellRange range, int value)
     if (!Clip(range))
         return;
     auto &list = m_formats[kind];
+    // The same format over the same cells again, on top already: nothing changes.
+    if (!list.empty() && list.back().value == value && list.back().range == range)
+        return;
     // Ranges this one covers no longer show: drop them, so that formatting a list again at every fill
     // does not pile up.
     list.erase(std::remove_if(list.begin(), list.end(), [&](const FormatSpan &s) { return range.Covers(s.range); }),

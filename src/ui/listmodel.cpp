@@ -3,9 +3,27 @@
 #include "db/database.h"
 #include "ui/colour.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <span>
 #include <unordered_set>
+
+// Holds a list's former pages until it is delivered (and deleted).
+class ListModel::PagesReleased : public QEvent
+{
+public:
+    explicit PagesReleased(std::map<int, Page> pages) : QEvent(Type()), m_pages(std::move(pages)) {}
+    static QEvent::Type Type()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+private:
+    std::map<int, Page> m_pages;
+};
 
 namespace {
 
@@ -128,7 +146,11 @@ void ListModel::Begin(ListPage first)
     m_ids = std::move(first.ids);
     m_idsKnown = m_query.EndedInFirstPage();
     m_generation = Database::FileGeneration();
-    m_pages.clear();
+    // The pages of the list shown before (up to thousands of texts) are freed after the frame that shows this
+    // one: their event goes after the window's paint, which is posted at low priority.
+    if (!m_pages.empty()) {
+        QCoreApplication::postEvent(this, new PagesReleased(std::exchange(m_pages, {})), Qt::LowEventPriority - 1);
+    }
     m_pin = Pinned();
     m_asked.clear();
     m_restartAsked = false;

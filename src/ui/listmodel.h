@@ -68,6 +68,8 @@ public:
     void Clear();
     bool HasList() const { return m_shown; }
     const ListColumns &Columns() const { return m_columns; }
+    // The list shown (its statements, for the benchmark).
+    const ListQuery &Query() const { return m_query; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -116,6 +118,7 @@ private:
         std::vector<QStringList> rows; // the shown texts of every column of each row
         quint64 used = 0;
     };
+    class PagesReleased;
     struct Pinned
     {
         int row = -1;

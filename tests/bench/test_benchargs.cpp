@@ -19,7 +19,7 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: qst_bench";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "usage: qst_bench";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "unknown argument --bogus";
-        QTest::newRow("an unknown group") << QStringList{"--only", "queries,nope"} << 2 << "no group nope";
+        QTest::newRow("an unknown group") << QStringList{"--only", "visits,nope"} << 2 << "no group nope";
         QTest::newRow("years that are no number") << QStringList{"--years", "ten"} << 2 << "--years";
         QTest::newRow("a data file that is not there") << QStringList{"clinic.mdb"} << 2 << "no data file clinic.mdb";
     }

@@ -224,6 +224,42 @@ private slots:
         QCOMPARE(grid.Model()->FormatRanges(), 2);
     }
 
+    // A window that shows the same record again writes the same texts and formats: the grid is not repainted for
+    // them. Any cell that does change, by text or by format, is.
+    void writingWhatIsShownAlreadyRepaintsNothing()
+    {
+        Grid grid;
+        FillNumbered(grid, 4, 3);
+        grid.SetAlignment(1, 1, 3, 2, Align::Centre);
+        QSignalSpy changed(grid.Model(), &QAbstractItemModel::dataChanged);
+        QTest::qWait(0);
+        changed.clear();
+
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                grid.SetCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        grid.SetAlignment(1, 1, 3, 2, Align::Centre);
+        QTest::qWait(0);
+        QCOMPARE(changed.count(), 0);
+
+        grid.SetCell(2, 1, QStringLiteral("新"));
+        QTest::qWait(0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(grid.CellText(2, 1), QStringLiteral("新"));
+        grid.SetAlignment(1, 1, 3, 2, Align::Right);
+        QTest::qWait(0);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(grid.Model()->Alignment(3, 2), Align::Right);
+        // Emptying a cell is a change too; emptying it again is not.
+        grid.SetCell(3, 0, QString());
+        QTest::qWait(0);
+        QCOMPARE(changed.count(), 3);
+        grid.SetCell(3, 0, QString());
+        QTest::qWait(0);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(grid.CellText(3, 0), QString());
+    }
+
     void bgrColours_data()
     {
         QTest::addColumn<quint32>("bgr");
