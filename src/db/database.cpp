@@ -125,18 +125,27 @@ int QueryText(sqlite3 *db, const char *sql, QString *value)
 }
 
 // The tables of the schema that the file lacks, in the schema's order; the engine's code.
+// The names the file's schema holds of one type ('table', 'index'); the engine's code when it cannot be read.
+int SchemaNames(sqlite3 *db, const char *type, QStringList *names)
+{
+    names->clear();
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type = ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        *names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 int MissingTables(sqlite3 *db, QStringList *missing)
 {
     missing->clear();
     QStringList held;
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type='table'", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        held << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (const int rc = SchemaNames(db, "table", &held); rc != SQLITE_OK)
         return rc;
     for (const char *const *table = SchemaTableNames; *table; ++table) {
         const QString name = QString::fromUtf8(*table);
@@ -204,12 +213,8 @@ void SetCacheSize(sqlite3 *db, int kib)
 void MakeMissingIndexes(sqlite3 *db)
 {
     QStringList present;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'index'", -1, &stmt, nullptr) != SQLITE_OK)
+    if (SchemaNames(db, "index", &present) != SQLITE_OK)
         return;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
     // "CREATE INDEX <name> ON ...": the name read without a regular expression, which any thread may run here.
     const QString create = QStringLiteral("CREATE INDEX ");
     QList<QByteArray> missing;

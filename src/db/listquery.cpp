@@ -282,10 +282,7 @@ QString ListQuery::TotalsStatement() const
         else
             sql += QStringLiteral(", MONEYSUM(%1, 1), MONEYCOUNT(%1)").arg(sum.expression);
     }
-    sql += QStringLiteral(" from ") + QuoteSqlIdentifier(m_table);
-    if (!m_condition.isEmpty())
-        sql += QStringLiteral(" where ") + m_condition;
-    return sql;
+    return sql + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) + Where();
 }
 
 bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) const
