@@ -40,12 +40,6 @@ constexpr int ShortListVisits = 22;
 constexpr quint32 ArrearsColour = 255;  // red
 constexpr quint32 RepaidColour = 32896; // olive
 
-QString DateShown(const QString &stored)
-{
-    const QDateTime date = Convert::ToDateTime(stored);
-    return date.isValid() ? FormatDate(date) : stored;
-}
-
 // An amount of a cent or more, else nothing.
 QString MoneyShown(const QString &stored)
 {
@@ -68,7 +62,7 @@ ListColumns LedgerColumns()
     c[AgeColumn] = ListColumn::Field("年龄", 50, 年龄);
     c[AddressColumn] = ListColumn::Field("住址", 90, 住址, Align::Left);
     c[VisitNumberColumn] = ListColumn::Field("门诊号", 50, 门诊号);
-    c[DateColumn] = ListColumn::Field("就诊时间", 80, 就诊日期).Shown(DateShown);
+    c[DateColumn] = ListColumn::Field("就诊时间", 80, 就诊日期).Shown(ShownDate);
     c[TotalColumn] = ListColumn::Field("总金额", 60, 总金额).Shown(ShownMoney);
     c[ArrearsColumn] = ListColumn::Field("欠费金额", 60, 欠费).Shown(MoneyShown).Coloured(ArrearsColour);
     c[RepaidColumn] = ListColumn::Field("还款金额", 60, 还款金额).Shown(MoneyShown).Coloured(RepaidColour);
