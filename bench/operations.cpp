@@ -392,19 +392,17 @@ void TimeIndexCost(const QString &withIndexes, const QString &withoutIndexes)
         savers[i] = std::make_unique<VisitSaver>(*receptions[i], files[i]);
     }
     SetRunDirectory(QFileInfo(withIndexes).path());
-    std::vector<double> times[2];
-    for (int run = 0; run < 32; ++run) {
-        // Each file first in every other round.
-        for (int k = 0; k < 2; ++k) {
-            const int i = (run + k) % 2;
-            savers[i]->Prepare();
-            const double ms = savers[i]->Save();
-            if (run >= 2)
-                times[i].push_back(ms);
-        }
-    }
-    PrintLine(QStringLiteral("visit-save-index-cost"), TimingOfRuns(times[0]), TimingOfRuns(times[1]),
-              {.withinRatio = 1.1},
+    const TwoSides t = Alternated(
+        [&] {
+            savers[0]->Prepare();
+            return savers[0]->Save();
+        },
+        [&] {
+            savers[1]->Prepare();
+            return savers[1]->Save();
+        },
+        30);
+    PrintLine(QStringLiteral("visit-save-index-cost"), t.ours, t.bare, {.withinRatio = 1.1},
               QStringLiteral("a visit of 14 lines saved with the list indexes / the same on a copy without them "
                              "(病历资料库_查找金额, 病历资料库_欠费), in turns"));
 }
