@@ -4,7 +4,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -19,19 +18,17 @@ MoneyReading ReadLatin1(const char *text, qsizetype length)
 // The value read as the record sets read it as text (a real as Convert::ToText writes it), then as money.
 MoneyReading ReadValue(sqlite3_value *value)
 {
-    char buffer[64];
+    char buffer[32];
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return ReadLatin1("", 0);
     case SQLITE_INTEGER:
         return ReadLatin1(buffer, std::snprintf(buffer, sizeof buffer, "%lld", sqlite3_value_int64(value)));
     case SQLITE_FLOAT: {
+        // Most figures without a copy; one that Convert::ToText writes out in full goes through it.
         const double d = sqlite3_value_double(value);
-        // Convert::ToText's own first step; only a figure it would write out in full goes through it.
-        const int length = std::isfinite(d) ? std::snprintf(buffer, sizeof buffer, "%.15g", d) : -1;
-        if (length > 0 && length < int(sizeof buffer) && !std::memchr(buffer, 'e', size_t(length)))
-            return ReadLatin1(buffer, length);
-        return ReadStoredMoney(QStringView(Convert::ToText(d)));
+        const int length = Convert::ToShortText(d, buffer);
+        return length >= 0 ? ReadLatin1(buffer, length) : ReadStoredMoney(QStringView(Convert::ToText(d)));
     }
     default: {
         const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));

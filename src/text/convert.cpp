@@ -3,17 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Convert {
+
+int ToShortText(double value, char (&buffer)[32])
+{
+    if (!std::isfinite(value))
+        return -1;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return length > 0 && length < int(sizeof buffer) && !std::memchr(buffer, 'e', size_t(length)) ? length : -1;
+}
 
 QString ToText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    QString s = QString::fromLatin1(buffer);
-    if (s.contains(QLatin1Char('e'))) {
+    char shortText[32];
+    QString s;
+    if (const int length = ToShortText(value, shortText); length >= 0) {
+        s = QString::fromLatin1(shortText, length);
+    } else {
+        char buffer[512];
         // Very large or very small: write it out in full, still to 15 significant digits.
         const int exponent = int(std::floor(std::log10(std::fabs(value))));
         const int decimals = std::max(0, 14 - exponent);

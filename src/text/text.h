@@ -72,6 +72,9 @@ bool IsNonNegativeNumberText(const QString &text, QString *reason = nullptr, int
 namespace Convert {
 // Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3).
 QString ToText(double value);
+// ToText's text of a finite real that its 15 digits write without an exponent, into `buffer` without a copy;
+// its length, or -1 for any other real (ToText then writes it out in full). "-0" stays as it is.
+int ToShortText(double value, char (&buffer)[32]);
 QString ToText(qint64 value);
 inline QString ToText(int value)
 {
