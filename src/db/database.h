@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 class RecordSet;
@@ -102,6 +103,10 @@ public:
     // whatever way this connection reads it (a page-by-page copy of it would say the same).
     bool IsWriteAheadLogFile();
 
+    // Expires when this Database goes: what keeps a pointer to it beyond its owner's life (a list shown in a
+    // grid that outlives the window's connection) asks this first.
+    std::weak_ptr<const void> Life() const { return m_life; }
+
     // Closes the kept idle connections, e.g. before the database file is replaced.
     static void CloseIdleConnections();
     static int IdleConnectionCount();
@@ -129,6 +134,7 @@ private:
     OpenProblem m_problem = OpenProblem::None;
     QHash<QString, TableColumns> m_columns;
     QList<RecordSet *> m_recordSets;
+    std::shared_ptr<const void> m_life = std::make_shared<char>(0);
 };
 
 // Tells the lists open in the process that the file's contents were replaced (a restore), on the thread that

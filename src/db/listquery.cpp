@@ -7,11 +7,50 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 const QString RowId = QStringLiteral("_rowid_");
+// Ids read by one statement of a longer read of ids.
+constexpr size_t IdsAtOnce = 500;
+
+// Several statements that see one state of the file: they run in one read transaction, unless the connection is
+// in one already (a window's write under way), which then holds them together.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Database *db) : m_db(db && db->EnsureOpen() ? db->Handle() : nullptr)
+    {
+        if (m_db && sqlite3_get_autocommit(m_db))
+            m_began = sqlite3_exec(m_db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadTransaction()
+    {
+        // Only read: nothing to keep, whatever the end says.
+        if (m_began && !sqlite3_get_autocommit(m_db) &&
+            sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    sqlite3 *m_db;
+    bool m_began = false;
+};
+
+// The sum of a list read in parts: the parts' sums added as one sum would have added their values.
+MoneySum Joined(const MoneySum &a, const MoneySum &b)
+{
+    const qint64 count = a.Count() + b.Count();
+    const MoneySum::Problem problem = std::max(a.Trouble(), b.Trouble());
+    if (problem != MoneySum::Problem::None)
+        return MoneySum(Money(), count, problem);
+    const std::optional<Money> total = a.Total().Plus(b.Total());
+    return total ? MoneySum(*total, count) : MoneySum(Money(), count, MoneySum::Problem::BeyondRange);
+}
 
 // A column of a row as a record set reads it as text.
 QString ColumnText(sqlite3_stmt *stmt, int column)
@@ -33,10 +72,37 @@ QString ColumnText(sqlite3_stmt *stmt, int column)
 
 ListQuery::ListQuery(Database &db, const QString &table, const QStringList &fields, const QString &condition,
                      const Order &order)
-    : m_db(&db), m_table(table), m_fields(fields), m_refused(HasRefusedNumber(condition)), m_order(order)
+    : m_db(&db), m_dbLife(db.Life()), m_table(table), m_fields(fields), m_refused(HasRefusedNumber(condition)),
+      m_order(order)
 {
     if (!condition.trimmed().isEmpty())
         m_condition = TranslateJetSql(condition);
+}
+
+Database *ListQuery::Connection() const
+{
+    return m_dbLife.expired() ? nullptr : m_db;
+}
+
+bool ListQuery::ReadContentsMark(Database &db, qint64 *mark, QString *error)
+{
+    *mark = 0;
+    if (!db.EnsureOpen()) {
+        if (error)
+            *error = db.LastError();
+        return false;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db.Handle(), "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        *mark = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    db.TakeEngineError();
+    if (error)
+        *error = db.LastError();
+    return false;
 }
 
 ListSum ListQuery::AddCentsSum(const QString &expression, Adds adds)
@@ -88,9 +154,10 @@ QString ListQuery::IdsStatement() const
 ListChangeMark ListQuery::ChangeMark() const
 {
     ListChangeMark mark;
-    if (!m_db || !m_db->IsOpen())
+    Database *db = Connection();
+    if (!db || !db->IsOpen())
         return mark;
-    mark.connection = m_db->Handle();
+    mark.connection = db->Handle();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(mark.connection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
@@ -106,8 +173,11 @@ bool ListQuery::Start(QString *error)
     m_firstPageRows = 0;
     m_endedInFirstPage = false;
     m_startMark = ChangeMark();
+    m_contentsMark = 0;
     BusyWaitScope busy;
-    sqlite3_stmt *stmt = Prepare(m_db, FirstPageStatement(), error);
+    Database *db = Connection();
+    const ReadTransaction read(db);
+    sqlite3_stmt *stmt = Prepare(db, FirstPageStatement(), error);
     if (!stmt)
         return false;
     const int fields = int(m_fields.size());
@@ -125,7 +195,7 @@ bool ListQuery::Start(QString *error)
         page.rows << row;
         page.ids.push_back(sqlite3_column_int64(stmt, fields));
     }
-    if (!Finish(m_db, stmt, rc == SQLITE_DONE, error))
+    if (!Finish(db, stmt, rc == SQLITE_DONE, error) || !ReadContentsMark(*db, &m_contentsMark, error))
         return false;
     m_firstPageRows = int(page.rows.size());
     m_endedInFirstPage = stepped <= FirstPageRows;
@@ -170,7 +240,7 @@ bool ListQuery::ReadIds(Database &db, std::vector<qint64> *ids, QString *error, 
     return true;
 }
 
-bool ListQuery::ReadById(const QString &columns, std::span<const qint64> ids,
+bool ListQuery::ReadById(Database *db, const QString &columns, std::span<const qint64> ids,
                          const std::function<void(sqlite3_stmt *)> &each, QString *error) const
 {
     if (ids.empty())
@@ -181,7 +251,7 @@ bool ListQuery::ReadById(const QString &columns, std::span<const qint64> ids,
         sql += (i ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i + 1);
     sql += QLatin1Char(')');
     BusyWaitScope busy;
-    sqlite3_stmt *stmt = Prepare(m_db, sql, error);
+    sqlite3_stmt *stmt = Prepare(db, sql, error);
     if (!stmt)
         return false;
     for (size_t i = 0; i < ids.size(); ++i)
@@ -189,44 +259,87 @@ bool ListQuery::ReadById(const QString &columns, std::span<const qint64> ids,
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         each(stmt);
-    return Finish(m_db, stmt, rc == SQLITE_DONE, error);
+    return Finish(db, stmt, rc == SQLITE_DONE, error);
 }
 
-bool ListQuery::ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, QString *error) const
+bool ListQuery::ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, qint64 *mark,
+                         QString *error) const
 {
     rows->clear();
     QStringList columns{RowId};
     for (const QString &field : m_fields)
         columns << QuoteSqlIdentifier(field);
     const int fields = int(m_fields.size());
+    Database *db = Connection();
+    if (!db) {
+        if (error)
+            *error = QStringLiteral("数据库未连接");
+        return false;
+    }
+    const ReadTransaction together(db);
     const bool read = ReadById(
-        columns.join(QStringLiteral(", ")), ids,
-        [&](sqlite3_stmt *stmt) {
-            QStringList row;
-            row.reserve(fields);
-            for (int c = 0; c < fields; ++c)
-                row << ColumnText(stmt, c + 1);
-            rows->insert(sqlite3_column_int64(stmt, 0), row);
-        },
-        error);
+                          db, columns.join(QStringLiteral(", ")), ids,
+                          [&](sqlite3_stmt *stmt) {
+                              QStringList row;
+                              row.reserve(fields);
+                              for (int c = 0; c < fields; ++c)
+                                  row << ColumnText(stmt, c + 1);
+                              rows->insert(sqlite3_column_int64(stmt, 0), row);
+                          },
+                          error) &&
+                      ReadContentsMark(*db, mark, error);
     if (!read)
         rows->clear();
     return read;
 }
 
-bool ListQuery::ReadExisting(std::span<const qint64> ids, QSet<qint64> *existing, QString *error) const
+bool ListQuery::ReadHeld(Database &db, std::span<const qint64> ids, std::vector<qint64> *gone, ListTotals *totals,
+                         qint64 *mark, QString *error, const std::atomic_bool *stop) const
 {
-    existing->clear();
-    return ReadById(
-        RowId, ids, [&](sqlite3_stmt *stmt) { existing->insert(sqlite3_column_int64(stmt, 0)); }, error);
+    gone->clear();
+    *totals = ListTotals();
+    totals->sums.resize(m_sums.size());
+    const ReadTransaction together(&db);
+    if (!ReadContentsMark(db, mark, error))
+        return false;
+    for (size_t at = 0; at < ids.size(); at += IdsAtOnce) {
+        if (stop && *stop) {
+            if (error)
+                *error = QStringLiteral("读取已取消");
+            return false;
+        }
+        const std::span<const qint64> part = ids.subspan(at, std::min(IdsAtOnce, ids.size() - at));
+        QSet<qint64> existing;
+        if (!ReadById(
+                &db, RowId, part, [&](sqlite3_stmt *stmt) { existing.insert(sqlite3_column_int64(stmt, 0)); }, error))
+            return false;
+        for (const qint64 id : part)
+            if (!existing.contains(id))
+                gone->push_back(id);
+        if (m_sums.isEmpty())
+            continue;
+        const bool summed = ReadById(
+            &db, TotalsColumns(), part,
+            [&](sqlite3_stmt *stmt) {
+                const ListTotals partTotals = TotalsOfRow(stmt);
+                for (qsizetype s = 0; s < m_sums.size(); ++s)
+                    totals->sums[s] = Joined(totals->sums[s], partTotals.sums[s]);
+            },
+            error);
+        if (!summed)
+            return false;
+    }
+    totals->count = qint64(ids.size() - gone->size());
+    return true;
 }
 
 bool ListQuery::FindIds(const QString &field, const QString &value, QList<qint64> *ids, QString *error) const
 {
     ids->clear();
     BusyWaitScope busy;
+    Database *db = Connection();
     sqlite3_stmt *stmt =
-        Prepare(m_db,
+        Prepare(db,
                 QStringLiteral("select ") + RowId + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) +
                     QStringLiteral(" where ") + QuoteSqlIdentifier(field) + QStringLiteral(" = ?1"),
                 error);
@@ -237,7 +350,7 @@ bool ListQuery::FindIds(const QString &field, const QString &value, QList<qint64
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         ids->append(sqlite3_column_int64(stmt, 0));
-    return Finish(m_db, stmt, rc == SQLITE_DONE, error);
+    return Finish(db, stmt, rc == SQLITE_DONE, error);
 }
 
 sqlite3_stmt *ListQuery::Prepare(Database *db, const QString &sql, QString *error) const
@@ -273,16 +386,35 @@ bool ListQuery::Finish(Database *db, sqlite3_stmt *stmt, bool read, QString *err
     return read;
 }
 
-QString ListQuery::TotalsStatement() const
+QString ListQuery::TotalsColumns() const
 {
-    QString sql = QStringLiteral("select count(*)");
+    QString columns = QStringLiteral("count(*)");
     for (const Sum &sum : m_sums) {
         if (sum.adds == Adds::All)
-            sql += QStringLiteral(", MONEYSUM(%1)").arg(sum.expression);
+            columns += QStringLiteral(", MONEYSUM(%1)").arg(sum.expression);
         else
-            sql += QStringLiteral(", MONEYSUM(%1, 1), MONEYCOUNT(%1)").arg(sum.expression);
+            columns += QStringLiteral(", MONEYSUM(%1, 1), MONEYCOUNT(%1)").arg(sum.expression);
     }
-    return sql + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) + Where();
+    return columns;
+}
+
+ListTotals ListQuery::TotalsOfRow(sqlite3_stmt *stmt) const
+{
+    ListTotals totals;
+    totals.count = sqlite3_column_int64(stmt, 0);
+    int column = 1;
+    for (const Sum &sum : m_sums) {
+        const int sumColumn = column++;
+        const qint64 added = sum.adds == Adds::All ? totals.count : sqlite3_column_int64(stmt, column++);
+        totals.sums << ReadMoneySumColumn(stmt, sumColumn, added);
+    }
+    return totals;
+}
+
+QString ListQuery::TotalsStatement() const
+{
+    return QStringLiteral("select ") + TotalsColumns() + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table) +
+           Where();
 }
 
 bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) const
@@ -293,14 +425,7 @@ bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) con
     if (!stmt)
         return false;
     const bool read = sqlite3_step(stmt) == SQLITE_ROW;
-    if (read) {
-        totals->count = sqlite3_column_int64(stmt, 0);
-        int column = 1;
-        for (const Sum &sum : m_sums) {
-            const int sumColumn = column++;
-            const qint64 added = sum.adds == Adds::All ? totals->count : sqlite3_column_int64(stmt, column++);
-            totals->sums << ReadMoneySumColumn(stmt, sumColumn, added);
-        }
-    }
+    if (read)
+        *totals = TotalsOfRow(stmt);
     return Finish(&db, stmt, read, error);
 }

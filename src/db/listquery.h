@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -105,8 +106,8 @@ public:
     // The position of a field in each row read, or -1.
     int FieldIndex(const QString &field) const { return int(m_fields.indexOf(field)); }
     bool HasSums() const { return !m_sums.isEmpty(); }
-    // The window's connection the list reads its pages on.
-    Database *Connection() const { return m_db; }
+    // The window's connection the list reads its pages on; null once the window's connection is gone.
+    Database *Connection() const;
 
     // Reads the first page, kept for TakeFirstPage. False, with the reason, when it cannot be read.
     [[nodiscard]] bool Start(QString *error);
@@ -119,6 +120,12 @@ public:
     bool FewerThan(int rows) const;
     // What the window's connection had seen of the file's changes just before the first page was read.
     const ListChangeMark &StartMark() const { return m_startMark; }
+    // The file's contents mark (ReadContentsMark) read with the first page: a read under another mark reads
+    // another file's rows.
+    qint64 ContentsMark() const { return m_contentsMark; }
+    // The mark a restore writes into the file it replaces, read on `db` (inside the read transaction of the
+    // rows it vouches for).
+    [[nodiscard]] static bool ReadContentsMark(Database &db, qint64 *mark, QString *error);
     // The same now.
     ListChangeMark ChangeMark() const;
 
@@ -126,11 +133,15 @@ public:
     // calls). Gives up, failing, once *stop is set.
     [[nodiscard]] bool ReadIds(Database &db, std::vector<qint64> *ids, QString *error,
                                const std::atomic_bool *stop = nullptr) const;
-    // The rows of these ids as they stand now, on the window's connection: the texts of their fields, by row id.
-    // An id that names no row (deleted since) is not in *rows.
-    [[nodiscard]] bool ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, QString *error) const;
-    // Which of these ids still name a row.
-    [[nodiscard]] bool ReadExisting(std::span<const qint64> ids, QSet<qint64> *existing, QString *error) const;
+    // The rows of these ids as they stand now, on the window's connection: the texts of their fields, by row id,
+    // and the contents mark they were read under. An id that names no row (deleted since) is not in *rows.
+    [[nodiscard]] bool ReadRows(std::span<const qint64> ids, QHash<qint64, QStringList> *rows, qint64 *mark,
+                                QString *error) const;
+    // Of these ids, those that name no row any more, and the count and sums of the rows that do, as they stand
+    // now, in one read on `db` (the contents mark with them). Gives up, failing, once *stop is set.
+    [[nodiscard]] bool ReadHeld(Database &db, std::span<const qint64> ids, std::vector<qint64> *gone,
+                                ListTotals *totals, qint64 *mark, QString *error,
+                                const std::atomic_bool *stop = nullptr) const;
     // The row ids of the rows whose `field` holds `value` (listed or not), on the window's connection.
     [[nodiscard]] bool FindIds(const QString &field, const QString &value, QList<qint64> *ids, QString *error) const;
 
@@ -145,15 +156,19 @@ public:
 private:
     QString Where() const;
     QString OrderBy() const;
-    // Reads the ids of one statement, with `ids` bound to ?1...; `each` receives every row.
-    bool ReadById(const QString &columns, std::span<const qint64> ids, const std::function<void(sqlite3_stmt *)> &each,
-                  QString *error) const;
+    // The count and sums as one row of a select: its columns, and the totals read from such a row.
+    QString TotalsColumns() const;
+    ListTotals TotalsOfRow(sqlite3_stmt *stmt) const;
+    // Reads the ids of one statement on `db`, with `ids` bound to ?1...; `each` receives every row.
+    bool ReadById(Database *db, const QString &columns, std::span<const qint64> ids,
+                  const std::function<void(sqlite3_stmt *)> &each, QString *error) const;
     // The statement prepared on `db`; null, with the reason, when it cannot be.
     sqlite3_stmt *Prepare(Database *db, const QString &sql, QString *error) const;
     // Closes the statement; false, with the engine's reason, when it was not `read` through.
     static bool Finish(Database *db, sqlite3_stmt *stmt, bool read, QString *error);
 
     Database *m_db = nullptr;
+    std::weak_ptr<const void> m_dbLife;
     QString m_table;
     QStringList m_fields;
     QString m_condition; // the engine's form
@@ -170,4 +185,5 @@ private:
     int m_firstPageRows = 0;
     bool m_endedInFirstPage = false;
     ListChangeMark m_startMark;
+    qint64 m_contentsMark = 0;
 };

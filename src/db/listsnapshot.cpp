@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
@@ -13,17 +14,29 @@
 
 namespace {
 
-// The threads the snapshots are read on; at the program's end it waits for reads still finishing (each was
-// interrupted when its list went).
+void WaitForReaders();
+
+// The threads the snapshots are read on. The reads still finishing (each was interrupted when its list went) are
+// waited for when the application object goes, before any of the process's shared state they use (the kept
+// connections, the key cache, the engine's error texts) is destroyed; the pool is built after the shared state it
+// knows of, so that it goes first where no application object waits for it.
 QThreadPool &ReaderThreads()
 {
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(4);
-        return true;
+    static QThreadPool &pool = []() -> QThreadPool & {
+        (void)Database::IdleConnectionCount();
+        (void)FileEvents();
+        static QThreadPool threads;
+        threads.setMaxThreadCount(4);
+        if (QCoreApplication::instance())
+            qAddPostRoutine(WaitForReaders);
+        return threads;
     }();
-    Q_UNUSED(sized);
     return pool;
+}
+
+void WaitForReaders()
+{
+    ReaderThreads().waitForDone();
 }
 
 } // namespace
@@ -32,9 +45,16 @@ QThreadPool &ReaderThreads()
 struct ListSnapshotReader::Job
 {
     std::mutex mutex;
-    ListSnapshotReader *receiver = nullptr; // null once given up
+    ListSnapshotReader *receiver = nullptr; // null once given up or done
     sqlite3 *reading = nullptr;             // the connection while it reads, to interrupt it
     std::atomic_bool stop = false;
+
+    ListQuery list;
+    DatabaseTarget target;
+    quint64 generation = 0;
+    // Held ids to look over (StartHeld); empty for the list's first read.
+    bool held = false;
+    std::vector<qint64> ids;
 
     // Runs `deliver` on the receiver's thread, if the receiver still waits for this read then.
     void Hand(const std::shared_ptr<Job> &self, std::function<void(ListSnapshotReader *)> deliver)
@@ -52,17 +72,20 @@ struct ListSnapshotReader::Job
             Qt::QueuedConnection);
     }
 
-    void GiveUp()
+    // Nothing more is handed over; `interrupt` also stops the engine's statement under way.
+    void Release(bool interrupt)
     {
         std::lock_guard lock(mutex);
-        stop = true;
         receiver = nullptr;
+        if (!interrupt)
+            return;
+        stop = true;
         if (reading)
             sqlite3_interrupt(reading);
     }
 
     // On the reading thread.
-    void Run(const std::shared_ptr<Job> &self, const ListQuery &list, const DatabaseTarget &target, quint64 generation)
+    void Run(const std::shared_ptr<Job> &self)
     {
         if (stop)
             return;
@@ -81,32 +104,47 @@ struct ListSnapshotReader::Job
                 return;
             reading = db.Handle();
         }
-        // One read transaction: the ids and the totals are of the same rows.
+        // One read transaction: what is handed over is of the same rows.
         if (read && sqlite3_exec(db.Handle(), "begin", nullptr, nullptr, nullptr) != SQLITE_OK) {
             read = false;
             db.TakeEngineError();
             error = db.LastError();
         }
-        auto ids = std::make_shared<std::vector<qint64>>();
+        qint64 mark = 0;
         if (read)
-            read = list.ReadIds(db, ids.get(), &error, &stop);
-        if (read)
-            Hand(self, [generation, ids](ListSnapshotReader *reader) { reader->HandIds(generation, *ids); });
+            read = ListQuery::ReadContentsMark(db, &mark, &error);
         ListTotals totals;
-        if (read && list.HasSums())
-            read = list.ReadTotals(db, &totals, &error);
+        if (held) {
+            auto gone = std::make_shared<std::vector<qint64>>();
+            if (read)
+                read = list.ReadHeld(db, ids, gone.get(), &totals, &mark, &error, &stop);
+            if (read)
+                Hand(self, [g = generation, mark, gone, totals](ListSnapshotReader *reader) {
+                    reader->HandHeld(g, mark, *gone, totals);
+                });
+        } else {
+            auto listed = std::make_shared<std::vector<qint64>>();
+            if (read)
+                read = list.ReadIds(db, listed.get(), &error, &stop);
+            if (read)
+                Hand(self,
+                     [g = generation, mark, listed](ListSnapshotReader *reader) { reader->HandIds(g, mark, *listed); });
+            if (read && list.HasSums()) {
+                read = list.ReadTotals(db, &totals, &error);
+                if (read)
+                    Hand(self, [g = generation, mark, totals](ListSnapshotReader *reader) {
+                        reader->HandTotals(g, mark, totals);
+                    });
+            }
+        }
         if (db.IsOpen() && !sqlite3_get_autocommit(db.Handle()))
             sqlite3_exec(db.Handle(), "commit", nullptr, nullptr, nullptr); // a read: nothing to keep if it fails
         {
             std::lock_guard lock(mutex);
             reading = nullptr;
         }
-        if (stop)
-            return;
-        if (!read)
+        if (!read && !stop)
             Hand(self, [error](ListSnapshotReader *reader) { reader->HandFailure(error); });
-        else if (list.HasSums())
-            Hand(self, [generation, totals](ListSnapshotReader *reader) { reader->HandTotals(generation, totals); });
     }
 };
 
@@ -119,43 +157,75 @@ ListSnapshotReader::~ListSnapshotReader()
 
 void ListSnapshotReader::Start(const ListQuery &list)
 {
-    Cancel();
-    m_idsHanded = false;
-    m_withTotals = list.HasSums();
     auto job = std::make_shared<Job>();
+    job->list = list;
+    m_withTotals = list.HasSums();
+    m_idsHanded = false;
+    Launch(std::move(job));
+}
+
+void ListSnapshotReader::StartHeld(const ListQuery &list, std::vector<qint64> ids)
+{
+    auto job = std::make_shared<Job>();
+    job->list = list;
+    job->held = true;
+    job->ids = std::move(ids);
+    Launch(std::move(job));
+}
+
+void ListSnapshotReader::Launch(std::shared_ptr<Job> job)
+{
+    Cancel();
     job->receiver = this;
-    m_job = job;
     // The file of the window's connection; one that could not be opened is tried again here.
-    const DatabaseTarget target = list.Connection() ? list.Connection()->Target() : DatabaseTarget();
-    const quint64 generation = Database::FileGeneration();
-    ReaderThreads().start([job, list, target, generation] { job->Run(job, list, target, generation); });
+    const Database *connection = job->list.Connection();
+    job->target = connection ? connection->Target() : DatabaseTarget();
+    job->generation = Database::FileGeneration();
+    m_job = job;
+    ReaderThreads().start([job] { job->Run(job); });
 }
 
 void ListSnapshotReader::Cancel()
 {
     if (!m_job)
         return;
-    m_job->GiveUp();
+    m_job->Release(true);
     m_job.reset();
 }
 
-void ListSnapshotReader::HandIds(quint64 generation, const std::vector<qint64> &ids)
+// Everything of the read under way is handed over: the job hears no more of this reader.
+void ListSnapshotReader::Done()
+{
+    if (!m_job)
+        return;
+    m_job->Release(false);
+    m_job.reset();
+}
+
+void ListSnapshotReader::HandIds(quint64 generation, qint64 mark, const std::vector<qint64> &ids)
 {
     m_idsHanded = true;
     if (!m_withTotals)
-        m_job.reset();
-    emit idsRead(generation, ids);
+        Done();
+    emit idsRead(generation, mark, ids);
 }
 
-void ListSnapshotReader::HandTotals(quint64 generation, const ListTotals &totals)
+void ListSnapshotReader::HandTotals(quint64 generation, qint64 mark, const ListTotals &totals)
 {
-    m_job.reset();
-    emit totalsRead(generation, totals);
+    Done();
+    emit totalsRead(generation, mark, totals);
+}
+
+void ListSnapshotReader::HandHeld(quint64 generation, qint64 mark, const std::vector<qint64> &gone,
+                                  const ListTotals &totals)
+{
+    Done();
+    emit heldRead(generation, mark, gone, totals);
 }
 
 void ListSnapshotReader::HandFailure(const QString &reason)
 {
-    m_job.reset();
+    Done();
     emit readFailed(reason);
 }
 

@@ -7,11 +7,14 @@
 #include <memory>
 #include <vector>
 
-// Reads what a list holds when it opens, on a thread of its own with a connection of its own to the same file:
-// its row ids in its order, handed over as soon as they are read, then its count and sums (when it has sums),
-// both in one read transaction, so that they are of the same rows. Everything is handed over on the thread
-// that started the read, tagged with the file's generation (Database::FileGeneration) at the start. Starting
-// again, cancelling, or the reader's end interrupts a read under way; nothing more of it is handed over.
+// Reads what a list holds, on a thread of its own with a connection of its own to the same file, in one read
+// transaction each time, so that what is handed over is of the same rows:
+// - Start: when the list opens, its row ids in its order, handed over as soon as they are read, then its count
+//   and sums (when it has sums);
+// - StartHeld: later, of the ids the list holds, those whose rows are gone, and the count and sums of the rest.
+// Everything is handed over on the thread that started the read, tagged with the file's generation
+// (Database::FileGeneration) at the start and the contents mark read with it. Starting again, cancelling, or the
+// reader's end interrupts a read under way; nothing more of it is handed over.
 class ListSnapshotReader : public QObject
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
     ~ListSnapshotReader() override;
 
     void Start(const ListQuery &list);
+    void StartHeld(const ListQuery &list, std::vector<qint64> ids);
     void Cancel();
     // True from Start until everything is handed over, the read failed, or it was cancelled.
     bool Reading() const { return m_job != nullptr; }
@@ -29,14 +33,18 @@ public:
     bool WaitForIds(int ms);
 
 signals:
-    void idsRead(quint64 generation, const std::vector<qint64> &ids);
-    void totalsRead(quint64 generation, const ListTotals &totals);
+    void idsRead(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
+    void totalsRead(quint64 generation, qint64 mark, const ListTotals &totals);
+    void heldRead(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
     void readFailed(const QString &reason);
 
 private:
     struct Job;
-    void HandIds(quint64 generation, const std::vector<qint64> &ids);
-    void HandTotals(quint64 generation, const ListTotals &totals);
+    void Launch(std::shared_ptr<Job> job);
+    void Done();
+    void HandIds(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
+    void HandTotals(quint64 generation, qint64 mark, const ListTotals &totals);
+    void HandHeld(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
     void HandFailure(const QString &reason);
 
     std::shared_ptr<Job> m_job;

@@ -69,8 +69,13 @@ public:
     void SetRightMargin(int px) { setViewportMargins(0, 0, px, 0); }
 
     std::function<void(int)> onKey;
+    // Takes a key before the view moves its cursor: true when the grid has dealt with it.
+    std::function<bool(const QKeyEvent *)> interceptKey;
     // True while Qt picks a current cell on its own as the view gets the focus.
     bool focusing = false;
+
+    // A key kept back, carried out as the view would have when it was pressed.
+    void CarryOut(QKeyEvent *event) { QTableView::keyPressEvent(event); }
 
 protected:
     void focusInEvent(QFocusEvent *event) override
@@ -88,6 +93,10 @@ protected:
     {
         if (onKey)
             onKey(event->key());
+        if (interceptKey && interceptKey(event)) {
+            event->accept();
+            return;
+        }
         // Enter belongs to the grid's own handler, not to the window's default button.
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             event->accept();
@@ -152,6 +161,7 @@ Grid::Grid(const QString &name, QWidget *parent)
         });
         view->onKey = [this](int key) { emit keyPressed(key); };
     }
+    m_bodyView->interceptKey = [this](const QKeyEvent *event) { return InterceptKey(event); };
     connect(m_heading, &QAbstractItemView::pressed, this, [this] { m_bodyView->setFocus(Qt::MouseFocusReason); });
 
     connect(m_model, &GridModel::layoutAltered, this, &Grid::ApplyLayout);
@@ -186,6 +196,7 @@ Grid::Grid(const QString &name, QWidget *parent)
     connect(m_list, &ListModel::idsRead, this, &Grid::SelectWhenIdsRead);
     connect(m_list, &ListModel::idsRead, this, &Grid::FetchShownRows);
     connect(m_list, &ListModel::totalsRead, this, &Grid::listTotals);
+    connect(m_list, &ListModel::totalsStale, this, &Grid::listTotalsStale);
     connect(m_list, &ListModel::readFailed, this, [](const QString &reason) {
         MessageBox(QStringLiteral("列表未能读完：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     });
@@ -310,9 +321,12 @@ bool Grid::ShowList(ListQuery list, const ListColumns &columns)
 {
     if (ColumnCount() != columns.size())
         SetColumnCount(int(columns.size()));
-    // The grid's own rows under the heading rows give way to the list's.
+    // The grid's own rows under the heading rows give way to the list's. A cursor still waiting for the list
+    // shown before keeps its row number; keys pressed for that list are dropped.
     m_model->SetRowCount(qMin(m_model->rowCount(), FixedRows()));
-    m_selectLater.clear();
+    if (m_pendingRow >= 0)
+        m_cursorRow = m_pendingRow;
+    ClearPending();
     QString error;
     m_showing = true;
     const bool shown = m_list->Show(std::move(list), columns, &error);
@@ -333,7 +347,9 @@ void Grid::DropList()
 {
     if (!HasList())
         return;
-    m_selectLater.clear();
+    if (m_pendingRow >= 0)
+        m_cursorRow = m_pendingRow;
+    ClearPending();
     m_list->Clear();
     m_body->setSourceModel(m_bodyRows);
 }
@@ -367,32 +383,117 @@ Grid::Listed Grid::SelectListedRow(int col, const QString &text, bool quietly)
     }
     const int at = m_list->PositionOf(ids);
     if (at >= 0) {
+        ClearPending();
         MoveCursor(BodyFirstRow() + at, 0, !quietly);
         return Listed::Selected;
     }
     if (ids.isEmpty() || m_list->IdsKnown())
         return Listed::No;
+    ClearPending();
     m_selectLater = ids;
     m_selectQuietly = quietly;
     return Listed::Later;
 }
 
+bool Grid::CursorPending() const
+{
+    return m_pendingRow >= 0 || !m_selectLater.isEmpty() || !m_pendingKeys.isEmpty();
+}
+
+std::optional<ListRow> Grid::CursorListRow() const
+{
+    if (CursorPending())
+        return std::nullopt;
+    return ListRowAt(m_cursorRow);
+}
+
+std::optional<ListRow> Grid::ListRowAt(int row) const
+{
+    if (!HasList() || row < BodyFirstRow())
+        return std::nullopt;
+    return m_list->Row(row - BodyFirstRow());
+}
+
+void Grid::ClearPending()
+{
+    m_selectLater.clear();
+    m_pendingRow = -1;
+    m_pendingKeys.clear();
+}
+
+// The ids are read: the cursor goes where it waited to go, then the keys kept back are carried out.
 void Grid::SelectWhenIdsRead()
 {
-    if (m_selectLater.isEmpty())
+    const QList<qint64> ids = m_selectLater;
+    const int row = m_pendingRow;
+    const QList<std::pair<int, Qt::KeyboardModifiers>> keys = m_pendingKeys;
+    ClearPending();
+    if (!ids.isEmpty()) {
+        const int at = m_list->PositionOf(ids);
+        if (at >= 0)
+            MoveCursor(BodyFirstRow() + at, 0, !m_selectQuietly);
+    } else if (row >= 0) {
+        MoveCursor(qMin(row, RowCount() - 1), qMax(0, m_cursorCol), false);
+    }
+    for (const auto &[key, modifiers] : keys)
+        CarryOutKey(key, modifiers);
+}
+
+// Keys that go past the rows known while a long list's ids are read wait for them; Ctrl+End goes to the last
+// row whether the view has a current cell or not (the view's own would go to the first).
+bool Grid::InterceptKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool toEnd = key == Qt::Key_End && (event->modifiers() & Qt::ControlModifier);
+    const bool moves = toEnd || key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_Up ||
+                       key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_End;
+    if (!moves)
+        return false;
+    if (HasList() && !m_list->IdsKnown() && m_list->Failure().isEmpty()) {
+        const int at = qMax(m_cursorRow, BodyFirstRow() - 1);
+        const int page = qMax(1, m_bodyView->viewport()->height() / GridModel::DefaultRowHeight);
+        const int reach = key == Qt::Key_PageDown ? at + page : key == Qt::Key_Down ? at + 1 : at;
+        if (toEnd || CursorPending() || reach >= RowCount()) {
+            m_pendingKeys.append({key, event->modifiers()});
+            return true;
+        }
+        return false;
+    }
+    if (!toEnd)
+        return false;
+    MoveToEnd();
+    return true;
+}
+
+void Grid::CarryOutKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_End && (modifiers & Qt::ControlModifier)) {
+        MoveToEnd();
         return;
-    const QList<qint64> ids = std::exchange(m_selectLater, {});
-    const int at = m_list->PositionOf(ids);
-    if (at >= 0)
-        MoveCursor(BodyFirstRow() + at, 0, !m_selectQuietly);
+    }
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    m_bodyView->CarryOut(&event);
+}
+
+void Grid::MoveToEnd()
+{
+    const int last = RowCount() - 1;
+    if (last < BodyFirstRow())
+        return;
+    MoveCursor(last, qMax(0, m_cursorCol), last != m_cursorRow);
 }
 
 // After the rows changed under it, the cursor stays on its row number if the grid has it, else on the last
-// row (silently, as after a refill).
+// row (silently, as after a refill). A long list whose ids are not read yet may hold that row: the cursor
+// waits for them, on no row.
 void Grid::KeepCursorInRows()
 {
-    if (m_cursorRow >= RowCount())
+    if (m_cursorRow >= RowCount() && HasList() && !m_list->IdsKnown()) {
+        m_pendingRow = m_cursorRow;
+        m_cursorRow = -1;
+    } else if (m_cursorRow >= RowCount()) {
         m_cursorRow = RowCount() - 1;
+    }
     PinCursorRow();
     SyncViewsToCursor();
 }
@@ -426,12 +527,12 @@ void Grid::SetCursor(int row, int col)
 {
     if (row < 0 || !HasRow(row))
         return;
+    ClearPending();
     MoveCursor(row, col, true);
 }
 
 void Grid::MoveCursor(int row, int col, bool tell)
 {
-    m_selectLater.clear();
     m_cursorRow = row;
     m_cursorCol = qBound(0, col, qMax(0, ColumnCount() - 1));
     PinCursorRow();
@@ -443,7 +544,8 @@ void Grid::MoveCursor(int row, int col, bool tell)
 void Grid::CursorFromView(int row, int col)
 {
     const bool moved = row != m_cursorRow;
-    m_selectLater.clear();
+    // The user chose a row: nothing waits to move the cursor elsewhere.
+    ClearPending();
     m_cursorRow = row;
     m_cursorCol = col;
     PinCursorRow();

@@ -6,7 +6,10 @@
 #include <QFrame>
 #include <QList>
 
+#include <optional>
+
 class QIdentityProxyModel;
+class QKeyEvent;
 class QPrinter;
 class QTableView;
 class GridView;
@@ -25,6 +28,12 @@ class GridView;
 // pulled back to the last row: silently when the row count is set (a refill keeps the window's carrier
 // box as it is), with cursorMoved when DeleteRow removes the rows under it. A click on the row the cursor is
 // already on moves nothing: cursorRowClicked tells of it instead.
+//
+// A long list knows only its first page until its ids are read. A cursor whose row lies beyond them (a list
+// shown again with the cursor further down), a row asked for by SelectListedRow, and a key that goes past
+// them (Ctrl+End, Page Down, Down on the last row known) wait for the ids: meanwhile the cursor is on no row
+// (CursorRow() -1, CursorPending() true) and no window acts on a row, and the cursor goes where it was
+// meant to once they are read. Ctrl+End always ends on the last row, with a cursor or without.
 class Grid : public QFrame
 {
     Q_OBJECT
@@ -45,6 +54,13 @@ public:
     int CursorRow() const { return m_cursorRow; }
     int CursorColumn() const { return m_cursorCol; }
     void SetCursor(int row, int col = 0);
+    // True while the cursor waits for a long list's ids to be placed.
+    bool CursorPending() const;
+    // The long list's row under the cursor, for the window to act on: its id and its fields as stored. Nothing
+    // while the cursor is on no row of the list, waits to be placed, or its row could not be read.
+    std::optional<ListRow> CursorListRow() const;
+    // The long list's row at a grid row, when it is at hand.
+    std::optional<ListRow> ListRowAt(int row) const;
 
     // The grid's own cells: a long list's rows are not written.
     void SetCell(int row, int col, const QString &text) { m_model->SetCell(row, col, text); }
@@ -106,8 +122,10 @@ public:
     QTableView *BodyView() const;
 
 signals:
-    // A long list's count and sums, when read, and again when its count changes (rows deleted meanwhile).
+    // A long list's count and sums, when read, and again when read again (rows deleted meanwhile).
     void listTotals(const ListTotals &totals);
+    // The long list's totals told before are not those of its rows any more: new ones follow (listTotals).
+    void listTotalsStale();
     void cursorMoved(int row);
     // The user clicked the row the cursor was already on.
     void cursorRowClicked(int row);
@@ -134,6 +152,10 @@ private:
     void FollowPinnedRow();
     void FetchShownRows();
     void SelectWhenIdsRead();
+    bool InterceptKey(const QKeyEvent *event);
+    void CarryOutKey(int key, Qt::KeyboardModifiers modifiers);
+    void MoveToEnd();
+    void ClearPending();
     int BodyFirstRow() const;
 
     GridModel *m_model;
@@ -153,6 +175,10 @@ private:
     // A row to put the cursor on once the list's ids are read.
     QList<qint64> m_selectLater;
     bool m_selectQuietly = false;
+    // The row number the cursor goes to, silently, once the list's ids are read (a list shown again).
+    int m_pendingRow = -1;
+    // Keys to carry out once the list's ids are read, in the order pressed.
+    QList<std::pair<int, Qt::KeyboardModifiers>> m_pendingKeys;
 };
 
 // Draws the grid's pages on a printer, its rows read a page at a time; false when painting could not start or

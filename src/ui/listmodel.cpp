@@ -84,6 +84,13 @@ ListColumn ListColumn::Shown(std::function<QString(const QString &)> shown) cons
     return c;
 }
 
+QString ListRow::Value(const QString &field) const
+{
+    const qsizetype at = m_names.indexOf(field);
+    Q_ASSERT_X(at >= 0, "ListRow::Value", "a field the list does not read");
+    return at >= 0 ? m_fields.value(at) : QString();
+}
+
 ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent)
 {
     m_askTimer.setSingleShot(true);
@@ -91,6 +98,7 @@ ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent)
     connect(&m_askTimer, &QTimer::timeout, this, &ListModel::FetchAsked);
     connect(&m_reader, &ListSnapshotReader::idsRead, this, &ListModel::OnIdsRead);
     connect(&m_reader, &ListSnapshotReader::totalsRead, this, &ListModel::OnTotalsRead);
+    connect(&m_reader, &ListSnapshotReader::heldRead, this, &ListModel::OnHeldRead);
     connect(&m_reader, &ListSnapshotReader::readFailed, this, &ListModel::Fail);
     // A restore: the list is read again once the restore's handler is done.
     connect(
@@ -146,6 +154,7 @@ void ListModel::Begin(ListPage first)
     m_ids = std::move(first.ids);
     m_idsKnown = m_query.EndedInFirstPage();
     m_generation = Database::FileGeneration();
+    m_contentsMark = m_query.ContentsMark();
     // The pages of the list shown before (up to thousands of texts) are freed after the frame that shows this
     // one: their event goes after the window's paint, which is posted at low priority.
     if (!m_pages.empty()) {
@@ -161,7 +170,7 @@ void ListModel::Begin(ListPage first)
         Page page;
         page.used = ++m_uses;
         for (const QStringList &fields : std::as_const(first.rows))
-            page.rows.push_back(Shown(fields));
+            page.rows.push_back(Texts(fields));
         m_pages.emplace(0, std::move(page));
     }
 }
@@ -198,7 +207,7 @@ void ListModel::Restart()
     Launch();
 }
 
-QStringList ListModel::Shown(const QStringList &fields) const
+ListModel::RowTexts ListModel::Texts(QStringList fields) const
 {
     QStringList cells;
     cells.reserve(m_columns.size());
@@ -211,7 +220,7 @@ QStringList ListModel::Shown(const QStringList &fields) const
         const QString &text = fields.value(field);
         cells << (m_columns[c].shown ? m_columns[c].shown(text) : text);
     }
-    return cells;
+    return {std::move(fields), std::move(cells)};
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -229,7 +238,12 @@ bool ListModel::Current() const
     return m_generation == Database::FileGeneration();
 }
 
-const QStringList *ListModel::RowCells(int row) const
+bool ListModel::SameFile(quint64 generation, qint64 mark) const
+{
+    return generation == m_generation && Current() && mark == m_contentsMark;
+}
+
+const ListModel::RowTexts *ListModel::RowAt(int row) const
 {
     const auto page = m_pages.find(row / PageRows);
     if (page != m_pages.end()) {
@@ -237,7 +251,29 @@ const QStringList *ListModel::RowCells(int row) const
         if (at < page->second.rows.size())
             return &page->second.rows[at];
     }
-    return row == m_pin.row && row >= 0 ? &m_pin.cells : nullptr;
+    return row == m_pin.row && row >= 0 ? &m_pin.texts : nullptr;
+}
+
+std::optional<ListRow> ListModel::Row(int row) const
+{
+    if (row < 0 || row >= rowCount() || !Current())
+        return std::nullopt;
+    const RowTexts *texts = RowAt(row);
+    if (!texts)
+        return std::nullopt;
+    ListRow listed;
+    listed.m_id = m_ids[size_t(row)];
+    listed.m_names = m_query.Fields();
+    listed.m_fields = texts->fields;
+    return listed;
+}
+
+std::optional<QString> ListModel::Value(int row, const QString &field) const
+{
+    const std::optional<ListRow> listed = Row(row);
+    if (!listed || !listed->Reads(field))
+        return std::nullopt;
+    return listed->Value(field);
 }
 
 QString ListModel::Text(int row, int col) const
@@ -255,8 +291,8 @@ QString ListModel::Text(int row, int col) const
     case ListColumn::Kind::Field:
         break;
     }
-    const QStringList *cells = RowCells(row);
-    return cells ? cells->value(col) : QString();
+    const RowTexts *texts = RowAt(row);
+    return texts ? texts->cells.value(col) : QString();
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
@@ -273,7 +309,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
             Ask(-1);
             return {};
         }
-        if (column.kind == ListColumn::Kind::Field && !RowCells(row)) {
+        if (column.kind == ListColumn::Kind::Field && !RowAt(row)) {
             Ask(row / PageRows);
             return {};
         }
@@ -299,7 +335,7 @@ bool ListModel::Complete() const
 
 bool ListModel::AtHand(int row) const
 {
-    return RowCells(row) != nullptr;
+    return RowAt(row) != nullptr;
 }
 
 int ListModel::RowsAtHand() const
@@ -375,9 +411,15 @@ bool ListModel::ReadPage(int page)
             return true;
         const std::span<const qint64> ids(m_ids.data() + from, size_t(to - from));
         QHash<qint64, QStringList> rows;
+        qint64 mark = 0;
         QString error;
-        if (!m_query.ReadRows(ids, &rows, &error)) {
+        if (!m_query.ReadRows(ids, &rows, &mark, &error)) {
             Fail(error);
+            return false;
+        }
+        if (!SameFile(m_generation, mark)) {
+            // Another program restored the file: its rows are another file's, and the list is read again.
+            Restart();
             return false;
         }
         std::vector<qint64> gone;
@@ -386,23 +428,23 @@ bool ListModel::ReadPage(int page)
                 gone.push_back(id);
         if (!gone.empty()) {
             // Deleted since the list opened: left out, and the page read again with the rows after them.
-            LeaveOut(gone);
+            LeaveOut(gone, true);
             continue;
         }
         Page read;
         read.used = ++m_uses;
         read.rows.reserve(ids.size());
         for (const qint64 id : ids)
-            read.rows.push_back(Shown(rows.value(id)));
+            read.rows.push_back(Texts(rows.value(id)));
         if (m_pin.row >= from && m_pin.row < to)
-            m_pin.cells = read.rows[size_t(m_pin.row - from)];
+            m_pin.texts = read.rows[size_t(m_pin.row - from)];
         m_pages.insert_or_assign(page, std::move(read));
         emit dataChanged(index(from, 0), index(to - 1, columnCount() - 1));
         return true;
     }
 }
 
-void ListModel::LeaveOut(const std::vector<qint64> &gone)
+void ListModel::LeaveOut(const std::vector<qint64> &gone, bool recount)
 {
     const std::unordered_set<qint64> goneIds(gone.begin(), gone.end());
     std::vector<int> positions;
@@ -428,7 +470,15 @@ void ListModel::LeaveOut(const std::vector<qint64> &gone)
         last = std::next(first);
     }
     NumbersChanged();
-    if (m_totalsRead) {
+    if (!recount)
+        return;
+    if (m_query.HasSums()) {
+        // The sums held the figures of rows that are gone: they are read again over the rows still listed (and
+        // whatever else went meanwhile), and nothing stands for them until then.
+        m_totalsRead = false;
+        emit totalsStale();
+        m_reader.StartHeld(m_query, m_ids);
+    } else if (m_totalsRead) {
         m_totals.count = qint64(m_ids.size());
         emit totalsRead(m_totals);
     }
@@ -462,12 +512,12 @@ void ListModel::Pin(int row)
         m_pin = Pinned();
         return;
     }
-    const QStringList *cells = RowCells(row);
+    const RowTexts *texts = RowAt(row);
     Pinned pinned;
     pinned.row = row;
     pinned.id = m_ids[size_t(row)];
-    if (cells)
-        pinned.cells = *cells;
+    if (texts)
+        pinned.texts = *texts;
     m_pin = std::move(pinned);
 }
 
@@ -518,27 +568,34 @@ bool ListModel::ConfirmRows()
     // Nothing written since the list opened: every row it holds is there still.
     if (m_query.ChangeMark() == m_query.StartMark())
         return true;
+    Database *db = m_query.Connection();
     std::vector<qint64> gone;
-    for (size_t at = 0; at < m_ids.size(); at += ConfirmedAtOnce) {
-        const std::span<const qint64> ids(m_ids.data() + at, qMin(m_ids.size() - at, size_t(ConfirmedAtOnce)));
-        QSet<qint64> existing;
-        QString error;
-        if (!m_query.ReadExisting(ids, &existing, &error)) {
-            Fail(error);
-            return false;
-        }
-        for (const qint64 id : ids)
-            if (!existing.contains(id))
-                gone.push_back(id);
+    ListTotals totals;
+    qint64 mark = 0;
+    QString error;
+    if (!db || !m_query.ReadHeld(*db, m_ids, &gone, &totals, &mark, &error)) {
+        Fail(db ? error : QStringLiteral("数据库未连接"));
+        return false;
     }
-    if (!gone.empty())
-        LeaveOut(gone);
+    if (!SameFile(m_generation, mark)) {
+        Restart();
+        return ConfirmRows();
+    }
+    LeaveOut(gone, false);
+    if (m_query.HasSums() || !gone.empty()) {
+        // The totals of the rows now held, read with them.
+        m_reader.Cancel();
+        m_totals = totals;
+        m_totals.count = qint64(m_ids.size());
+        m_totalsRead = true;
+        emit totalsRead(m_totals);
+    }
     return true;
 }
 
-void ListModel::OnIdsRead(quint64 generation, const std::vector<qint64> &ids)
+void ListModel::OnIdsRead(quint64 generation, qint64 mark, const std::vector<qint64> &ids)
 {
-    if (generation != m_generation || !Current()) {
+    if (!SameFile(generation, mark)) {
         Restart();
         return;
     }
@@ -574,14 +631,27 @@ void ListModel::OnIdsRead(quint64 generation, const std::vector<qint64> &ids)
     }
 }
 
-void ListModel::OnTotalsRead(quint64 generation, const ListTotals &totals)
+void ListModel::OnTotalsRead(quint64 generation, qint64 mark, const ListTotals &totals)
 {
-    if (generation != m_generation || !Current()) {
+    if (!SameFile(generation, mark)) {
         Restart();
         return;
     }
     m_totals = totals;
     // The count is that of the rows listed.
+    m_totals.count = qint64(m_ids.size());
+    m_totalsRead = true;
+    emit totalsRead(m_totals);
+}
+
+void ListModel::OnHeldRead(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals)
+{
+    if (!SameFile(generation, mark)) {
+        Restart();
+        return;
+    }
+    LeaveOut(gone, false);
+    m_totals = totals;
     m_totals.count = qint64(m_ids.size());
     m_totalsRead = true;
     emit totalsRead(m_totals);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -41,6 +42,25 @@ struct ListColumn
     ListColumn Shown(std::function<QString(const QString &)> shown) const;
 };
 using ListColumns = QList<ListColumn>;
+
+// One row of a long list as a window acts on it: its id and the texts of the fields its list reads, as stored
+// (not as shown), taken from the list by the row's position.
+class ListRow
+{
+public:
+    qint64 Id() const { return m_id; }
+    // Whether the list reads the field.
+    bool Reads(const QString &field) const { return m_names.contains(field); }
+    // The stored text of a field the list reads (a field it does not read is a mistake of the window's: asserted,
+    // and read as empty).
+    QString Value(const QString &field) const;
+
+private:
+    friend class ListModel;
+    qint64 m_id = 0;
+    QStringList m_names;
+    QStringList m_fields;
+};
 
 // The rows of a long list (ListQuery), one model row a list row, in the list's order as of its opening.
 //
@@ -87,6 +107,10 @@ public:
     // The text of a cell when its row is at hand (read and kept, or pinned); empty otherwise.
     QString Text(int row, int col) const;
     bool AtHand(int row) const;
+    // The row at that position when it is at hand; nothing otherwise (a row not read yet is no row to act on).
+    std::optional<ListRow> Row(int row) const;
+    // The stored text of a field of the row at that position, when the row is at hand.
+    std::optional<QString> Value(int row, const QString &field) const;
     // Rows at hand now (the pinned row aside).
     int RowsAtHand() const;
     // Reads the rows of [from, to) that are not at hand (at most MostPages pages); false when a read failed.
@@ -105,17 +129,26 @@ public:
     [[nodiscard]] bool ConfirmRows();
 
 signals:
-    // The count and sums are read, or the count changed since (rows left out).
+    // The count and sums are read, or read again since (rows left out).
     void totalsRead(const ListTotals &totals);
+    // Rows were left out of a list with sums: its sums are read again, and the totals told before are no longer
+    // those of the rows listed.
+    void totalsStale();
     // The ids are read: every row has its place; rows are inserted or moved to match.
     void idsRead();
     // A read failed (told once, after the event in which it failed).
     void readFailed(const QString &reason);
 
 private:
+    // A row read: its fields as stored, in the query's order, and the texts its columns show.
+    struct RowTexts
+    {
+        QStringList fields;
+        QStringList cells;
+    };
     struct Page
     {
-        std::vector<QStringList> rows; // the shown texts of every column of each row
+        std::vector<RowTexts> rows;
         quint64 used = 0;
     };
     class PagesReleased;
@@ -123,22 +156,26 @@ private:
     {
         int row = -1;
         qint64 id = 0;
-        QStringList cells;
+        RowTexts texts;
     };
 
     void Begin(ListPage first);
     void Launch();
     void Restart();
     bool ReadPage(int page);
-    QStringList Shown(const QStringList &fields) const;
-    void LeaveOut(const std::vector<qint64> &gone);
+    RowTexts Texts(QStringList fields) const;
+    // Leaves the rows of these ids out; `recount`: the totals are brought to the rows still listed.
+    void LeaveOut(const std::vector<qint64> &gone, bool recount);
     void Evict(int keepFrom, int keepTo);
     void FindPin();
-    const QStringList *RowCells(int row) const;
+    const RowTexts *RowAt(int row) const;
     bool Current() const;
+    // True when what was read under `mark` (and the file's generation) is of the file the list was opened on.
+    bool SameFile(quint64 generation, qint64 mark) const;
     void Fail(const QString &reason);
-    void OnIdsRead(quint64 generation, const std::vector<qint64> &ids);
-    void OnTotalsRead(quint64 generation, const ListTotals &totals);
+    void OnIdsRead(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
+    void OnTotalsRead(quint64 generation, qint64 mark, const ListTotals &totals);
+    void OnHeldRead(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
     void Ask(int page) const;
     void FetchAsked();
     void NumbersChanged();
@@ -150,6 +187,7 @@ private:
     std::vector<qint64> m_ids;  // the row ids, in the list's order
     bool m_idsKnown = false;
     quint64 m_generation = 0;
+    qint64 m_contentsMark = 0;
     ListTotals m_totals;
     bool m_totalsRead = false;
     QString m_failure;

@@ -86,7 +86,8 @@ QStringList ListIds(ListQuery &list, int pageRows)
     for (size_t at = 0; at < ids.size(); at += size_t(pageRows)) {
         const std::span<const qint64> page(ids.data() + at, qMin(ids.size() - at, size_t(pageRows)));
         QHash<qint64, QStringList> rows;
-        if (!list.ReadRows(page, &rows, &error))
+        qint64 mark = 0;
+        if (!list.ReadRows(page, &rows, &mark, &error))
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         for (const qint64 id : page) {
             if (rows.value(id).value(0) != QString::number(id))
@@ -198,15 +199,17 @@ private slots:
         QVERIFY(other.Execute(QStringLiteral("delete from t where id = %1").arg(deleted)));
         QVERIFY(other.Execute("insert into t (id, k, flag) values (5001, -9, 1)"));
         QHash<qint64, QStringList> rows;
-        QVERIFY(list.ReadRows(ids, &rows, &error));
+        qint64 mark = 0;
+        QVERIFY(list.ReadRows(ids, &rows, &mark, &error));
         QCOMPARE(rows.size(), int(ids.size()) - 1);
         QVERIFY(!rows.contains(deleted));
         QVERIFY(!rows.contains(5001));
         QCOMPARE(rows.value(moved), (QStringList{QString::number(moved), "-5"}));
-        QSet<qint64> existing;
-        QVERIFY(list.ReadExisting(ids, &existing, &error));
-        QCOMPARE(existing.size(), rows.size());
-        QVERIFY(!existing.contains(deleted));
+        std::vector<qint64> gone;
+        ListTotals totals;
+        QVERIFY(list.ReadHeld(f.Db(), ids, &gone, &totals, &mark, &error));
+        QCOMPARE(gone, std::vector<qint64>{deleted});
+        QCOMPARE(totals.count, qint64(rows.size()));
     }
 
     // No statement stays open and no lock is held after any read: another connection writes at once.
@@ -233,7 +236,8 @@ private slots:
         QVERIFY(list.ReadIds(f.Db(), &ids, &error));
         writeNow(3);
         QHash<qint64, QStringList> rows;
-        QVERIFY(list.ReadRows(std::span<const qint64>(ids).first(70), &rows, &error));
+        qint64 mark = 0;
+        QVERIFY(list.ReadRows(std::span<const qint64>(ids).first(70), &rows, &mark, &error));
         writeNow(4);
         ListTotals totals;
         QVERIFY(list.ReadTotals(f.Db(), &totals, &error));
@@ -358,12 +362,13 @@ private slots:
         QVERIFY(list.ReadIds(f.Db(), &ids, &error));
         f.Exec("alter table t rename to t_away");
         QHash<qint64, QStringList> rows;
+        qint64 mark = 0;
         error.clear();
-        QVERIFY(!list.ReadRows(ids, &rows, &error));
+        QVERIFY(!list.ReadRows(ids, &rows, &mark, &error));
         QVERIFY(rows.isEmpty());
         QVERIFY2(error.contains("t"), qPrintable(error));
         f.Exec("alter table t_away rename to t");
-        QVERIFY2(list.ReadRows(std::span<const qint64>(ids).first(60), &rows, &error), qPrintable(error));
+        QVERIFY2(list.ReadRows(std::span<const qint64>(ids).first(60), &rows, &mark, &error), qPrintable(error));
         QCOMPARE(rows.size(), 60);
 
         Database closed;
@@ -399,10 +404,10 @@ private slots:
         QCOMPARE(onTheWindowsConnection.Count(), 0);
         QCOMPARE(ids[0][0].value<quint64>(), Database::FileGeneration());
         QStringList read;
-        for (const qint64 id : ids[0][1].value<std::vector<qint64>>())
+        for (const qint64 id : ids[0][2].value<std::vector<qint64>>())
             read << QString::number(id);
         QCOMPARE(read, expected);
-        const ListTotals sums = totals[0][1].value<ListTotals>();
+        const ListTotals sums = totals[0][2].value<ListTotals>();
         QCOMPARE(sums.count, qint64(expected.size()));
         QCOMPARE(sums.Sum(amounts).Total().Cents(), 100 * expected.size());
     }
@@ -429,7 +434,7 @@ private slots:
         QTest::qWait(100);
         reader.Start(fast);
         QTRY_COMPARE(ids.count(), 1);
-        QCOMPARE(ids[0][1].value<std::vector<qint64>>().size(), size_t(400));
+        QCOMPARE(ids[0][2].value<std::vector<qint64>>().size(), size_t(400));
         QVERIFY2(writerGetsTheFile(), qPrintable(writer.LastError()));
 
         // Cancelled, or its reader gone: the same.
@@ -508,7 +513,7 @@ private slots:
         holdTheFile();
         reader.Start(list);
         QTRY_COMPARE(ids.count(), 1);
-        QCOMPARE(ids[0][1].value<std::vector<qint64>>().size(), size_t(100));
+        QCOMPARE(ids[0][2].value<std::vector<qint64>>().size(), size_t(100));
         SetDatabaseBusyHook(previous);
         QVERIFY(!told.isEmpty());
         for (QThread *thread : std::as_const(told))

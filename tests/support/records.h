@@ -34,7 +34,8 @@ inline QList<QStringList> ListRows(ListQuery &list, int pageRows = 3)
     for (size_t at = 0; at < ids.size(); at += size_t(pageRows)) {
         const std::span<const qint64> page(ids.data() + at, qMin(ids.size() - at, size_t(pageRows)));
         QHash<qint64, QStringList> read;
-        if (!list.ReadRows(page, &read, &error)) {
+        qint64 mark = 0;
+        if (!list.ReadRows(page, &read, &mark, &error)) {
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
             return rows;
         }

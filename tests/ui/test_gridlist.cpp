@@ -286,7 +286,7 @@ private slots:
             const EngineTrace stepped(f.Db().Handle(), SQLITE_TRACE_ROW);
             list.grid.SetCursor(4321, NameColumn);
             QCOMPARE(list.grid.CellText(4321, NameColumn), QStringLiteral("名680"));
-            QVERIFY2(stepped.Count() <= ListModel::PageRows, qPrintable(QString::number(stepped.Count())));
+            QVERIFY2(stepped.Count() <= ListModel::PageRows + 1, qPrintable(QString::number(stepped.Count())));
         }
         // Not at hand: nothing now, its page read after this event.
         const QModelIndex far = list.grid.List()->index(1234, NameColumn);
@@ -463,7 +463,8 @@ private slots:
         QTRY_COMPARE(list.grid.CursorRow(), 4551);
         QCOMPARE(list.grid.CellText(4551, IdColumn), QStringLiteral("450"));
         QCOMPARE(moved.count(), 1);
-        QVERIFY2(stepped.Count() <= 2 + ListModel::PageRows + ListQuery::FirstPageRows,
+        // Each page read reads the file's contents mark with it.
+        QVERIFY2(stepped.Count() <= 2 + (ListModel::PageRows + 1) + (ListQuery::FirstPageRows + 1),
                  qPrintable(QString::number(stepped.Count())));
         QCOMPARE(list.grid.SelectListedRow(IdColumn, "9999"), Grid::Listed::No);
         QCOMPARE(list.grid.CursorRow(), 4551);
