@@ -475,8 +475,8 @@ void ListModel::LeaveOut(const std::vector<qint64> &gone, bool recount)
     if (m_query.HasSums()) {
         // The sums held the figures of rows that are gone: they are read again over the rows still listed (and
         // whatever else went meanwhile), and nothing stands for them until then.
-        m_totalsRead = false;
-        emit totalsStale();
+        if (std::exchange(m_totalsRead, false))
+            emit totalsStale();
         m_reader.StartHeld(m_query, m_ids);
     } else if (m_totalsRead) {
         m_totals.count = qint64(m_ids.size());

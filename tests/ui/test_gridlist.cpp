@@ -500,6 +500,149 @@ private slots:
         Database::CloseIdleConnections();
     }
 
+    // Until a long list's ids are read the cursor acts on no row it was not put on: a key that goes past the
+    // rows known waits for them and is carried out then; a list shown again with the cursor further down puts it
+    // back on its row number then, silently. The row acted on is the row's id and stored fields, from the list.
+    void keysAndRowsWaitForTheIds_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 3 << Rows;
+        QTest::newRow("Page Down at the first page's end") << int(Qt::Key_PageDown) << 0 << 45 << -1;
+        QTest::newRow("Down on the last row known") << int(Qt::Key_Down) << 0 << 50 << 51;
+    }
+    void keysAndRowsWaitForTheIds()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, from);
+        QFETCH(int, expected);
+        DatabaseFixture f;
+        MakeTable(f);
+        Database::CloseIdleConnections();
+        QVERIFY(sqlite3_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow)) == SQLITE_OK);
+        QCOMPARE(RegisterSlow(f.Db().Handle(), nullptr, nullptr), SQLITE_OK);
+        ListGrid list(f, "SLOW(id) > 0");
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTableView *body = list.grid.BodyView();
+        body->setFocus();
+        list.grid.SetCursor(from);
+        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
+        QVERIFY(!list.grid.List()->IdsKnown());
+        QTest::keyClick(body, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(list.grid.CursorPending());
+        QVERIFY(!list.grid.CursorListRow());
+        QTRY_VERIFY_WITH_TIMEOUT(list.grid.List()->IdsKnown(), 20000);
+        QVERIFY(!list.grid.CursorPending());
+        if (expected < 0) // a page further, whatever the screen holds
+            QVERIFY2(list.grid.CursorRow() > from, qPrintable(QString::number(list.grid.CursorRow())));
+        else
+            QCOMPARE(list.grid.CursorRow(), expected);
+        QCOMPARE(moved.count(), 1);
+        const std::optional<ListRow> row = list.grid.CursorListRow();
+        QVERIFY(row);
+        QCOMPARE(row->Value("k"), list.grid.CellText(list.grid.CursorRow(), KeyColumn));
+        QCOMPARE(QString::number(row->Id()), row->Value("id"));
+
+        // Shown again with the cursor beyond the first page: on no row until the ids are read, then on its row
+        // number again, silently.
+        list.grid.SetCursor(420);
+        moved.clear();
+        list.Show(f, "SLOW(id) > 0");
+        QCOMPARE(list.grid.CursorRow(), -1);
+        QVERIFY(list.grid.CursorPending());
+        QVERIFY(!list.grid.CursorListRow());
+        QTRY_VERIFY_WITH_TIMEOUT(list.grid.List()->IdsKnown(), 20000);
+        QTRY_COMPARE(list.grid.CursorRow(), 420);
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(list.grid.CursorListRow()->Value("id"), QStringLiteral("81"));
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow));
+        Database::CloseIdleConnections();
+    }
+
+    // Ctrl+End ends on the last row also where no row was chosen (the view's own key would go to the first);
+    // a row's stored fields are those read, not the texts shown.
+    void ctrlEndWithoutACursor()
+    {
+        DatabaseFixture f;
+        MakeTable(f, 3000);
+        ListGrid list(f);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        QCOMPARE(list.grid.CursorRow(), -1);
+        QTest::keyClick(list.grid.BodyView(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(list.grid.CursorRow(), 3000);
+        QCOMPARE(list.grid.CursorListRow()->Value("name"), QStringLiteral("名1"));
+        QCOMPARE(list.grid.CursorListRow()->Value("place"), QStringLiteral("村1"));
+        QCOMPARE(list.grid.CellText(3000, PlaceColumn), QStringLiteral("在村1"));
+        QVERIFY(!list.grid.ListRowAt(0));
+    }
+
+    // Rows another connection deletes are left out, and the count and the sums are those of the rows still listed:
+    // the sums told before are stale until they are read again.
+    void sumsFollowTheRowsLeftOut()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        ListGrid list(f, QString());
+        list.Show(f, QString(), "amount");
+        QList<MoneySum> sums;
+        int stale = 0;
+        QObject::connect(&list.grid, &Grid::listTotals,
+                         [&](const ListTotals &totals) { sums << totals.Sum(list.amounts); });
+        QObject::connect(&list.grid, &Grid::listTotalsStale, [&] { ++stale; });
+        QTRY_VERIFY(list.grid.ListComplete());
+        QCOMPARE(sums.last().TotalText(), QStringLiteral("500"));
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("delete from t where id in (300, 301, 5)"));
+        // Changed meanwhile: a row still listed is summed as it stands.
+        QVERIFY(other.Execute("update t set amount = '2.50' where id = 7"));
+        QVERIFY(list.grid.FetchRows(190, 215));
+        QCOMPARE(stale, 1);
+        QVERIFY(!list.grid.ListComplete());
+        QTRY_VERIFY(list.grid.ListComplete());
+        QCOMPARE(list.counts.last(), Rows - 3);
+        QCOMPARE(sums.last().TotalText(), QStringLiteral("498.5"));
+        // Before printing every row is looked over: the rows gone since are left out, the sums follow at once.
+        QVERIFY(other.Execute("delete from t where id in (9, 10)"));
+        QVERIFY(list.grid.List()->ConfirmRows());
+        QCOMPARE(list.counts.last(), Rows - 5);
+        QCOMPARE(sums.last().TotalText(), QStringLiteral("496.5"));
+    }
+
+    // Another program restores the file (its contents replaced, with a new contents mark, in one transaction):
+    // the list notices at its next read and reads again from the restored file, never mixing the two.
+    void aRestoreElsewhereIsNoticed()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        ListGrid list(f);
+        QTRY_VERIFY(list.grid.ListComplete());
+        const quint64 generation = Database::FileGeneration();
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("begin immediate"));
+        QVERIFY(other.Execute("delete from t"));
+        QVERIFY(other.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 320) "
+                              "insert into t select i, '乙' || i, '村', i, '1.00' from n"));
+        QVERIFY(other.Execute("PRAGMA user_version = 4242"));
+        QVERIFY(other.Execute("commit"));
+        QCOMPARE(Database::FileGeneration(), generation);
+        QVERIFY(!list.grid.FetchRows(300, 310));
+        QTRY_VERIFY(list.grid.ListComplete());
+        QCOMPARE(list.grid.RowCount(), 321);
+        const QStringList names = list.Column(NameColumn);
+        QCOMPARE(names.size(), 320);
+        for (const QString &name : names)
+            QVERIFY2(name.startsWith(QStringLiteral("乙")), qPrintable(name));
+        QCOMPARE(list.counts.last(), 320);
+    }
+
     // A list shown again before its ids were read: the earlier read is given up, its count never told.
     void aNewerListSupersedes()
     {
