@@ -47,6 +47,9 @@ public:
     ~FakeProcesses() { SetProcessListSource({}); }
 };
 
+// The shared library the program loads from beside itself.
+const char *const ProgramFontLibrary = "libqst_programfont.so";
+
 QString LabelText(QWidget *window, const QString &name)
 {
     auto *label = FindControl<QLabel>(window, name);
@@ -335,12 +338,33 @@ private slots:
         started.window.hide();
     }
 
+    void aCopyOfTheProgramLoadsOnlyTheFontLibraryBesideIt()
+    {
+        // Copied alone, it finds no library: not the one in the build folder it came from.
+        QTemporaryDir dir;
+        const QString program = QDir(dir.path()).filePath("qst-startup-test");
+        QVERIFY(QFile::copy(QStringLiteral(QST_PROGRAM_PATH), program));
+        QVERIFY(WriteDeliveredDatabase(QDir(dir.path()).filePath(DatabaseFileName), DatabasePassword()));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("LD_LIBRARY_PATH");
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY2(process.readAllStandardError().contains(ProgramFontLibrary), "the copy started");
+    }
+
     void programStartsOnItsDeliveredDatabaseAndStaysUp()
     {
         QTemporaryDir dir;
-        // Under a name of its own, so that a copy someone runs on this machine does not count.
+        // Under a name of its own, so that a copy someone runs on this machine does not count; the font library
+        // goes with it.
         const QString program = QDir(dir.path()).filePath("qst-startup-test");
         QVERIFY(QFile::copy(QStringLiteral(QST_PROGRAM_PATH), program));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(QST_PROGRAM_PATH)).dir().filePath(ProgramFontLibrary),
+                            QDir(dir.path()).filePath(ProgramFontLibrary)));
         QVERIFY(WriteDeliveredDatabase(QDir(dir.path()).filePath(DatabaseFileName), DatabasePassword()));
 
         QProcess process;
