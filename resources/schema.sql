@@ -1,6 +1,6 @@
 -- The thirteen tables of the clinic's database file. Written once by the build; the program
 -- itself never creates a table. Numeric fields refuse anything but a number or nothing.
--- Each plain index stands on one line: the program makes those a file of an earlier build lacks.
+-- The program gives a file every index below (unique ones too) that it lacks, at connect and at a restore.
 
 CREATE TABLE admin (
     编号 INTEGER CHECK (typeof(编号) IN ('integer','real','null') OR 编号 = '' OR (编号 GLOB '*[0-9]*' AND NOT trim(编号) GLOB '*[^0-9.+-]*')),

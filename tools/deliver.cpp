@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/newfile.h"
+#include "db/schemaindexes.h"
 #include "session/session.h"
 
 #include <QFile>
@@ -9,8 +10,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
-extern const char *const DeliveredSchemaSql;
 extern const char *const DeliveredRowsSql;
+extern const char *const DeliveredSchemaSql;
+// The schema's statements under the name the benchmark's generator knows them by.
+const char *const DeliveredSchemaSql = SchemaSql;
 
 bool RunSqlScript(sqlite3 *db, const QByteArray &sql, QString *error)
 {
@@ -65,7 +68,7 @@ bool WriteDeliveredDatabase(const QString &path, const QString &password, QStrin
     if (format.journalMode != "DELETE")
         settings += " PRAGMA journal_mode = " + format.journalMode + ";";
     const bool ok = KeyDatabase(db, password.toUtf8(), format.pageSize) && RunSqlScript(db, settings, error) &&
-                    RunSqlScript(db, "BEGIN;", error) && RunSqlScript(db, DeliveredSchemaSql, error) &&
+                    RunSqlScript(db, "BEGIN;", error) && RunSqlScript(db, SchemaSql, error) &&
                     RunSqlScript(db, DeliveredRows(), error) && RunSqlScript(db, "COMMIT;", error);
     sqlite3_close(db);
     if (!ok)

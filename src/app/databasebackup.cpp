@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace {
 
 void SetError(QString *error, const QString &text)
@@ -70,6 +68,8 @@ bool BackUpDatabase(Database &live, QString *file, QString *error)
 
 bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
 {
+    // What a backup or restore killed on the way left goes first, whatever becomes of this one.
+    RemoveBackupLeftovers();
     if (source.trimmed().isEmpty()) {
         SetError(error, QStringLiteral("请先选择要恢复的数据库文件"));
         return false;
@@ -99,44 +99,49 @@ bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error)
     }
     const QString named = chosen.canonicalFilePath();
     QString reason;
-    if (!CheckDatabaseFile(from, &reason) || !HoldsTablesOf(from, live, &reason)) {
+    // The visit numbers of the chosen file are looked over too: the live file must keep its unique index.
+    if (!CheckDatabaseFile(from, &reason) || !HoldsTablesOf(from, live, &reason) || !CheckUniqueValues(from, &reason)) {
         SetError(error, NamingFile(reason, named));
         return false;
     }
+    qint64 liveMark = 0;
+    if (!ReadContentsMark(live.Handle(), &liveMark, error))
+        return false;
 
-    // The engine copies pages between files of one page size only, and a copy's first page says how its file is
-    // kept: a file of the other size or kept with a write-ahead log (backups of earlier builds have 1,024-byte
-    // pages and a log) is first written out with the live file's page size and a rollback journal.
-    const int pageSize = PageSizeOf(live);
-    Database converted;
+    // The restored data go first into a work copy in the backup folder, with the live file's page size, every
+    // index of the schema and a fresh contents mark, and from there into the live file in one transaction: the
+    // mark arrives with the contents, so that the lists of other programs learn of the restore. The copy is never
+    // a backup: it goes when the restore is over, and a restore killed on the way leaves it to the next cleanup.
+    if (!MakeBackupFolder(error))
+        return false;
+    Database work;
     // Declared after its connection: the file goes first, and a connection to a file that is gone is closed,
     // not kept for reuse.
-    std::optional<NewFile> work;
-    Database *copyFrom = &from;
-    if (PageSizeOf(from) != pageSize || from.IsWriteAheadLogFile()) {
-        if (!MakeBackupFolder(error))
-            return false;
-        work.emplace(BackupFolder());
-        if (!work->IsCreated()) {
-            SetError(error, work->Error());
-            return false;
-        }
-        if (!ExportDatabase(from, work->TemporaryPath(), password, pageSize, error))
-            return false;
-        if (!converted.Connect(work->TemporaryPath(), password, Database::Access::ReadOnly)) {
-            SetError(error, converted.LastError());
-            return false;
-        }
-        copyFrom = &converted;
+    NewFile copy(BackupFolder());
+    if (!copy.IsCreated()) {
+        SetError(error, copy.Error());
+        return false;
+    }
+    if (!WriteReplacementCopy(from, copy.TemporaryPath(), password, PageSizeOf(live), liveMark, error))
+        return false;
+    if (!work.Connect(copy.TemporaryPath(), password, Database::Access::ReadOnly)) {
+        SetError(error, work.LastError());
+        return false;
     }
 
     // A wrong choice can be undone: the data of the moment go to the backup folder first.
-    QString copy;
-    if (!BackUpDatabase(live, &copy, &reason)) {
+    QString former;
+    if (!BackUpDatabase(live, &former, &reason)) {
         SetError(error, QStringLiteral("恢复前备份现有数据失败：") + reason);
         return false;
     }
     if (safetyCopy)
-        *safetyCopy = copy;
-    return CopyDatabaseInto(*copyFrom, live, error);
+        *safetyCopy = former;
+    return CopyDatabaseInto(work, live, error);
+}
+
+void RemoveBackupLeftovers()
+{
+    if (QFileInfo(BackupFolder()).isDir())
+        RemoveTemporaryLeftovers(BackupFolder());
 }

@@ -14,7 +14,11 @@ QString BackupFolder();
 [[nodiscard]] bool BackUpDatabase(Database &live, QString *file, QString *error);
 
 // Replaces the clinic's data by those of the file `source`, which must open with the database password, be
-// whole (not cut short), hold every table and field of this program and pass the engine's quick check. The
-// source is opened read-only and left as it was. The current data are backed up first (*safetyCopy names
-// that copy). The live file keeps its connections; it is replaced whole or not at all.
+// whole (not cut short), hold every table and field of this program, pass the engine's quick check and hold each
+// visit number once. The source is opened read-only and left as it was. The current data are backed up first
+// (*safetyCopy names that copy). The live file keeps its connections; it is replaced whole or not at all, and gets
+// every index of the schema and a fresh contents mark with the restored data.
 [[nodiscard]] bool RestoreDatabase(const QString &source, QString *safetyCopy, QString *error);
+
+// Removes what a backup or restore killed on the way left in the backup folder under a temporary name (at start-up).
+void RemoveBackupLeftovers();

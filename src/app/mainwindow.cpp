@@ -258,13 +258,17 @@ void MainWindow::OnCreated()
 
     // Running on without the database would show empty windows and lose every write: stop here instead.
     const QString path = DatabasePath();
-    const QString problem = OpenDatabaseAtStartup(m_connection, path, session.databasePassword);
+    QString notice;
+    const QString problem = OpenDatabaseAtStartup(m_connection, path, session.databasePassword, &notice);
     if (!problem.isEmpty()) {
         MessageBox(QStringLiteral("无法打开数据库文件，门诊管理系统将退出。\n") + problem, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("错误提示"));
         App::Exit(1);
         return;
     }
+    // The file opens, yet the user is to know something of it (visit numbers held twice).
+    if (!notice.isEmpty())
+        MessageBox(notice, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
 
     ApplySavedSkin();
 

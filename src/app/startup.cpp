@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
+#include "app/databasebackup.h"
 #include "app/mainwindow.h"
 #include "db/database.h"
 #include "db/reason.h"
+#include "db/schemaindexes.h"
 #include "ui/app.h"
 #include "ui/busycursor.h"
 
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 
 #include <unistd.h>
+
+#include <optional>
 
 int RunProgram(int argc, char **argv)
 {
@@ -24,10 +28,31 @@ int RunProgram(int argc, char **argv)
     return app.exec();
 }
 
+namespace {
+
+// A file whose visit numbers are held twice opens: its rows are all kept and the clinic goes on working, but the
+// unique index that keeps two windows from saving one number cannot be made, and the user is told so at every
+// start until the numbers are mended. Nothing is renumbered: the numbers stand on printed prescriptions.
+QString DuplicateNotice(Database &db, const QString &path)
+{
+    std::optional<DuplicateKey> duplicate;
+    QString reason;
+    if (!FindDuplicateKey(db.Handle(), UniqueIndexes::Lacking, &duplicate, &reason) || !duplicate)
+        return QString();
+    return DuplicateKeyReason(*duplicate) + QStringLiteral("：") + path +
+           QStringLiteral("\n所有记录都已保留，可以照常使用；但在重复的%1改正之前，数据库无法阻止两个窗口存下同一个%1。"
+                          "请联系维护人员改正重复的%1，或从没有重复%1的备份恢复数据。")
+               .arg(duplicate->columns.join(QStringLiteral("、")));
+}
+
+} // namespace
+
 // Opens the database for the main window and looks it over: what is wrong, named for the user with the file
 // and what to do, or an empty text when all is well.
-QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &password)
+QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &password, QString *notice)
 {
+    notice->clear();
+    RemoveBackupLeftovers();
     OpenProblem problem = OpenProblem::None;
     QString reason;
     if (!db.Connect(path, password)) {
@@ -43,6 +68,7 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
     QString text;
     switch (problem) {
     case OpenProblem::None:
+        *notice = DuplicateNotice(db, path);
         return QString();
     case OpenProblem::Missing:
         text = QStringLiteral("找不到数据库文件：%1\n请把数据库文件放回程序所在的文件夹，或从备份恢复。");
@@ -61,6 +87,8 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
         text = QStringLiteral("数据库文件已损坏：%1\n请从备份恢复数据。");
         break;
     case OpenProblem::MissingTable:
+    case OpenProblem::MissingField:
+        // The same words as a restore's refusal of such a file.
         text = reason + QStringLiteral("：%1\n请从备份恢复数据。");
         break;
     case OpenProblem::NoPermission:

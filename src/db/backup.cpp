@@ -4,11 +4,13 @@
 #include "db/keycache.h"
 #include "db/newfile.h"
 #include "db/reason.h"
+#include "db/schemaindexes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <sqlcipher/sqlite3.h>
@@ -247,6 +249,70 @@ bool ExportDatabase(Database &from, const QString &path, const QString &password
     sqlite3_exec(db, "DETACH qst_export", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     return ok;
+}
+
+bool WriteReplacementCopy(Database &from, const QString &path, const QString &password, int pageSize, qint64 liveMark,
+                          QString *error)
+{
+    if (!Opened(from, error))
+        return false;
+    // Page by page when the source's pages fit (the copy is then the source's file, page for page), otherwise
+    // written out anew with the live file's page size and a rollback journal.
+    const bool pageCopy = PageSize(from.Handle()) == pageSize && !from.IsWriteAheadLogFile();
+    if (!pageCopy && !ExportDatabase(from, path, password, pageSize, error))
+        return false;
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (!ok) {
+        SetError(error, QStringLiteral("无法创建文件：") + path);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // Its journal in memory: nothing is written beside it, and an index that fails is undone in the copy.
+    ok = KeyDatabase(db, password.toUtf8(), pageSize) &&
+         sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        SetError(error, CopyFailure(db, sqlite3_errcode(db)));
+    if (ok && pageCopy)
+        ok = RunBackup(from.Handle(), db, error);
+    QStringList blocked;
+    QString reason;
+    if (ok && !MakeSchemaIndexes(db, {}, &blocked, &reason)) {
+        SetError(error, QStringLiteral("无法为恢复的数据建立索引：") + reason);
+        ok = false;
+    }
+    if (ok && !blocked.isEmpty()) {
+        SetError(error, QStringLiteral("恢复的数据中有重复的编号，无法建立索引“%1”").arg(blocked.first()));
+        ok = false;
+    }
+    if (ok) {
+        qint64 mark = 0;
+        while (mark == 0 || mark == liveMark)
+            mark = qint32(QRandomGenerator::global()->generate());
+        const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(mark);
+        ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            SetError(error, CopyFailure(db, sqlite3_errcode(db)));
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool CheckUniqueValues(Database &db, QString *error)
+{
+    if (!Opened(db, error))
+        return false;
+    std::optional<DuplicateKey> duplicate;
+    QString reason;
+    if (!FindDuplicateKey(db.Handle(), UniqueIndexes::All, &duplicate, &reason)) {
+        SetError(error, reason);
+        return false;
+    }
+    if (duplicate) {
+        SetError(error, DuplicateKeyReason(*duplicate));
+        return false;
+    }
+    return true;
 }
 
 bool CopyDatabaseInto(Database &from, Database &to, QString *error)

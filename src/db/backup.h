@@ -27,12 +27,25 @@ class Database;
 [[nodiscard]] bool ExportDatabase(Database &from, const QString &path, const QString &password, int pageSize,
                                   QString *error);
 
+// Writes the database of `from` into the empty file `path` as it is to replace a live file whose contents mark is
+// `liveMark` (ReadContentsMark): encrypted with `password`, `pageSize`-byte pages, every index of the schema (unique
+// ones too) and a fresh contents mark, neither 0 nor `liveMark`. Copied into the live file (CopyDatabaseInto), the
+// mark arrives in the same transaction as the contents. `from` is only read; look its unique values over first
+// (CheckUniqueValues): a unique index its rows prevent fails the copy.
+[[nodiscard]] bool WriteReplacementCopy(Database &from, const QString &path, const QString &password, int pageSize,
+                                        qint64 liveMark, QString *error);
+
+// True when no value is held twice where a unique index of the schema is to hold it once (the visit numbers); false,
+// naming the first such value, otherwise.
+[[nodiscard]] bool CheckUniqueValues(Database &db, QString *error);
+
 // Replaces the whole database of `to` by that of `from`, in one write transaction on `to`: when it fails,
 // `to` keeps every page it had. `from` is only read (it may be opened read-only); `to`'s file gets the
-// indexes of the schema it lacks at its next connect. Other connections to `to`'s file see the new contents at their
-// next read. The engine copies between two encrypted files of one page size only: files of two sizes are refused, and
-// so is a `from` whose file says it is kept with a write-ahead log (the copy would say so too): give `from` the page
-// size of `to` and a rollback journal through ExportDatabase first.
+// indexes of the schema it lacks at its next connect (a copy written by WriteReplacementCopy has them all). Other
+// connections to `to`'s file see the new contents at their next read. The engine copies between two encrypted files of
+// one page size only: files of two sizes are refused, and so is a `from` whose file says it is kept with a write-ahead
+// log (the copy would say so too): give `from` the page size of `to` and a rollback journal through ExportDatabase
+// first.
 [[nodiscard]] bool CopyDatabaseInto(Database &from, Database &to, QString *error);
 
 // The page size of the connection's file; 0 when it cannot be read.

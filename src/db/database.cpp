@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+const QString WrongPasswordText = QStringLiteral("数据库密码错误或不是本系统的数据库文件");
+
 // Enough for the windows open on top of each other plus a few that reconnect.
 constexpr int MaxIdleConnections = 8;
 
@@ -125,34 +127,32 @@ int QueryText(sqlite3 *db, const char *sql, QString *value)
 }
 
 // The tables of the schema that the file lacks, in the schema's order; the engine's code.
-// The names the file's schema holds of one type ('table', 'index'); the engine's code when it cannot be read.
-int SchemaNames(sqlite3 *db, const char *type, QStringList *names)
-{
-    names->clear();
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type = ?1", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        *names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 int MissingTables(sqlite3 *db, QStringList *missing)
 {
     missing->clear();
     QStringList held;
-    if (const int rc = SchemaNames(db, "table", &held); rc != SQLITE_OK)
+    int rc = SQLITE_OK;
+    if (!FileSchemaNames(db, "table", &held, &rc))
         return rc;
-    for (const char *const *table = SchemaTableNames; *table; ++table) {
-        const QString name = QString::fromUtf8(*table);
-        if (!held.contains(name))
-            *missing << name;
-    }
+    for (const SchemaTable &table : SchemaTables())
+        if (!held.contains(table.name))
+            *missing << table.name;
     return SQLITE_OK;
+}
+
+// The fields the file's table holds; the engine's code.
+int TableFields(sqlite3 *db, const QString &table, QStringList *fields)
+{
+    fields->clear();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = "PRAGMA table_info(" + QuoteSqlIdentifier(table).toUtf8() + ")";
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        *fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // The first read of the file: finds a wrong key, and that the file is this program's: it holds some table of
@@ -161,10 +161,7 @@ int CheckSignature(sqlite3 *db, bool *ours)
 {
     QStringList missing;
     const int rc = MissingTables(db, &missing);
-    int tables = 0;
-    for (const char *const *table = SchemaTableNames; *table; ++table)
-        ++tables;
-    *ours = rc == SQLITE_OK && missing.size() < tables;
+    *ours = rc == SQLITE_OK && missing.size() < SchemaTables().size();
     return rc;
 }
 
@@ -175,14 +172,15 @@ QString FileNameOf(sqlite3 *db)
 }
 
 // True when the file of a connection that reads its first page with `key` as a page of `pageSize` bytes is
-// shorter than that page says, or not whole pages: it was cut short.
+// shorter than that page says, or not whole pages: it was cut short. A file under one page has no first page to
+// say so: it is not called cut short.
 bool IsCutShort(sqlite3 *db, const QByteArray &key, int pageSize)
 {
     // Pages still in a write-ahead log beside it (a checkpoint cut off half-way) are not missing.
     const qint64 size = FileSizeOf(db);
-    if (size < 0 || QFileInfo(FileNameOf(db) + QStringLiteral("-wal")).size() > 0)
+    if (size < pageSize || QFileInfo(FileNameOf(db) + QStringLiteral("-wal")).size() > 0)
         return false;
-    if (size < pageSize || size % pageSize != 0)
+    if (size % pageSize != 0)
         return true;
     FileHeader header;
     return ReadFileHeader(db, key, pageSize, &header) && size < header.pageCount * pageSize;
@@ -205,37 +203,56 @@ void SetCacheSize(sqlite3 *db, int kib)
     sqlite3_exec(db, ("PRAGMA cache_size = -" + QByteArray::number(kib)).constData(), nullptr, nullptr, nullptr);
 }
 
-// A file of an earlier build gets the schema's plain indexes it lacks, looked over at every connect: the list
-// of a file's indexes is read from the schema already in memory, and no note kept in the process can mistake
-// another file (a restored one, or a new file on a reused inode) for one looked over before. It is not kept
-// waiting for another program's lock, and a file that cannot be written now gets them at a later connect; the
-// lists work without them, only slower.
-void MakeMissingIndexes(sqlite3 *db)
+// Unique indexes that a file's rows prevent (a value held twice), by the file and the version of its schema when
+// they were tried: building one reads every row, too long to be tried again at every connect. A file put in its
+// place, or a schema changed since (a copy through the engine changes it), is tried again; so is every file at the
+// program's next start.
+struct BlockedIndexes
+{
+    FileIdentity file;
+    QString schemaVersion;
+    QStringList names;
+};
+std::mutex g_blockedMutex;
+std::vector<BlockedIndexes> g_blocked;
+
+// A file gets the indexes of the schema it lacks, unique ones too, looked over at every connect: a file of an
+// earlier build, or one another program restored without them. The list of a file's indexes is read from the schema
+// already in memory, and no note kept in the process can mistake another file (a restored one, or a new file on a
+// reused inode) for one looked over before. It is not kept waiting for another program's lock, and a file that
+// cannot be written now gets them at a later connect; the lists work without them, only slower.
+void MakeMissingIndexes(sqlite3 *db, const QString &path)
 {
     QStringList present;
-    if (SchemaNames(db, "index", &present) != SQLITE_OK)
+    if (!FileSchemaNames(db, "index", &present))
         return;
-    // "CREATE INDEX <name> ON ...": the name read without a regular expression, which any thread may run here.
-    const QString create = QStringLiteral("CREATE INDEX ");
-    QList<QByteArray> missing;
-    for (const char *const *statement = SchemaIndexStatements; *statement; ++statement) {
-        const QString sql = QString::fromUtf8(*statement);
-        const qsizetype on = sql.indexOf(QStringLiteral(" ON "));
-        if (!present.contains(sql.mid(create.size(), on - create.size())))
-            missing << QString(sql)
-                           .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "))
-                           .toUtf8();
+    const QList<SchemaIndex> &indexes = SchemaIndexes();
+    if (std::all_of(indexes.begin(), indexes.end(),
+                    [&](const SchemaIndex &index) { return present.contains(index.name); }))
+        return;
+    const FileIdentity file = IdentityOf(path);
+    QString version;
+    if (QueryText(db, "PRAGMA schema_version", &version) != SQLITE_OK)
+        return;
+    QStringList skip;
+    {
+        std::lock_guard lock(g_blockedMutex);
+        for (const BlockedIndexes &blocked : g_blocked)
+            if (blocked.file == file && blocked.schemaVersion == version)
+                skip = blocked.names;
     }
-    if (!missing.isEmpty()) {
-        sqlite3_busy_handler(db, nullptr, nullptr);
-        bool made = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (const QByteArray &sql : std::as_const(missing))
-            made = made && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        made = made && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!made && !sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        sqlite3_busy_handler(db, BusyHandler, nullptr);
-    }
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    QStringList blocked;
+    QString error;
+    const bool made = MakeSchemaIndexes(db, skip, &blocked, &error);
+    sqlite3_busy_handler(db, BusyHandler, nullptr);
+    if (!made || blocked.isEmpty() || QueryText(db, "PRAGMA schema_version", &version) != SQLITE_OK)
+        return;
+    std::lock_guard lock(g_blockedMutex);
+    std::erase_if(g_blocked, [&](const BlockedIndexes &b) { return b.file == file; });
+    if (g_blocked.size() >= 16)
+        g_blocked.erase(g_blocked.begin());
+    g_blocked.push_back({file, version, blocked});
 }
 
 OpenProblem ProblemOf(int code)
@@ -370,6 +387,20 @@ void Database::TakeEngineError(int code, const QString &engineText)
         m_lastError = TruncatedFileReason(FileNameOf(m_db));
     else
         m_lastError = EngineFailureReason(code, engineText);
+    // A field named without its table: the table of the schema that has it and the file lacks, so that a missing
+    // field reads the same wherever it is met.
+    const QString field = (code & 0xff) == SQLITE_ERROR && m_db ? UnqualifiedMissingField(engineText) : QString();
+    if (field.isEmpty())
+        return;
+    QStringList lacking;
+    for (const SchemaTable &table : SchemaTables()) {
+        QStringList held;
+        if (table.fields.contains(field) && TableFields(m_db, table.name, &held) == SQLITE_OK && !held.isEmpty() &&
+            !held.contains(field))
+            lacking << table.name;
+    }
+    if (lacking.size() == 1)
+        m_lastError = MissingFieldReason(lacking.first(), field);
 }
 
 void Database::TakeEngineError(const QString &context)
@@ -472,7 +503,7 @@ bool Database::Connect(const QString &path, const QString &password, Access acce
         bool ours = false;
         if (sameFile && CheckSignature(db, &ours) == SQLITE_OK && ours && CheckJournal(db, false) == SQLITE_OK) {
             SetCacheSize(db, ActiveCacheKiB);
-            MakeMissingIndexes(db);
+            MakeMissingIndexes(db, canonical);
             m_db = db;
             m_path = canonical;
             m_password = password;
@@ -531,8 +562,8 @@ bool Database::OpenFresh(const QString &path, const QString &password)
                                                                                  : ProblemOf(rc),
                         sqlite3_extended_errcode(db), QStringLiteral("无法打开数据库文件"));
         key = RawKeyFor(db, password);
-        if (key.isEmpty()) // not even a salt
-            return truncated(db);
+        if (key.isEmpty()) // not even a salt: an empty file, or a few bytes of something else
+            return fail(db, OpenProblem::WrongPassword, 0, WrongPasswordText);
         ApplyRawKey(db, key, pageSize);
         sqlite3_busy_handler(db, BusyHandler, nullptr);
         RegisterChineseCollation(db);
@@ -552,12 +583,9 @@ bool Database::OpenFresh(const QString &path, const QString &password)
         if (keyFits)
             return cut ? truncated(nullptr)
                        : fail(nullptr, OpenProblem::Damaged, 0, QStringLiteral("数据库文件已损坏（第一页无法读取）"));
-        // No key opens a file that is not whole pages, or shorter than a page of the program's files: it was
-        // cut short, whatever the password.
-        const qint64 size = QFileInfo(path).size();
-        if (size < DatabasePageSize || size % LegacyDatabasePageSize != 0)
-            return truncated(nullptr);
-        return fail(nullptr, OpenProblem::WrongPassword, 0, QStringLiteral("数据库密码错误或不是本系统的数据库文件"));
+        // No key reads a whole first page: another password, or not this program's file (a text, a file under one
+        // page). Nothing in it says how long it was to be, so it is never called cut short.
+        return fail(nullptr, OpenProblem::WrongPassword, 0, WrongPasswordText);
     }
     if (rc != SQLITE_OK) {
         // The engine refuses a file whose first page says it has more pages than it holds.
@@ -581,7 +609,7 @@ bool Database::OpenFresh(const QString &path, const QString &password)
     }
     SetCacheSize(db, ActiveCacheKiB);
     if (!readOnly)
-        MakeMissingIndexes(db);
+        MakeMissingIndexes(db, path);
     m_db = db;
     m_path = path;
     m_password = password;
@@ -658,11 +686,22 @@ bool CheckDatabaseIntact(Database &db, QString *reason, OpenProblem *problem)
     int rc = MissingTables(h, &missing);
     if (rc == SQLITE_OK && !missing.isEmpty())
         return fail(OpenProblem::MissingTable, MissingTableReason(missing.first()));
+    // Every field of the schema: a window that meets a missing one fails on every use.
+    for (const SchemaTable &table : SchemaTables()) {
+        QStringList held;
+        if (rc == SQLITE_OK)
+            rc = TableFields(h, table.name, &held);
+        for (const QString &field : table.fields)
+            if (rc == SQLITE_OK && !held.contains(field))
+                return fail(OpenProblem::MissingField, MissingFieldReason(table.name, field));
+    }
     // Every table's first page can be read.
-    for (const char *const *table = SchemaTableNames; *table && rc == SQLITE_OK; ++table) {
+    for (const SchemaTable &table : SchemaTables()) {
+        if (rc != SQLITE_OK)
+            break;
         QString ignored;
-        const QByteArray sql = "select count(*) from (select 1 from " +
-                               QuoteSqlIdentifier(QString::fromUtf8(*table)).toUtf8() + " limit 1)";
+        const QByteArray sql =
+            "select count(*) from (select 1 from " + QuoteSqlIdentifier(table.name).toUtf8() + " limit 1)";
         rc = QueryText(h, sql.constData(), &ignored);
     }
     if (rc != SQLITE_OK) {
@@ -670,6 +709,20 @@ bool CheckDatabaseIntact(Database &db, QString *reason, OpenProblem *problem)
         return fail(db.IsFileCutShort() ? OpenProblem::Truncated : ProblemOf(rc), db.LastError());
     }
     return true;
+}
+
+bool ReadContentsMark(sqlite3 *db, qint64 *mark, QString *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        *mark = sqlite3_column_int64(stmt, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK && error)
+        *error = EngineFailureReason(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    return rc == SQLITE_OK;
 }
 
 QByteArray ReadOnlyFileUri(const QString &path)

@@ -30,6 +30,7 @@ enum class OpenProblem {
     Truncated,     // shorter than its pages say: cut short
     Damaged,       // a damaged page
     MissingTable,  // this program's file, with one of its tables missing
+    MissingField,  // this program's file, with a field of one of its tables missing
     Other,
 };
 
@@ -186,9 +187,15 @@ public:
 };
 
 // The cheap check at start-up, on an open connection: the file is whole pages, as many as it says, it holds
-// every table of the program, and every table can be read. False, with the reason and the kind (Truncated,
-// MissingTable or Damaged) when it is not so.
+// every table of the program with every field of the schema, and every table can be read. False, with the reason
+// and the kind (Truncated, MissingTable, MissingField or Damaged) when it is not so.
 [[nodiscard]] bool CheckDatabaseIntact(Database &db, QString *reason, OpenProblem *problem = nullptr);
+
+// The mark of a file's contents (the engine's user version of the file), on an open connection: a restore writes a
+// fresh one, never 0, in the same transaction as the contents it brings, so a mark other than the one read before
+// says that the file's contents were replaced, by this program or another. 0 in a file never restored. Read inside
+// a read transaction, it is the mark of what that transaction reads. False, with the reason, when it cannot be read.
+[[nodiscard]] bool ReadContentsMark(sqlite3 *db, qint64 *mark, QString *error);
 
 // The URI that opens a file only to read it (with SQLITE_OPEN_URI): read-only, and immutable when no log or
 // journal of a writer lies beside the file, so that not even the engine's lock files are made beside it;

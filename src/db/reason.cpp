@@ -1,5 +1,7 @@
 #include "db/reason.h"
 
+#include "db/schemaindexes.h"
+
 #include <QRegularExpression>
 
 #include <sqlcipher/sqlite3.h>
@@ -32,6 +34,13 @@ QString NamedCause(const QString &engineText)
 
 } // namespace
 
+QString UnqualifiedMissingField(const QString &engineText)
+{
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: ([^.]+)$"));
+    const QRegularExpressionMatch m = noColumn.match(engineText);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString TruncatedFileReason(const QString &path)
 {
     return QStringLiteral("数据库文件不完整（已被截断）：") + path;
@@ -47,6 +56,18 @@ QString MissingFieldReason(const QString &table, const QString &field)
     if (table.isEmpty())
         return QStringLiteral("字段“%1”不存在").arg(field);
     return QStringLiteral("数据表“%1”中没有字段“%2”").arg(table, field);
+}
+
+QString DuplicateKeyReason(const DuplicateKey &key)
+{
+    const QString field = key.columns.join(QStringLiteral("、"));
+    QString text = QStringLiteral("数据表“%1”中有 %2 条记录的%3都是 %4")
+                       .arg(key.table)
+                       .arg(key.rows)
+                       .arg(field, key.value.join(QStringLiteral("、")));
+    if (key.moreValues > 0)
+        text += QStringLiteral("（另有 %1 个%2也重复）").arg(key.moreValues).arg(field);
+    return text + QStringLiteral("，%1不能重复").arg(field);
 }
 
 bool IsDamagedCode(int code)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Convert {
@@ -24,18 +25,27 @@ QString ToText(double value)
     if (const int length = ToShortText(value, shortText); length >= 0) {
         s = QString::fromLatin1(shortText, length);
     } else {
-        char buffer[512];
-        // Very large or very small: write it out in full, still to 15 significant digits.
-        const int exponent = int(std::floor(std::log10(std::fabs(value))));
-        const int decimals = std::max(0, 14 - exponent);
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::min(decimals, 340), value);
-        s = QString::fromLatin1(buffer);
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
-        }
+        // Very large or very small: its 15 significant digits, written out without an exponent. The places past
+        // them are zeros, as the figure was written, never the binary value's further digits (1e308 is a 1 and
+        // 308 zeros).
+        char scientific[32];
+        std::snprintf(scientific, sizeof scientific, "%.14e", value);
+        const QLatin1StringView text(scientific);
+        const bool negative = text.startsWith(QLatin1Char('-'));
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        QString digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).toString().remove(QLatin1Char('.'));
+        while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        // How many of the digits stand before the point.
+        const int before = std::atoi(scientific + e + 1) + 1;
+        if (before <= 0)
+            s = QStringLiteral("0.") + QString(-before, QLatin1Char('0')) + digits;
+        else if (before >= digits.size())
+            s = digits + QString(before - digits.size(), QLatin1Char('0'));
+        else
+            s = digits.left(before) + QLatin1Char('.') + digits.mid(before);
+        if (negative)
+            s.prepend(QLatin1Char('-'));
     }
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");

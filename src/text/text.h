@@ -70,10 +70,11 @@ bool IsQuantityText(const QString &text, QString *reason = nullptr);
 bool IsNonNegativeNumberText(const QString &text, QString *reason = nullptr, int maxDigits = MaxNumberDigits);
 
 namespace Convert {
-// Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3).
+// Plain decimal text: no exponent, no trailing zeros, 15 significant digits (12.5, 3, 0.3); past them a large
+// real has zeros (1e20 gives 1 and 20 zeros).
 QString ToText(double value);
 // ToText's text of a finite real that its 15 digits write without an exponent, into `buffer` without a copy;
-// its length, or -1 for any other real (ToText then writes it out in full). "-0" stays as it is.
+// its length, or -1 for any other real (ToText then writes its digits out without an exponent). "-0" stays as it is.
 int ToShortText(double value, char (&buffer)[32]);
 QString ToText(qint64 value);
 inline QString ToText(int value)

@@ -13,6 +13,7 @@
 #include "deliver.h"
 #include "session/session.h"
 #include "support/answerer.h"
+#include "support/dbfixture.h"
 #include "support/modalrunner.h"
 #include "support/typing.h"
 #include "text/text.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,22 +72,18 @@ QByteArray Checksum(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// The names of the schema's plain indexes.
+// The names of the schema's indexes, unique ones too.
 QStringList SchemaIndexNames()
 {
-    static const QRegularExpression named(QStringLiteral("^CREATE INDEX (\\S+) ON "));
     QStringList names;
-    for (const char *const *statement = SchemaIndexStatements; *statement; ++statement)
-        names << named.match(QString::fromUtf8(*statement)).captured(1);
+    for (const SchemaIndex &index : SchemaIndexes())
+        names << index.name;
     return names;
 }
 
-// The schema's indexes that the file lacks.
-QStringList MissingIndexes(const QString &path)
+// The schema's indexes that the connection's file lacks.
+QStringList MissingIndexes(Database &db)
 {
-    Database db;
-    if (!db.Connect(path, DatabasePassword()))
-        return {QStringLiteral("(cannot open: %1)").arg(db.LastError())};
     RecordSet rs(db);
     if (!rs.Open("select name from sqlite_master where type = 'index'", RecordSet::Kind::Sql) || rs.RecordCount() == 0)
         return {QStringLiteral("(cannot read: %1)").arg(rs.LastError())};
@@ -480,8 +478,101 @@ private slots:
         QCOMPARE(Checksum(chosen), before);
         QCOMPARE(QFile::permissions(chosen), permissions);
         QCOMPARE(Entries(f.files.path()), QStringList{"chosen.mdb"});
-        // The restored file gets the schema's indexes at its next connect.
-        QCOMPARE(MissingIndexes(f.live.Path()), QStringList());
+        // The restore itself gave the live file every index of the schema, the unique one of the visit numbers
+        // too: the connection held throughout, which connects no more, reads them, and a visit number is taken once.
+        QCOMPARE(MissingIndexes(f.live.Db()), QStringList());
+        f.live.Exec("insert into 病历资料库 (门诊号, 姓名) values (90001, '甲')");
+        QVERIFY(!f.live.Db().Execute("insert into 病历资料库 (门诊号, 姓名) values (90001, '乙')"));
+        QCOMPARE(f.live.Db().LastErrorCode(), int(SQLITE_CONSTRAINT_UNIQUE));
+    }
+
+    void aFileWhoseVisitNumbersRepeatIsRefusedNamingTheNumber()
+    {
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        LogInAsAdministrator(started);
+        QTemporaryDir files;
+        const QString chosen = files.filePath("chosen.mdb");
+        // As a tool might leave it: no indexes, and visit numbers 2 and 3 held twice.
+        QVERIFY(WriteDeliveredDatabase(chosen, DatabasePassword(), nullptr, EarlierBuildFormat("DELETE")));
+        QByteArray sql;
+        for (const QString &index : SchemaIndexNames())
+            sql += "drop index " + index.toUtf8() + ";";
+        sql += "insert into 病历资料库 (门诊号, 姓名) values (1, '甲'), (2, '乙'), (2, '丙'), (3, '丁'), (3, '戊');";
+        QString error;
+        QVERIFY2(RunOnDatabaseFile(chosen, DatabasePassword(), LegacyDatabasePageSize, sql, &error), qPrintable(error));
+        const QByteArray before = Checksum(chosen);
+        const QString named = QFileInfo(chosen).canonicalFilePath();
+        started.db.Exec("update 机构名称 set 机构名称 = '恢复前'");
+
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        bool closed = true;
+        runner.Then(Restore(chosen, &closed));
+        started.Choose("恢复数据");
+        QVERIFY(!closed);
+        QCOMPARE(answers.Last().text, RestoreFailed +
+                                          "\n数据表“病历资料库”中有 2 条记录的门诊号都是 2（另有 1 个门诊号也重复），"
+                                          "门诊号不能重复：" +
+                                          named);
+        // Nothing happened: the live data, the chosen file, and no backup or work copy in the folder.
+        QCOMPARE(started.db.Value("select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
+        QCOMPARE(Checksum(chosen), before);
+        QCOMPARE(FolderEntries(), QStringList());
+    }
+
+    void theRestoredContentsCarryAFreshMark_data()
+    {
+        QTest::addColumn<bool>("backupOfTheLiveFile");
+        QTest::newRow("another file") << false;
+        // Its mark is the live file's own: the restore's mark must still differ.
+        QTest::newRow("a backup of the live file itself") << true;
+    }
+    void theRestoredContentsCarryAFreshMark()
+    {
+        QFETCH(bool, backupOfTheLiveFile);
+        LiveAndChosen f("chosen.mdb");
+        QVERIFY(f.live.IsValid());
+        QString error;
+        qint64 delivered = -1;
+        QVERIFY2(ReadContentsMark(f.live.Db().Handle(), &delivered, &error), qPrintable(error));
+        QCOMPARE(delivered, qint64(0));
+        const QString other = f.files.filePath("other.mdb");
+        QVERIFY(WriteDeliveredDatabase(other, DatabasePassword()));
+        // A first restore, so that the live file has a mark of its own that a backup of it carries.
+        QVERIFY2(RestoreDatabase(other, nullptr, &error), qPrintable(error));
+        if (backupOfTheLiveFile)
+            QVERIFY2(BackupToNewFile(f.live.Db(), f.path, DatabasePassword(), &error), qPrintable(error));
+        else
+            QVERIFY(WriteDeliveredDatabase(f.path, DatabasePassword()));
+        const QByteArray chosenBefore = Checksum(f.path);
+
+        // Another program's connection, open across the restore.
+        Database another;
+        QVERIFY2(another.Connect(f.live.Path(), DatabasePassword()), qPrintable(another.LastError()));
+        qint64 before = 0;
+        QVERIFY2(ReadContentsMark(another.Handle(), &before, &error), qPrintable(error));
+        QVERIFY(before != 0);
+        if (backupOfTheLiveFile) {
+            qint64 chosenMark = 0;
+            Database chosen;
+            QVERIFY(chosen.Connect(f.path, DatabasePassword(), Database::Access::ReadOnly));
+            QVERIFY(ReadContentsMark(chosen.Handle(), &chosenMark, &error));
+            QCOMPARE(chosenMark, before);
+        }
+
+        QVERIFY2(RestoreDatabase(f.path, nullptr, &error), qPrintable(error));
+        qint64 after = 0;
+        QVERIFY2(ReadContentsMark(another.Handle(), &after, &error), qPrintable(error));
+        QVERIFY(after != 0);
+        QVERIFY(after != before);
+        Database fresh;
+        QVERIFY(fresh.Connect(f.live.Path(), DatabasePassword()));
+        qint64 seen = 0;
+        QVERIFY(ReadContentsMark(fresh.Handle(), &seen, &error));
+        QCOMPARE(seen, after);
+        // The source is only read.
+        QCOMPARE(Checksum(f.path), chosenBefore);
     }
 
     void aFileCutShortIsCalledTruncatedEverywhere_data()
@@ -520,7 +611,8 @@ private slots:
 
         // Start-up: the message stopping the program.
         Database db;
-        const QString atStartup = OpenDatabaseAtStartup(db, path, DatabasePassword());
+        QString notice;
+        const QString atStartup = OpenDatabaseAtStartup(db, path, DatabasePassword(), &notice);
         QVERIFY2(atStartup.startsWith(truncated + "\n"), qPrintable(atStartup));
         QCOMPARE(atStartup.count(path), 1);
         QVERIFY2(!atStartup.contains("损坏"), qPrintable(atStartup));
@@ -540,6 +632,141 @@ private slots:
         QCOMPARE(Checksum(path), before);
         QCOMPARE(Entries(f.files.path()), QStringList{"cut.mdb"});
     }
+    void aFileUnderOnePageIsNotThisProgramsFileEverywhere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << "text" << 0;
+        QTest::newRow("a few bytes") << "text" << 10;
+        QTest::newRow("a short text") << "text" << 300;
+        QTest::newRow("the first bytes of this program's file") << "ours" << 3000;
+        QTest::newRow("the first bytes of an earlier build's file") << "earlier" << 1000;
+        QTest::newRow("a file of another password, under one page") << "other password" << 2000;
+    }
+    void aFileUnderOnePageIsNotThisProgramsFileEverywhere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, size);
+        LiveAndChosen f("short.mdb");
+        QVERIFY(f.live.IsValid());
+        const QString &path = f.path;
+        if (kind == "text")
+            WriteFile(path, QByteArray("一个文本文件，不是数据库。\n").repeated(40).left(size));
+        else
+            QVERIFY(WriteDeliveredDatabase(
+                path, kind == "other password" ? DatabasePassword() + "x" : DatabasePassword(), nullptr,
+                kind == "earlier" ? EarlierBuildFormat("DELETE") : DatabaseFileFormat()));
+        QVERIFY(QFile::resize(path, size));
+        const QString notOurs = QStringLiteral("数据库密码错误或不是本系统的数据库文件：") + path;
+
+        QString notice;
+        Database db;
+        const QString atStartup = OpenDatabaseAtStartup(db, path, DatabasePassword(), &notice);
+        QVERIFY2(atStartup.startsWith(notOurs + "\n"), qPrintable(atStartup));
+        QVERIFY2(!atStartup.contains("截断"), qPrintable(atStartup));
+        QString error;
+        QVERIFY(!RestoreDatabase(path, nullptr, &error));
+        QCOMPARE(error, notOurs);
+        QVERIFY(!CheckBackupFile(path, DatabasePassword(), &error));
+        QCOMPARE(error, notOurs);
+    }
+
+    void aFileLackingAFieldIsRefusedInTheSameWordsEverywhere_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the diagnosis of the visits") << "病历资料库"
+                                                     << "临床诊断";
+        QTest::newRow("the strength of the stock") << "库存表"
+                                                   << "规格";
+    }
+    void aFileLackingAFieldIsRefusedInTheSameWordsEverywhere()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        LiveAndChosen f("lacking.mdb");
+        QVERIFY(f.live.IsValid());
+        const QString &path = f.path;
+        QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+        // The table made again without the field, as another program might.
+        QStringList kept = FindSchemaTable(table)->fields;
+        QVERIFY(kept.removeAll(field) == 1);
+        const QByteArray sql = QStringLiteral("create table 新表 as select %1 from %2; drop table %2; "
+                                              "alter table 新表 rename to %2;")
+                                   .arg(kept.join(", "), table)
+                                   .toUtf8();
+        QString error;
+        QVERIFY2(RunOnDatabaseFile(path, DatabasePassword(), DatabasePageSize, sql, &error), qPrintable(error));
+        const QString lacking = MissingFieldReason(table, field);
+        QCOMPARE(lacking, QStringLiteral("数据表“%1”中没有字段“%2”").arg(table, field));
+
+        // Start-up stops on it.
+        QString notice;
+        Database db;
+        const QString atStartup = OpenDatabaseAtStartup(db, path, DatabasePassword(), &notice);
+        QVERIFY2(atStartup.startsWith(lacking + "：" + path + "\n"), qPrintable(atStartup));
+        // A restore refuses it.
+        f.live.Exec("update 机构名称 set 机构名称 = '恢复前'");
+        QVERIFY(!RestoreDatabase(path, nullptr, &error));
+        QCOMPARE(error, lacking + "：" + QFileInfo(path).canonicalFilePath());
+        QCOMPARE(f.live.Value("select 机构名称 from 机构名称"), QStringLiteral("恢复前"));
+        // A window's read that meets it says the same, whether the statement names the table or not.
+        Database window;
+        QVERIFY(window.Connect(path, DatabasePassword()));
+        for (const QString &statement :
+             {QStringLiteral("select %1 from %2"), QStringLiteral("select * from %2 where %1 = 'x'")}) {
+            RecordSet rs(window);
+            // (The open or the read of the rows meets it.)
+            (void)rs.Open(statement.arg(field, table));
+            QCOMPARE(rs.RecordCount(), 0);
+            QVERIFY(rs.ReadFailed());
+            QCOMPARE(rs.LastError(), lacking);
+        }
+    }
+
+    void aLeftoverOfAKilledBackupGoesAtTheNextBackupRestoreOrStart_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("restore, even one refused") << "restore";
+        QTest::newRow("start") << "start";
+    }
+    void aLeftoverOfAKilledBackupGoesAtTheNextBackupRestoreOrStart()
+    {
+        QFETCH(QString, next);
+        DatabaseFixture fx;
+        QVERIFY(QDir().mkpath(BackupFolder()));
+        // What a backup killed on the way leaves (its writer, and so its lock, gone) ...
+        const QString leftover = QStringLiteral(".qst-new-killed.tmp");
+        QVERIFY(IsTemporaryFileName(leftover));
+        WriteFile(QDir(BackupFolder()).filePath(leftover), "");
+        // ... and one still being written, by another backup, which stays.
+        NewFile writing(BackupFolder());
+        QVERIFY(writing.IsCreated());
+        const QString written = QFileInfo(writing.TemporaryPath()).fileName();
+
+        QString error;
+        if (next == "backup") {
+            QString file;
+            QVERIFY2(BackUpDatabase(fx.Db(), &file, &error), qPrintable(error));
+            // Never counted: the backup is the folder's first.
+            QCOMPARE(file, BackupFile(0));
+        } else if (next == "restore") {
+            QVERIFY(!RestoreDatabase(fx.Directory() + "/missing.mdb", nullptr, &error));
+        } else {
+            Database db;
+            QString notice;
+            QCOMPARE(OpenDatabaseAtStartup(db, fx.Path(), DatabasePassword(), &notice), QString());
+        }
+        QStringList expected{written};
+        if (next == "backup")
+            expected << QFileInfo(BackupFile(0)).fileName();
+        QStringList entries = FolderEntries();
+        entries.sort();
+        expected.sort();
+        QCOMPARE(entries, expected);
+    }
+
     void aBackupKilledOnTheWayLeavesNoFileThatLooksLikeABackup()
     {
         DatabaseFixture fx;

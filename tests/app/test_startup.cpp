@@ -2,6 +2,7 @@
 #include "app/processes.h"
 #include "appfixture.h"
 #include "db/database.h"
+#include "db/schemaindexes.h"
 #include "deliver.h"
 #include "session/session.h"
 #include "support/answerer.h"
@@ -46,6 +47,9 @@ public:
     }
     ~FakeProcesses() { SetProcessListSource({}); }
 };
+
+// The shared library the program loads from beside itself.
+const char *const ProgramFontLibrary = "libqst_programfont.so";
 
 QString LabelText(QWidget *window, const QString &name)
 {
@@ -192,13 +196,16 @@ private slots:
                                    << "数据库文件不完整（已被截断）";
         QTest::newRow("damaged page") << "damaged"
                                       << "数据库文件已损坏";
+        // Under one page nothing says what the file was to be: not this program's file, never "cut short".
         QTest::newRow("empty file") << "empty"
-                                    << "数据库文件不完整（已被截断）";
-        // Cut inside the first page: no key opens it, and it is not for the password's sake.
+                                    << "数据库密码错误或不是本系统的数据库文件";
         QTest::newRow("shorter than one page") << "short"
-                                               << "数据库文件不完整（已被截断）";
+                                               << "数据库密码错误或不是本系统的数据库文件";
         QTest::newRow("shorter than a page of an earlier build's file") << "short earlier"
-                                                                        << "数据库文件不完整（已被截断）";
+                                                                        << "数据库密码错误或不是本系统的数据库文件";
+        // This program's file all the same: the table and the field are named, as a restore names them.
+        QTest::newRow("a field dropped by another program") << "missing field"
+                                                            << "数据表“病历资料库”中没有字段“临床诊断”";
         QTest::newRow("not a whole number of pages") << "part page"
                                                      << "数据库文件不完整（已被截断）";
         QTest::newRow("in use") << "locked"
@@ -233,6 +240,17 @@ private slots:
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             QVERIFY(db.Connect(path, DatabasePassword()));
             QVERIFY(db.Execute("alter table 病历资料库 rename to 别的表"));
+        } else if (problem == "missing field") {
+            QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
+            QStringList kept = FindSchemaTable("病历资料库")->fields;
+            kept.removeAll("临床诊断");
+            QString error;
+            QVERIFY2(
+                RunOnDatabaseFile(path, DatabasePassword(), DatabasePageSize,
+                                  "create table 新表 as select " + kept.join(", ").toUtf8() +
+                                      " from 病历资料库; drop table 病历资料库; alter table 新表 rename to 病历资料库;",
+                                  &error),
+                qPrintable(error));
         } else if (problem == "truncated") {
             QVERIFY(WriteDeliveredDatabase(path, DatabasePassword()));
             QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
@@ -287,6 +305,49 @@ private slots:
         QVERIFY(LabelText(&window, "透明名称").isEmpty());
     }
 
+    void aFileWhoseVisitNumbersRepeatStartsWithEveryRowAndSaysSo()
+    {
+        DatabaseFixture fx;
+        // As another program might leave it: no indexes, and visit number 7 held twice.
+        for (const SchemaIndex &index : SchemaIndexes())
+            fx.Exec("drop index " + index.name);
+        fx.Exec("insert into 病历资料库 (门诊号, 姓名) values (6, '甲'), (7, '乙'), (7, '丙')");
+        FakeProcesses fake({"qst3.0.7.exe"});
+        ExitCatcher exits;
+        MessageAnswerer answers;
+        // Said at every start, until the numbers are mended.
+        for (int start = 1; start <= 2; ++start) {
+            Database::CloseIdleConnections();
+            answers.Answer(MessageResult::Ok);
+            MainWindow window;
+            window.OnCreated();
+            QCOMPARE(exits.codes, QList<int>());
+            QCOMPARE(answers.Count(), start);
+            QVERIFY2(answers.Last().text.startsWith(
+                         QStringLiteral("数据表“病历资料库”中有 2 条记录的门诊号都是 7，门诊号不能重复：") + fx.Path() +
+                         "\n"),
+                     qPrintable(answers.Last().text));
+            QCOMPARE(answers.Last().flags, 48);
+            QCOMPARE(answers.Last().title, QStringLiteral("提示"));
+            // Started all the same.
+            QCOMPARE(window.windowTitle(), Session().institutionName + QStringLiteral("业务管理系统"));
+            QVERIFY(!Session().institutionName.isEmpty());
+        }
+        // Every row kept, every other index made; the unique one waits for the numbers to be mended.
+        QCOMPARE(fx.Value("select group_concat(姓名, '') from (select 姓名 from 病历资料库 order by rowid)"),
+                 QStringLiteral("甲乙丙"));
+        QStringList expected;
+        for (const SchemaIndex &index : SchemaIndexes())
+            if (index.name != QStringLiteral("病历资料库_门诊号"))
+                expected << index.name;
+        QStringList made =
+            fx.Value("select group_concat(name, ',') from sqlite_master where type = 'index' and sql is not null")
+                .split(',');
+        made.sort();
+        expected.sort();
+        QCOMPARE(made, expected);
+    }
+
     void resizeLayout_data()
     {
         QTest::addColumn<QSize>("client");
@@ -335,12 +396,33 @@ private slots:
         started.window.hide();
     }
 
+    void aCopyOfTheProgramLoadsOnlyTheFontLibraryBesideIt()
+    {
+        // Copied alone, it finds no library: not the one in the build folder it came from.
+        QTemporaryDir dir;
+        const QString program = QDir(dir.path()).filePath("qst-startup-test");
+        QVERIFY(QFile::copy(QStringLiteral(QST_PROGRAM_PATH), program));
+        QVERIFY(WriteDeliveredDatabase(QDir(dir.path()).filePath(DatabaseFileName), DatabasePassword()));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("LD_LIBRARY_PATH");
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY2(process.readAllStandardError().contains(ProgramFontLibrary), "the copy started");
+    }
+
     void programStartsOnItsDeliveredDatabaseAndStaysUp()
     {
         QTemporaryDir dir;
-        // Under a name of its own, so that a copy someone runs on this machine does not count.
+        // Under a name of its own, so that a copy someone runs on this machine does not count; the font library
+        // goes with it.
         const QString program = QDir(dir.path()).filePath("qst-startup-test");
         QVERIFY(QFile::copy(QStringLiteral(QST_PROGRAM_PATH), program));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(QST_PROGRAM_PATH)).dir().filePath(ProgramFontLibrary),
+                            QDir(dir.path()).filePath(ProgramFontLibrary)));
         QVERIFY(WriteDeliveredDatabase(QDir(dir.path()).filePath(DatabaseFileName), DatabasePassword()));
 
         QProcess process;

@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--child") {
         Database db;
-        const QString said = OpenDatabaseAtStartup(db, QString::fromLocal8Bit(argv[2]), DatabasePassword());
+        QString notice;
+        const QString said = OpenDatabaseAtStartup(db, QString::fromLocal8Bit(argv[2]), DatabasePassword(), &notice);
         std::fputs(said.toUtf8().constData(), stdout);
         return 0;
     }

@@ -264,19 +264,27 @@ private slots:
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(!rs.ReadFailed());
 
-        // A field the table lacks: named by the engine when the statement names it, by the record set when it
-        // reads every field.
+        // A field the table lacks is named with its table, in one wording: when the statement names the field
+        // alone, when the record set reads every field, and by the check of the file.
         fx.Exec("create table 供货商新 (ID integer primary key, 名称 text); drop table 供货商; "
                 "alter table 供货商新 rename to 供货商; insert into 供货商 (名称) values ('某药业')");
+        const QString fieldGone = QStringLiteral("数据表“供货商”中没有字段“供货商全称”");
         // (The open or the read of the rows meets it, as the connection learns of the change.)
         (void)rs.Open("select 供货商全称 from 供货商");
         QCOMPARE(rs.RecordCount(), 0);
         QVERIFY(rs.ReadFailed());
-        QCOMPARE(rs.LastError(), QStringLiteral("字段“供货商全称”不存在"));
+        QCOMPARE(rs.LastError(), fieldGone);
         QVERIFY(rs.Open("select * from 供货商"));
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.ReadText("供货商全称"), QString());
-        QCOMPARE(rs.LastError(), QStringLiteral("数据表“供货商”中没有字段“供货商全称”"));
+        QCOMPARE(rs.LastError(), fieldGone);
+        QVERIFY(!CheckDatabaseIntact(db, &reason, &problem));
+        QCOMPARE(problem, OpenProblem::MissingField);
+        QCOMPARE(reason, fieldGone);
+        // A field no table of the file was to have is a statement's mistake, not the file's.
+        (void)rs.Open("select 没有的字段 from 供货商");
+        QCOMPARE(rs.RecordCount(), 0);
+        QCOMPARE(rs.LastError(), QStringLiteral("字段“没有的字段”不存在"));
 
         // A file with none of the program's tables is another's.
         const QString other = fx.Directory() + "/other.mdb";

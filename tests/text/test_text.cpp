@@ -184,20 +184,34 @@ private slots:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("fraction") << 12.5 << "12.5";
-        QTest::newRow("whole") << 3.0 << "3";
-        QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.3";
-        QTest::newRow("negative") << -7.25 << "-7.25";
-        QTest::newRow("large") << 1e20 << "100000000000000000000";
-        QTest::newRow("small") << 0.000001 << "0.000001";
-        QTest::newRow("zero") << 0.0 << "0";
+        // False where the text keeps 15 of the real's digits only.
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("fraction") << 12.5 << "12.5" << true;
+        QTest::newRow("whole") << 3.0 << "3" << true;
+        QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.3" << true;
+        QTest::newRow("negative") << -7.25 << "-7.25" << true;
+        QTest::newRow("large") << 1e20 << "100000000000000000000" << true;
+        QTest::newRow("small") << 0.000001 << "0.000001" << true;
+        QTest::newRow("zero") << 0.0 << "0" << true;
+        QTest::newRow("negative zero") << -0.0 << "0" << true;
+        // Past 15 digits a figure has zeros, never the binary value's own further digits.
+        QTest::newRow("largest stored arrears") << 1e308 << "1" + QString(308, '0') << true;
+        QTest::newRow("huge negative") << -2.5e300 << "-25" + QString(299, '0') << true;
+        QTest::newRow("many digits, large") << 1.2345678901234567e20 << "123456789012346000000" << false;
+        QTest::newRow("15 digits on") << 123456789012345.6 << "123456789012346" << false;
+        QTest::newRow("tiny") << 1.5e-20 << "0." + QString(19, '0') + "15" << true;
+        QTest::newRow("many digits, tiny") << -1.2345678901234567e-10 << "-0.000000000123456789012346" << false;
+        QTest::newRow("smallest real") << 4.9406564584124654e-324 << "0." + QString(323, '0') + "494065645841247"
+                                       << false;
     }
     void numberTexts()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
+        QFETCH(bool, readsBack);
         QCOMPARE(Convert::ToText(value), text);
-        QCOMPARE(Convert::ToNumber(text), value);
+        if (readsBack)
+            QCOMPARE(Convert::ToNumber(text), value);
     }
 
     void notNumbers_data()
