@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -139,9 +138,9 @@ void ArrearsLedgerWindow::BuildControls()
     m_amountBox->SetInputMode(InputMode::Decimal);
     m_confirmButton =
         NamedButton(this, QStringLiteral("按钮确定"), QStringLiteral("确定还款"), QRect(768, 693, 90, 27));
-    for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountCaption),
-                           static_cast<QWidget *>(m_amountBox), static_cast<QWidget *>(m_confirmButton)})
-        repay->setVisible(false);
+    m_repayment.emplace(m_repayBox, m_amountBox, QList<QWidget *>{m_amountCaption, m_confirmButton},
+                        RepaymentPanel::Titles{QStringLiteral("提示"), QStringLiteral("提示！")});
+    m_repayment->Hide();
 }
 
 void ArrearsLedgerWindow::ConnectHandlers()
@@ -154,7 +153,7 @@ void ArrearsLedgerWindow::ConnectHandlers()
     connect(m_list, &Grid::cursorMoved, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
     connect(m_list, &Grid::cursorRowClicked, this, &ArrearsLedgerWindow::OnArrearsListCursorMoved);
     connect(m_list, &Grid::listTotals, this, &ArrearsLedgerWindow::ShowSummary);
-    connect(m_visitNumberBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnSelectedVisitChanged);
+    connect(m_list, &Grid::listTotalsStale, m_summary, [this] { m_summary->setText(QString()); });
     connect(m_repayBox, &CheckBox::clicked, this, &ArrearsLedgerWindow::OnRepayCheckBoxClicked);
     connect(m_amountBox, &EditBox::changed, this, &ArrearsLedgerWindow::OnRepayAmountChanged);
     connect(m_confirmButton, &QPushButton::clicked, this, &ArrearsLedgerWindow::OnConfirmRepaymentClicked);
@@ -206,9 +205,8 @@ void ArrearsLedgerWindow::RefreshArrearsList()
     // the rows before it.
     const QSignalBlocker quiet(m_list);
     m_list->SetCursor(0);
-    const QString selected = selectedVisitNumber();
-    if (!selected.isEmpty())
-        (void)m_list->SelectListedRow(VisitNumberColumn, selected, true);
+    if (!m_selectedVisitNumber.isEmpty())
+        (void)m_list->SelectListedRow(VisitNumberColumn, m_selectedVisitNumber, true);
 }
 
 void ArrearsLedgerWindow::ShowSummary(const ListTotals &totals)
@@ -222,7 +220,17 @@ void ArrearsLedgerWindow::ShowSummary(const ListTotals &totals)
 
 void ArrearsLedgerWindow::OnArrearsListCursorMoved()
 {
-    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
+    // A row of the list, read: the heading, or a row the cursor has not reached yet, selects nothing.
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    if (row)
+        SelectVisit(row->Value(病历资料库::门诊号));
+}
+
+void ArrearsLedgerWindow::SelectVisit(const QString &visitNumber)
+{
+    m_selectedVisitNumber = visitNumber;
+    m_visitNumberBox->SetText(visitNumber);
+    OnSelectedVisitChanged();
 }
 
 void ArrearsLedgerWindow::OnSelectedVisitChanged()
@@ -230,34 +238,32 @@ void ArrearsLedgerWindow::OnSelectedVisitChanged()
     VisitRecord v;
     bool found = false;
     QString error;
-    if (!Tables::FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+    if (!Tables::FindVisit(m_db, m_selectedVisitNumber, &v, &found, &error)) {
         // The arrears of the visit selected before must not be repaid on this one.
         Session().arrearsLedgerSelectedPatientName.clear();
-        Session().arrearsLedgerSelectedArrears.clear();
+        Session().arrearsLedgerSelectedArrears.reset();
         m_arrearsBox->SetText(QString());
         m_arrearsLine->setText(QString());
-        HideRepayControls();
+        m_repayment->Show(std::nullopt, false);
         MessageBox(QStringLiteral("欠费记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const StoredMoney arrears(v.欠费);
-    Session().arrearsLedgerSelectedPatientName = v.姓名;
-    const QString shown = arrears.Formatted();
-    Session().arrearsLedgerSelectedArrears = shown;
+    const RepayableVisit visit{m_selectedVisitNumber, v.姓名, StoredMoney(v.欠费)};
+    Session().arrearsLedgerSelectedPatientName = visit.patientName;
+    Session().arrearsLedgerSelectedArrears = visit.arrears;
+    const QString shown = visit.arrears.Formatted();
     m_arrearsBox->SetText(shown);
-    if (shown != QLatin1String("0.00")) {
-        m_arrearsLine->setText(QStringLiteral("患者") + v.姓名 + QStringLiteral("本次就诊欠款") + shown +
+    // No line for arrears that come to 0.00; one that is no amount is named as stored.
+    const std::optional<Money> owed = visit.arrears.Amount();
+    if (!owed || *owed != Money()) {
+        m_arrearsLine->setText(QStringLiteral("患者") + visit.patientName + QStringLiteral("本次就诊欠款") + shown +
                                QStringLiteral("元"));
         m_arrearsLine->setVisible(true);
     } else {
         m_arrearsLine->setVisible(false);
     }
-    m_repayBox->setChecked(false);
-    m_amountCaption->setVisible(false);
-    m_amountBox->setVisible(false);
-    m_confirmButton->setVisible(false);
     // Stored arrears that are no number are offered too: their repayment is refused, naming the visit.
-    m_repayBox->setVisible(arrears.Reading().MayBeAboveZero());
+    m_repayment->Show(visit, true);
 }
 
 void ArrearsLedgerWindow::OnSearchClicked()
@@ -276,11 +282,7 @@ void ArrearsLedgerWindow::OnShowAllClicked()
 
 void ArrearsLedgerWindow::HideRepayControls()
 {
-    m_amountBox->setVisible(false);
-    m_confirmButton->setVisible(false);
-    m_amountCaption->setVisible(false);
-    m_repayBox->setVisible(false);
-    m_repayBox->setChecked(false);
+    m_repayment->Hide();
 }
 
 void ArrearsLedgerWindow::OnWithArrearsFilterClicked()
@@ -297,27 +299,15 @@ void ArrearsLedgerWindow::OnRepaidFilterClicked()
 
 void ArrearsLedgerWindow::OnRepayCheckBoxClicked()
 {
-    if (m_repayBox->Checked()) {
-        m_amountCaption->setVisible(true);
-        m_amountBox->setVisible(true);
-        // All that is owed; nothing when the stored arrears are no amount.
-        const QString arrears = Session().arrearsLedgerSelectedArrears;
-        m_amountBox->SetText(Money::FromStored(arrears) ? arrears : QString());
-        m_confirmButton->setVisible(true);
-    } else {
-        m_amountCaption->setVisible(false);
-        m_amountBox->setVisible(false);
-        m_confirmButton->setVisible(false);
-        m_amountBox->SetText(QString());
-    }
+    m_repayment->Toggle();
 }
 
 void ArrearsLedgerWindow::OnRepayAmountChanged()
 {
     // A text that is no amount of money is not over the arrears; the repayment refuses it, saying why.
-    Money amount;
-    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
-    if (arrears && Money::Parse(m_amountBox->Text(), &amount) && amount > *arrears) {
+    const std::optional<Money> arrears = m_repayment->Arrears();
+    const std::optional<Money> amount = m_repayment->Typed();
+    if (arrears && amount && *amount > *arrears) {
         MessageBox(QStringLiteral("还款金额已超出欠款金额"), Mb::Ok, QStringLiteral("提示"));
         m_amountBox->SetText(QString());
     }
@@ -329,46 +319,37 @@ void ArrearsLedgerWindow::OnConfirmRepaymentClicked()
                        QStringLiteral("要还款吗？"),
                    Mb::OkCancel, QStringLiteral("警告")) != MessageResult::Ok)
         return;
-    const QString typed = m_amountBox->Text();
-    if (typed.trimmed().isEmpty() || selectedVisitNumber().isEmpty())
+    if (m_amountBox->Text().trimmed().isEmpty() || m_selectedVisitNumber.isEmpty() || !m_repayment->Visit())
         return;
     // Whole cents, no tolerance; and an amount of zero or below would repay nothing: each is refused, saying why.
-    Money amount;
     QString reason;
-    if (Money::Parse(typed, &amount, &reason) && !amount.IsPositive())
+    const std::optional<Money> amount = m_repayment->Typed(&reason);
+    if (amount && !amount->IsPositive())
         reason = QStringLiteral("必须大于零");
-    if (!reason.isEmpty()) {
+    if (!amount || !reason.isEmpty()) {
         MessageBox(QStringLiteral("还款金额") + reason + QStringLiteral("，请重新输入。"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
     }
-    const QString visitNumber = selectedVisitNumber();
-    RepaymentOutcome outcome;
-    QString error;
-    if (!Tables::RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
-        // Nothing was stored: say why and keep the amount typed.
-        MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    switch (m_repayment->Store(m_db, *amount)) {
+    case RepaymentPanel::Result::NotStored:
         return;
-    }
-    if (outcome == RepaymentOutcome::ArrearsBelowAmount) {
+    case RepaymentPanel::Result::ArrearsChanged: {
         // Repaid meanwhile from another computer: the list and the visit read again, then the user told.
         RefreshArrearsList();
         OnSelectedVisitChanged();
-        MessageBox(QStringLiteral("还款未保存：门诊号") + visitNumber + QStringLiteral("的欠费已在别处改为") +
-                       selectedArrears() + QStringLiteral("元，少于本次还款金额") + amount.Format() +
-                       QStringLiteral("元。请核对后重新输入。"),
-                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+        const std::optional<StoredMoney> now = selectedArrears();
+        m_repayment->TellArrearsChanged(*amount, now ? now->Formatted() : QString());
         return;
     }
-    MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));
+    case RepaymentPanel::Result::Stored:
+        break;
+    }
+    m_repayment->TellStored();
     m_amountBox->SetText(QString());
     m_arrearsBox->SetText(QString());
     m_arrearsLine->setText(QString());
-    m_repayBox->setChecked(false);
-    m_repayBox->setVisible(false);
-    m_amountBox->setVisible(false);
-    m_confirmButton->setVisible(false);
-    m_amountCaption->setVisible(false);
+    m_repayment->Show(std::nullopt, false);
     RefreshArrearsList();
     m_rs1.Close();
 }
@@ -378,12 +359,8 @@ void ArrearsLedgerWindow::OnPrintListClicked()
     m_list->Print(QStringLiteral("欠款记录"));
 }
 
-QString ArrearsLedgerWindow::selectedVisitNumber() const
+std::optional<StoredMoney> ArrearsLedgerWindow::selectedArrears() const
 {
-    return m_visitNumberBox->Text();
-}
-
-QString ArrearsLedgerWindow::selectedArrears() const
-{
-    return m_arrearsBox->Text();
+    const std::optional<RepayableVisit> &visit = m_repayment->Visit();
+    return visit ? std::optional<StoredMoney>(visit->arrears) : std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clinic/repaymentpanel.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "tables/visits.h"
@@ -37,11 +38,14 @@ public:
     void OnConfirmRepaymentClicked();
     void OnPrintListClicked();
 
-    // The state held in the hidden boxes.
-    QString selectedVisitNumber() const;
-    QString selectedArrears() const;
+    // The visit selected (its number, as the list named it) and its arrears as stored (nothing once repaid here
+    // or when it could not be read); the hidden boxes 编辑框门诊号 and 编辑框欠款金额1 are written with them, never
+    // read.
+    QString selectedVisitNumber() const { return m_selectedVisitNumber; }
+    std::optional<StoredMoney> selectedArrears() const;
 
 private:
+    void SelectVisit(const QString &visitNumber);
     void BuildControls();
     void ConnectHandlers();
     void ShowSummary(const ListTotals &totals);
@@ -49,6 +53,7 @@ private:
     Database m_db;   // 数据库连接1
     RecordSet m_rs1; // 记录集1
     ArrearsLedgerSums m_sums;
+    QString m_selectedVisitNumber;
 
     TransparentLabel *m_productTitle = nullptr;
     EditBox *m_visitNumberBox = nullptr; // 编辑框门诊号
@@ -71,4 +76,5 @@ private:
     TransparentLabel *m_amountCaption = nullptr;
     EditBox *m_amountBox = nullptr;
     QPushButton *m_confirmButton = nullptr;
+    std::optional<RepaymentPanel> m_repayment;
 };

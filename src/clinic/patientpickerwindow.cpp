@@ -7,7 +7,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QKeyEvent>
@@ -127,24 +126,24 @@ void PatientPickerWindow::SearchPatients()
 
 void PatientPickerWindow::OnPatientListCursorMoved()
 {
-    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
-        // The heading row, or no row, under the cursor: 修 改 and 删 除 must not act on a patient the cursor has left.
-        m_selectedId->SetText(QString());
+    // The carrier box follows the cursor; the heading row, or no row, under it leaves it empty.
+    m_selectedId->SetText(selectedPatientId());
 }
 
 void PatientPickerWindow::ChooseCursorRow()
 {
-    const int row = CursorDataRow(m_list);
-    if (row == 0)
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    if (!row)
         return;
+    using namespace 患者资料库;
     PatientRecord patient;
-    patient.ID = m_list->CellText(row, IdColumn);
-    patient.姓名 = m_list->CellText(row, NameColumn);
-    patient.性别 = m_list->CellText(row, SexColumn);
-    patient.年龄 = m_list->CellText(row, AgeColumn);
-    patient.家庭住址 = m_list->CellText(row, AddressColumn);
-    patient.参合证号 = m_list->CellText(row, SchemeColumn);
-    patient.电话 = m_list->CellText(row, PhoneColumn);
+    patient.ID = row->Value(ID);
+    patient.姓名 = row->Value(姓名);
+    patient.性别 = row->Value(性别);
+    patient.年龄 = row->Value(年龄);
+    patient.家庭住址 = row->Value(家庭住址);
+    patient.参合证号 = row->Value(参合证号);
+    patient.电话 = row->Value(电话);
     emit patientChosen(patient);
     Destroy();
 }
@@ -202,7 +201,7 @@ void PatientPickerWindow::OnDeleteClicked()
         MessageBox(QStringLiteral("请先选择您要删除的患者。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    const QString name = m_list->CellText(m_list->CursorRow(), NameColumn);
+    const QString name = m_list->CursorListRow()->Value(患者资料库::姓名);
     if (MessageBox(QStringLiteral("您确定要删除 ") + name + QStringLiteral(" 吗？"), Mb::YesNo | Mb::Exclamation,
                    QStringLiteral("提示")) != MessageResult::Yes)
         return;
@@ -217,5 +216,7 @@ void PatientPickerWindow::OnDeleteClicked()
 
 QString PatientPickerWindow::selectedPatientId() const
 {
-    return m_selectedId->Text();
+    // The patient under the cursor: 修 改 and 删 除 never act on one the cursor has left.
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    return row ? row->Value(患者资料库::ID) : QString();
 }

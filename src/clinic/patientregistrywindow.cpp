@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -132,9 +131,8 @@ void PatientRegistryWindow::ShowCount(const ListTotals &totals)
 
 void PatientRegistryWindow::OnPatientListCursorMoved()
 {
-    if (!CopyCursorCell(m_list, IdColumn, m_selectedId))
-        // The heading row, or no row, under the cursor: 修改 and 删除 must not act on a patient the cursor has left.
-        m_selectedId->SetText(QString());
+    // The carrier box follows the cursor; the heading row, or no row, under it leaves it empty.
+    m_selectedId->SetText(selectedPatientId());
 }
 
 void PatientRegistryWindow::OnSearchClicked()
@@ -170,15 +168,16 @@ void PatientRegistryWindow::OnModifyClicked()
 
 void PatientRegistryWindow::OnDeleteClicked()
 {
-    const int row = m_list->CursorRow();
-    if (row <= 0 || m_list->RowCount() == 1 || selectedPatientId().isEmpty())
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    if (!row)
         return;
-    if (MessageBox(QStringLiteral("您确定要删除 ") + m_list->CellText(row, NameColumn) +
+    const QString id = row->Value(患者资料库::ID);
+    if (MessageBox(QStringLiteral("您确定要删除 ") + row->Value(患者资料库::姓名) +
                        QStringLiteral("吗？\r\n\r\n删除后该患者的既往就诊史将不再显示"),
                    Mb::YesNo | Mb::Question, QStringLiteral("请谨慎操作")) != MessageResult::Yes)
         return;
     QString error;
-    if (!Tables::DeletePatient(m_db, selectedPatientId(), PatientValueBlank::One, &error)) {
+    if (!Tables::DeletePatient(m_db, id, PatientValueBlank::One, &error)) {
         MessageBox(QStringLiteral("患者资料未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -198,5 +197,7 @@ void PatientRegistryWindow::OnPrintClicked()
 
 QString PatientRegistryWindow::selectedPatientId() const
 {
-    return m_selectedId->Text();
+    // The patient under the cursor: 修改 and 删除 never act on one the cursor has left.
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    return row ? row->Value(患者资料库::ID) : QString();
 }

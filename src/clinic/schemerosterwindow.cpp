@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -97,9 +96,10 @@ SchemeRosterWindow::SchemeRosterWindow(QWidget *parent) : Window(parent)
     connect(m_print, &QPushButton::clicked, this, &SchemeRosterWindow::OnPrintClicked);
 }
 
-QString SchemeRosterWindow::selectedMemberId() const
+void SchemeRosterWindow::SelectMember(const ListRow &row)
 {
-    return m_selectedId->Text();
+    m_selectedMemberId = row.Value(参合::ID);
+    m_selectedId->SetText(m_selectedMemberId);
 }
 
 void SchemeRosterWindow::OnCreated()
@@ -136,15 +136,16 @@ void SchemeRosterWindow::OnSearchClicked()
 
 void SchemeRosterWindow::OnMemberListCursorMoved(int)
 {
-    CopyCursorCell(m_grid, IdColumn, m_selectedId);
+    if (const std::optional<ListRow> row = m_grid->CursorListRow())
+        SelectMember(*row);
 }
 
 void SchemeRosterWindow::OnMemberListDoubleClicked(int)
 {
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row)
         return;
-    m_selectedId->SetText(m_grid->CellText(row, IdColumn));
+    SelectMember(*row);
     Session().schemeMemberFormMode = FormMode::Modify;
     OpenMemberForm();
 }

@@ -4,6 +4,7 @@
 #include "ui/window.h"
 
 class EditBox;
+class ListRow;
 class Grid;
 class QPushButton;
 
@@ -29,9 +30,12 @@ public:
     void OnPrintClicked();
 
     // The ID of the member last selected in the list (the hidden box 编辑框id); empty until one is.
-    QString selectedMemberId() const;
+    // The member last selected in the list (kept when the list is rebuilt); 编辑框id is written with it, never read.
+    QString selectedMemberId() const { return m_selectedMemberId; }
 
 private:
+    void SelectMember(const ListRow &row);
+    QString m_selectedMemberId;
     void OpenMemberForm();
 
     Database m_db;

@@ -63,9 +63,11 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     VisitRecord v;
     bool found = false;
     QString error;
-    if (!Tables::FindVisit(m_db, selectedVisitNumber(), &v, &found, &error)) {
+    if (!Tables::FindVisit(m_db, m_selectedVisitNumber, &v, &found, &error)) {
         // Nothing of the visit shown before may stay beside the number of one that could not be read: its
         // arrears would be repaid on that visit, and its lines printed under that visit's name.
+        m_shown.reset();
+        m_shownLines.clear();
         for (int r = 0; r < DetailRows; ++r)
             m_detail->SetCell(r, 1, QString());
         for (int line = 1; line <= MaxPrescriptionLines; ++line)
@@ -74,6 +76,7 @@ void VisitQueryWindow::OnSelectedVisitChanged()
         m_fee->setText(QString());
         m_arrears->setText(QString());
         m_arrearsBox->SetText(QString());
+        OnSelectedArrearsChanged();
         MessageBox(QStringLiteral("就诊记录读取失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -96,55 +99,45 @@ void VisitQueryWindow::OnSelectedVisitChanged()
     m_prescription->SetAlignment(0, PrescriptionLine::QuantityColumn, MaxPrescriptionLines,
                                  PrescriptionLine::UnitColumn, Align::Centre);
     m_fee->setText(ShownMoney(v.总金额));
-    const QString arrears = StoredMoney(v.欠费).Formatted();
+    m_shown = RepayableVisit{m_selectedVisitNumber, v.姓名, StoredMoney(v.欠费)};
+    const QString arrears = m_shown->arrears.Formatted();
     m_arrears->setText(arrears);
     m_arrearsBox->SetText(arrears);
+    OnSelectedArrearsChanged();
 
-    for (int line = 1; line <= MaxPrescriptionLines; ++line)
-        for (int cell = 1; cell < PrescriptionCellsPerLine; ++cell)
+    m_shownLines.clear();
+    for (int line = 1; line <= MaxPrescriptionLines; ++line) {
+        PrescriptionLine shown;
+        for (int cell = PrescriptionLine::DrugNameColumn; cell < PrescriptionColumns; ++cell) {
             m_prescription->SetCell(line, cell, v.处方(line, cell));
+            shown.SetCell(cell, v.处方(line, cell));
+        }
+        m_shownLines.append(shown);
+    }
 }
 
 void VisitQueryWindow::OnSelectedArrearsChanged()
 {
-    // Stored arrears that are no number are offered too: their repayment is refused, naming the visit.
-    const bool owing = ReadStoredMoney(QStringView(selectedArrears())).MayBeAboveZero();
-    if (owing && IsLeader())
-        return;
-    m_repayBox->setVisible(owing);
-    m_repayBox->setChecked(false);
-    m_amountBox->setVisible(false);
-    m_amountUnit->setVisible(false);
-    m_confirmButton->setVisible(false);
+    // Stored arrears that are no number are offered too: their repayment is refused, naming the visit. The leader
+    // is offered nothing.
+    m_repayment->Show(m_shown, !IsLeader());
 }
 
 void VisitQueryWindow::OnRepayCheckBoxClicked()
 {
-    if (m_repayBox->Checked()) {
-        m_amountBox->setVisible(true);
-        m_amountUnit->setVisible(true);
-        // All that is owed; nothing when the stored arrears are no amount.
-        m_amountBox->SetText(Money::FromStored(selectedArrears()) ? selectedArrears() : QString());
-        m_confirmButton->setVisible(true);
-    } else {
-        m_amountBox->setVisible(false);
-        m_amountBox->SetText(QString());
-        m_amountUnit->setVisible(false);
-        m_confirmButton->setVisible(false);
-    }
+    m_repayment->Toggle();
 }
 
 void VisitQueryWindow::OnRepayAmountChanged()
 {
-    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
-    const QString typed = m_amountBox->Text();
-    if (!arrears || typed.trimmed().isEmpty()) {
-        m_arrears->setText(selectedArrears());
+    if (!m_shown)
+        return;
+    // What is left of the arrears; a text that is no amount of money leaves no figure (确定 says why).
+    if (!m_shown->arrears.Amount() || m_amountBox->Text().trimmed().isEmpty()) {
+        m_arrears->setText(m_shown->arrears.Formatted());
         return;
     }
-    // What is left of the arrears; a text that is no amount of money leaves no figure (确定 says why).
-    Money amount;
-    const std::optional<Money> left = Money::Parse(typed, &amount) ? arrears->Minus(amount) : std::nullopt;
+    const std::optional<Money> left = m_repayment->Remainder();
     m_arrears->setText(left ? left->Format() : QString());
 }
 
@@ -152,59 +145,39 @@ void VisitQueryWindow::OnConfirmRepaymentClicked()
 {
     // Whole cents, no tolerance: 10.0000001 is refused, not stored as 10 less a fraction of a cent.
     // Stored arrears that are no amount cannot be compared here: the repayment refuses them, naming the visit.
-    Money amount;
-    const std::optional<Money> arrears = Money::FromStored(selectedArrears());
-    if (!Money::Parse(m_amountBox->Text(), &amount) || !amount.IsPositive() || (arrears && amount > *arrears)) {
+    const std::optional<Money> amount = m_repayment->Typed();
+    const std::optional<Money> arrears = m_repayment->Arrears();
+    if (!m_shown || !amount || !amount->IsPositive() || (arrears && *amount > *arrears)) {
         MessageBox(QStringLiteral("请正确输入还款金额！"), Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
         return;
     }
     OpenDatabase();
-    const QString visitNumber = selectedVisitNumber();
-    RepaymentOutcome outcome;
-    QString error;
-    if (!Tables::RepayVisit(m_db, visitNumber, amount, Clock::Now(), &outcome, &error)) {
-        // Nothing was stored: say why and keep the amount typed.
-        MessageBox(QStringLiteral("还款未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+    const QString visitNumber = m_shown->visitNumber;
+    switch (m_repayment->Store(m_db, *amount)) {
+    case RepaymentPanel::Result::NotStored:
         return;
-    }
-    if (outcome == RepaymentOutcome::ArrearsBelowAmount) {
-        // Repaid meanwhile from another computer: show what the visit owes now, then say so.
+    case RepaymentPanel::Result::ArrearsChanged:
+        // Repaid meanwhile from another computer: show what the visit owes now, then say so. Shown even when no
+        // longer listed (the list keeps only visits with arrears).
         RefreshVisitList();
-        // Shown even when no longer listed (the list keeps only visits with arrears).
         ShowListedVisit(visitNumber);
-        MessageBox(QStringLiteral("还款未保存：门诊号") + visitNumber + QStringLiteral("的欠费已在别处改为") +
-                       m_arrears->text() + QStringLiteral("元，少于本次还款金额") + amount.Format() +
-                       QStringLiteral("元。请核对后重新输入。"),
-                   Mb::Ok | Mb::Exclamation, QStringLiteral("错误提示"));
+        m_repayment->TellArrearsChanged(*amount, m_shown ? m_shown->arrears.Formatted() : QString());
         return;
+    case RepaymentPanel::Result::Stored:
+        break;
     }
-    MessageBox(QStringLiteral("还款成功！"), Mb::Ok | Mb::Exclamation);
+    m_repayment->TellStored();
     m_amountBox->SetText(QString());
-    m_repayBox->setChecked(false);
-    m_confirmButton->setVisible(false);
-    m_amountUnit->setVisible(false);
-    m_amountBox->setVisible(false);
+    m_repayment->Show(m_shown, !IsLeader());
     RefreshVisitList();
 }
 
 void VisitQueryWindow::OnPrintPrescriptionClicked()
 {
-    if (selectedVisitNumber().isEmpty()) {
+    if (m_selectedVisitNumber.isEmpty()) {
         MessageBox(QStringLiteral("请先点击选择您要打印的门诊处方"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("温馨提示"));
         return;
     }
-    Window::Load<PrescriptionPrintWindow>(selectedVisitNumber(), ShownPrescription());
-}
-
-QList<PrescriptionLine> VisitQueryWindow::ShownPrescription() const
-{
-    QList<PrescriptionLine> lines;
-    for (int row = 1; row <= MaxPrescriptionLines; ++row) {
-        PrescriptionLine line;
-        for (int c = PrescriptionLine::DrugNameColumn; c < PrescriptionColumns; ++c)
-            line.SetCell(c, m_prescription->CellText(row, c));
-        lines.append(line);
-    }
-    return lines;
+    Window::Load<PrescriptionPrintWindow>(m_selectedVisitNumber, ShownPrescription());
 }

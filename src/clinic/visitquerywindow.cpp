@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -133,10 +132,10 @@ void VisitQueryWindow::BuildBottomBar()
     m_amountBox->SetInputMode(InputMode::Decimal);
     m_amountUnit = LineCaption(this, QStringLiteral("元"), 922, y, 16, QStringLiteral("透明标签11"));
     m_confirmButton = NamedButton(this, QStringLiteral("按钮确定"), QStringLiteral("确定"), QRect(944, y - 1, 72, 27));
+    m_repayment.emplace(m_repayBox, m_amountBox, QList<QWidget *>{m_amountUnit, m_confirmButton},
+                        RepaymentPanel::Titles{QStringLiteral("错误提示"), QString()});
     // Offered only once a visit with arrears is shown.
-    for (QWidget *repay : {static_cast<QWidget *>(m_repayBox), static_cast<QWidget *>(m_amountBox),
-                           static_cast<QWidget *>(m_amountUnit), static_cast<QWidget *>(m_confirmButton)})
-        repay->setVisible(false);
+    m_repayment->Hide();
 }
 
 void VisitQueryWindow::ConnectHandlers()
@@ -149,8 +148,7 @@ void VisitQueryWindow::ConnectHandlers()
     // A click on the highlighted row shows its visit again (read afresh) as a click on any other does.
     connect(m_list, &Grid::cursorRowClicked, this, &VisitQueryWindow::OnVisitListCursorMoved);
     connect(m_list, &Grid::listTotals, this, &VisitQueryWindow::ShowSummary);
-    connect(m_visitNumberBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedVisitChanged);
-    connect(m_arrearsBox, &EditBox::changed, this, &VisitQueryWindow::OnSelectedArrearsChanged);
+    connect(m_list, &Grid::listTotalsStale, m_summary, [this] { m_summary->setText(QString()); });
     connect(m_repayBox, &CheckBox::clicked, this, &VisitQueryWindow::OnRepayCheckBoxClicked);
     connect(m_amountBox, &EditBox::changed, this, &VisitQueryWindow::OnRepayAmountChanged);
     connect(m_confirmButton, &QPushButton::clicked, this, &VisitQueryWindow::OnConfirmRepaymentClicked);
@@ -245,13 +243,23 @@ void VisitQueryWindow::ShowListedVisit(const QString &visitNumber)
     // Shown at once, no row highlighted; its row, when the list holds it, is highlighted as soon as it is found
     // (by a statement, not by reading the rows before it).
     m_list->SetCursor(0);
-    m_visitNumberBox->SetText(visitNumber);
-    (void)m_list->SelectListedRow(VisitNumberColumn, visitNumber);
+    SelectVisit(visitNumber);
+    (void)m_list->SelectListedRow(VisitNumberColumn, visitNumber, true);
 }
 
 void VisitQueryWindow::OnVisitListCursorMoved()
 {
-    CopyCursorCell(m_list, VisitNumberColumn, m_visitNumberBox);
+    // A row of the list, read: the heading, or a row the cursor has not reached yet, selects nothing.
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    if (row)
+        SelectVisit(row->Value(病历资料库::门诊号));
+}
+
+void VisitQueryWindow::SelectVisit(const QString &visitNumber)
+{
+    m_selectedVisitNumber = visitNumber;
+    m_visitNumberBox->SetText(visitNumber);
+    OnSelectedVisitChanged();
 }
 
 void VisitQueryWindow::OnSearchClicked()
@@ -268,30 +276,26 @@ void VisitQueryWindow::OnShowAllClicked()
 
 void VisitQueryWindow::OnDeleteVisitClicked()
 {
-    const int row = CursorDataRow(m_list);
-    if (row == 0)
+    const std::optional<ListRow> row = m_list->CursorListRow();
+    if (!row)
         return;
     // The question names the one visit that goes, and that the drugs it took stay taken.
-    const QString question = QStringLiteral("确定要删除") + m_list->CellText(row, NameColumn) +
-                             QStringLiteral("的此次门诊记录吗？\n门诊号：") + m_list->CellText(row, VisitNumberColumn) +
-                             QStringLiteral("  就诊时间：") + m_list->CellText(row, DateColumn) +
-                             QStringLiteral("\n已发出的药品不退回库存。");
+    using namespace 病历资料库;
+    const QString visitNumber = row->Value(门诊号);
+    const QString question =
+        QStringLiteral("确定要删除") + row->Value(姓名) + QStringLiteral("的此次门诊记录吗？\n门诊号：") + visitNumber +
+        QStringLiteral("  就诊时间：") + ShownDate(row->Value(就诊日期)) + QStringLiteral("\n已发出的药品不退回库存。");
     if (MessageBox(question, Mb::OkCancel | Mb::Question, QStringLiteral("警告")) != MessageResult::Ok)
         return;
     QString error;
-    if (!Tables::DeleteVisit(m_db, m_list->CellText(row, VisitNumberColumn), &error)) {
+    if (!Tables::DeleteVisit(m_db, visitNumber, &error)) {
         MessageBox(QStringLiteral("门诊记录未能删除：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
     RefreshVisitList();
 }
 
-QString VisitQueryWindow::selectedVisitNumber() const
+std::optional<StoredMoney> VisitQueryWindow::selectedArrears() const
 {
-    return m_visitNumberBox->Text();
-}
-
-QString VisitQueryWindow::selectedArrears() const
-{
-    return m_arrearsBox->Text();
+    return m_shown ? std::optional<StoredMoney>(m_shown->arrears) : std::nullopt;
 }

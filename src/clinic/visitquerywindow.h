@@ -1,12 +1,15 @@
 #pragma once
 
 #include "clinic/prescriptionline.h"
+#include "clinic/repaymentpanel.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "tables/visits.h"
 #include "ui/window.h"
 
 #include <QList>
+
+#include <optional>
 
 class CheckBox;
 class DateBox;
@@ -47,13 +50,16 @@ public:
     void OnConfirmRepaymentClicked();
     void OnPrintPrescriptionClicked();
 
-    // The state held in the hidden boxes.
-    QString selectedVisitNumber() const;
-    QString selectedArrears() const;
-    // The 14 lines of the prescription grid as shown.
-    QList<PrescriptionLine> ShownPrescription() const;
+    // The visit selected (its number, as the list or a repayment named it) and the arrears of the visit shown,
+    // as stored; the hidden boxes 编辑框门诊号 and 编辑框欠款 are written with them, never read.
+    QString selectedVisitNumber() const { return m_selectedVisitNumber; }
+    std::optional<StoredMoney> selectedArrears() const;
+    // The 14 lines of the visit shown.
+    QList<PrescriptionLine> ShownPrescription() const { return m_shownLines; }
 
 private:
+    // Selects the visit: its number is written, and the visit read and shown.
+    void SelectVisit(const QString &visitNumber);
     // Shows the visit, its row highlighted where the list holds it.
     void ShowListedVisit(const QString &visitNumber);
     void ShowSummary(const ListTotals &totals);
@@ -65,6 +71,9 @@ private:
     Database m_db;  // 数据库连接1
     RecordSet m_rs; // 记录集1
     VisitQuerySums m_sums;
+    QString m_selectedVisitNumber;
+    std::optional<RepayableVisit> m_shown; // read when selected; nothing while none could be
+    QList<PrescriptionLine> m_shownLines;
 
     EditBox *m_nameBox = nullptr;
     EditBox *m_sexBox = nullptr;
@@ -94,4 +103,5 @@ private:
     EditBox *m_amountBox = nullptr;
     TransparentLabel *m_amountUnit = nullptr;
     QPushButton *m_confirmButton = nullptr;
+    std::optional<RepaymentPanel> m_repayment;
 };

@@ -92,17 +92,7 @@ bool ListQuery::ReadContentsMark(Database &db, qint64 *mark, QString *error)
             *error = db.LastError();
         return false;
     }
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db.Handle(), "PRAGMA user_version", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        *mark = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    db.TakeEngineError();
-    if (error)
-        *error = db.LastError();
-    return false;
+    return ::ReadContentsMark(db.Handle(), mark, error);
 }
 
 ListSum ListQuery::AddCentsSum(const QString &expression, Adds adds)

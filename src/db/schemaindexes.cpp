@@ -24,8 +24,7 @@ QByteArray Quoted(const QString &name)
 }
 
 // Runs `sql` and hands each row to `row`; the engine's code.
-template <typename Row>
-int EachRow(sqlite3 *db, const QByteArray &sql, Row row)
+template <typename Row> int EachRow(sqlite3 *db, const QByteArray &sql, Row row)
 {
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
@@ -110,7 +109,8 @@ QByteArray IfMissing(const QByteArray &sql)
 // The first value that several rows hold under the unique index `index`.
 bool FindDuplicateOf(sqlite3 *db, const SchemaIndex &index, std::optional<DuplicateKey> *found, QString *error)
 {
-    found->reset();    QByteArray columns;
+    found->reset();
+    QByteArray columns;
     QByteArray held;
     for (const QString &column : index.columns) {
         columns += (columns.isEmpty() ? "" : ", ") + Quoted(column);

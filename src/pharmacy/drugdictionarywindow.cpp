@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -157,20 +156,21 @@ void DrugDictionaryWindow::OnAddClicked()
 
 void DrugDictionaryWindow::OnModifyClicked()
 {
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row)
         return;
     Session().drugFormMode = FormMode::Modify;
+    using namespace 药品字典;
     DrugRecord drug;
-    drug.商品名 = m_grid->CellText(row, TradeNameColumn);
-    drug.通用名 = m_grid->CellText(row, GenericNameColumn);
-    drug.规格 = m_grid->CellText(row, SpecificationColumn);
-    drug.单位 = m_grid->CellText(row, UnitColumn);
-    drug.剂型 = m_grid->CellText(row, FormColumn);
-    drug.生产厂家 = m_grid->CellText(row, MakerColumn);
-    drug.批准文号 = m_grid->CellText(row, ApprovalColumn);
-    drug.商品名简码 = m_grid->CellText(row, InitialsColumn);
-    drug.药品ID = m_grid->CellText(row, DrugIdColumn);
+    drug.商品名 = row->Value(商品名);
+    drug.通用名 = row->Value(通用名);
+    drug.规格 = row->Value(规格);
+    drug.单位 = row->Value(单位);
+    drug.剂型 = row->Value(剂型);
+    drug.生产厂家 = row->Value(生产厂家);
+    drug.批准文号 = row->Value(批准文号);
+    drug.商品名简码 = row->Value(商品名简码);
+    drug.药品ID = row->Value(药品ID);
     DrugFormWindow form(drug);
     connect(&form, &DrugFormWindow::drugSaved, this, &DrugDictionaryWindow::ShowChangedList);
     Window::Load(&form);
@@ -179,15 +179,15 @@ void DrugDictionaryWindow::OnModifyClicked()
 void DrugDictionaryWindow::OnDeleteClicked()
 {
     OpenDatabase();
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row)
         return;
     const QString question =
-        QStringLiteral("确定要删除 ") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral(" 的信息吗？");
+        QStringLiteral("确定要删除 ") + row->Value(药品字典::商品名) + QStringLiteral(" 的信息吗？");
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation, QStringLiteral("警告！")) != MessageResult::Ok)
         return;
     QString reason;
-    if (!Tables::DeleteDictionaryDrug(m_db, m_grid->CellText(row, DrugIdColumn), &reason)) {
+    if (!Tables::DeleteDictionaryDrug(m_db, row->Value(药品字典::药品ID), &reason)) {
         MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

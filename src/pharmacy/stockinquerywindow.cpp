@@ -10,7 +10,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -249,12 +248,15 @@ void StockInQueryWindow::ShowSummary(const ListTotals &totals)
 
 void StockInQueryWindow::OnRecordListCursorMoved()
 {
-    CopyCursorCell(m_grid, IdColumn, m_selectedId);
+    if (const std::optional<ListRow> row = m_grid->CursorListRow()) {
+        m_selectedRecordId = row->Value(药品入库::ID);
+        m_selectedId->SetText(m_selectedRecordId);
+    }
 }
 
 void StockInQueryWindow::OnModifyClicked()
 {
-    const QString id = m_selectedId->Text();
+    const QString id = m_selectedRecordId;
     if (id.isEmpty())
         return;
     Session().stockInLineCaller = StockInLineCaller::Query;
@@ -265,15 +267,15 @@ void StockInQueryWindow::OnModifyClicked()
 
 void StockInQueryWindow::OnDeleteClicked()
 {
-    const QString id = m_selectedId->Text();
+    const QString id = m_selectedRecordId;
     if (id.isEmpty())
         return;
     // The row under the cursor must still be the chosen record (a refresh may have put another there).
-    const int row = CursorDataRow(m_grid);
-    if (row == 0 || m_grid->CellText(row, IdColumn) != id)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row || row->Value(药品入库::ID) != id)
         return;
     const QString question =
-        QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的本次购进记录吗？");
+        QStringLiteral("您确定要删除") + row->Value(药品入库::商品名) + QStringLiteral("的本次购进记录吗？");
     if (MessageBox(question, Mb::OkCancel | Mb::Exclamation) != MessageResult::Ok)
         return;
     QString error;

@@ -34,13 +34,15 @@ public:
     void OnPrintPreviewClicked();
     void OnPrintClicked();
 
-    // The ID of the record last chosen in the list (the hidden box 编辑框id); 修改 hands it to the line editor.
-    EditBox *selectedRecordId() const { return m_selectedId; }
+    // The ID of the record last chosen in the list; 修改 hands it to the line editor. The hidden box 编辑框id is
+    // written with it, never read.
+    QString selectedRecordId() const { return m_selectedRecordId; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QString m_selectedRecordId;
     void ShowSummary(const ListTotals &totals);
 
     Database m_db;

@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPushButton>
@@ -195,21 +194,21 @@ void StockWindow::OnSortByLastUseClicked()
     RefreshStockList();
 }
 
-int StockWindow::SelectedRow() const
-{
-    return CursorDataRow(m_grid);
-}
-
 void StockWindow::OpenStockItem(EditBox *carrier, StockItemCaller caller)
 {
-    const int row = SelectedRow();
-    if (row == 0)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row)
         return;
-    carrier->SetText(m_grid->CellText(row, DrugIdColumn));
+    const QString drugId = row->Value(库存表::药品ID);
+    carrier->SetText(drugId);
     Session().stockItemCaller = caller;
-    StockItemWindow editor(carrier->Text());
-    // The list shows the stored values with the same search and order.
-    connect(&editor, &StockItemWindow::stockSaved, this, &StockWindow::RefreshStockList);
+    StockItemWindow editor(drugId);
+    // The list shows the stored values with the same search and order, the drug saved under the cursor once
+    // its row is found.
+    connect(&editor, &StockItemWindow::stockSaved, this, [this, drugId] {
+        RefreshStockList();
+        (void)m_grid->SelectListedRow(DrugIdColumn, drugId, true);
+    });
     Window::Load(&editor);
 }
 
@@ -225,15 +224,15 @@ void StockWindow::OnModifyClicked()
 
 void StockWindow::OnDeleteClicked()
 {
-    const int row = SelectedRow();
-    if (row == 0)
+    const std::optional<ListRow> row = m_grid->CursorListRow();
+    if (!row)
         return;
     const QString question =
-        QStringLiteral("您确定要删除") + m_grid->CellText(row, TradeNameColumn) + QStringLiteral("的库存记录吗？");
+        QStringLiteral("您确定要删除") + row->Value(库存表::商品名) + QStringLiteral("的库存记录吗？");
     if (MessageBox(question, Mb::YesNo | Mb::Question, QStringLiteral("请慎重操作")) != MessageResult::Yes)
         return;
     QString error;
-    if (!Tables::DeleteStockRow(m_db, m_grid->CellText(row, DrugIdColumn), &error)) {
+    if (!Tables::DeleteStockRow(m_db, row->Value(库存表::药品ID), &error)) {
         MessageBox(QStringLiteral("删除失败，库存记录没有改动。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;

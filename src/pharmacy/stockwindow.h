@@ -45,8 +45,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The cursor row when it is a data row, otherwise 0.
-    int SelectedRow() const;
     void OpenStockItem(EditBox *carrier, StockItemCaller caller);
     void ShowCount(const ListTotals &totals);
 

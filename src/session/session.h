@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/money.h"
+
 #include <QString>
 
 #include <optional>
@@ -53,7 +55,7 @@ struct SessionState
     ListScope visitQueryShowAll = ListScope::Filtered;
     std::optional<SupplierCaller> supplierCallerWindow;
     int supplierCallerUnit = 0;
-    QString arrearsLedgerSelectedArrears;
+    std::optional<StoredMoney> arrearsLedgerSelectedArrears;
     std::optional<FormMode> schemeMemberFormMode;
     QString lastUserNumber;
     QString arrearsLedgerSelectedPatientName;

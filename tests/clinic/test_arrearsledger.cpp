@@ -237,8 +237,8 @@ void ArrearsLedgerTest::selectedVisitAndTheAmountCheck()
         Grid *list = GridOf(w, "高级表格1");
         list->SetCursor(2);
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
-        QCOMPARE(w->selectedArrears(), QStringLiteral("30.00"));
-        QCOMPARE(Session().arrearsLedgerSelectedArrears, QStringLiteral("30.00"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("30.00"));
+        QCOMPARE(Session().arrearsLedgerSelectedArrears->Formatted(), QStringLiteral("30.00"));
         QCOMPARE(Session().arrearsLedgerSelectedPatientName, QStringLiteral("张三"));
         QCOMPARE(LabelOf(w, "透明标签8")->text(), QStringLiteral("患者张三本次就诊欠款30.00元"));
         QVERIFY(Shown(w, "透明标签8") && Shown(w, "选择框1") && !Shown(w, "编辑框还款金额"));
@@ -262,7 +262,7 @@ void ArrearsLedgerTest::selectedVisitAndTheAmountCheck()
 
         // A visit whose arrears are 0.00 hides the line and the 还款 box.
         list->SetCursor(1);
-        QCOMPARE(w->selectedArrears(), QStringLiteral("0.00"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("0.00"));
         QVERIFY(!Shown(w, "透明标签8") && !Shown(w, "选择框1"));
         // Back to the debt; 查 找 hides the repayment again.
         list->SetCursor(2);
@@ -300,7 +300,7 @@ void ArrearsLedgerTest::repayments()
 
         // The window is emptied and the list rebuilt; the visit is still the selected one.
         QVERIFY(BoxOf(w, "编辑框还款金额")->Text().isEmpty());
-        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(!w->selectedArrears());
         QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
         for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
             QVERIFY2(!Shown(w, hidden), hidden);
@@ -524,7 +524,7 @@ void ArrearsLedgerTest::highlightedVisitIsTheVisitSelected()
         // Still listed (it was repaid) and still highlighted; a click shows what it owes now.
         QCOMPARE(HighlightedRow(list), 2);
         ClickRow(list, 2);
-        QCOMPARE(w->selectedArrears(), QStringLiteral("0.00"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("0.00"));
         QVERIFY(!Shown(w, "透明标签8") && !Shown(w, "选择框1"));
 
         // Not listed any more: no row highlighted.
@@ -655,7 +655,7 @@ void ArrearsLedgerTest::failingReadOffersNoRepayment()
     f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
         Grid *list = GridOf(w, "高级表格1");
         list->SetCursor(2);
-        QCOMPARE(w->selectedArrears(), QStringLiteral("30.00"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("30.00"));
         QVERIFY(Shown(w, "选择框1"));
         QTest::mouseClick(CheckOf(w, "选择框1"), Qt::LeftButton);
         f.db.Exec(QStringLiteral("ALTER TABLE 病历资料库 RENAME TO 病历资料库_gone"));
@@ -664,8 +664,8 @@ void ArrearsLedgerTest::failingReadOffersNoRepayment()
         QCOMPARE(f.answers.Count(), 1);
         QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("欠费记录读取失败：")));
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
-        QVERIFY(w->selectedArrears().isEmpty());
-        QVERIFY(Session().arrearsLedgerSelectedArrears.isEmpty());
+        QVERIFY(!w->selectedArrears());
+        QVERIFY(!Session().arrearsLedgerSelectedArrears);
         QVERIFY(LabelOf(w, "透明标签8")->text().isEmpty());
         for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
             QVERIFY2(!Shown(w, hidden), hidden);

@@ -325,7 +325,7 @@ void VisitQueryTest::detailPanel()
         }
         QCOMPARE(LabelOf(w, "透明标签1")->text(), QStringLiteral("23.80"));
         QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("2.50"));
-        QCOMPARE(w->selectedArrears(), QStringLiteral("2.50"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("2.50"));
 
         // The visit with three lines: rows 1 to 3, the rest empty.
         GridOf(w, "高级表格1")->SetCursor(2);
@@ -422,7 +422,7 @@ void VisitQueryTest::leaderSeesReformFiguresOnly()
              {"透明标签7", "透明标签1", "透明标签8", "透明标签9", "透明标签10", "透明标签欠费", "选择框还款"})
             QVERIFY2(!Shown(w, hidden), hidden);
         // The shown visit owes 10, yet the leader is offered nothing.
-        QCOMPARE(w->selectedArrears(), QStringLiteral("10.00"));
+        QCOMPARE(w->selectedArrears()->Formatted(), QStringLiteral("10.00"));
         QCOMPARE(RepayState(w), QStringLiteral("hidden"));
         QVERIFY(GridOf(w, "高级表格2")->CellText(0, 1).contains(QStringLiteral("王五")));
     });
@@ -994,7 +994,7 @@ void VisitQueryTest::failingReadLeavesNothingOfTheVisitBefore()
         QVERIFY(f.answers.Last().text.startsWith(QStringLiteral("就诊记录读取失败：")));
         QCOMPARE(w->selectedVisitNumber(), QStringLiteral("2"));
         QCOMPARE(RepayState(w), QStringLiteral("hidden"));
-        QVERIFY(w->selectedArrears().isEmpty());
+        QVERIFY(!w->selectedArrears());
         QVERIFY(LabelOf(w, "透明标签欠费")->text().isEmpty());
         QVERIFY(LabelOf(w, "透明标签1")->text().isEmpty());
         Grid *detail = GridOf(w, "高级表格2");

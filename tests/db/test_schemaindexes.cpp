@@ -106,8 +106,9 @@ private slots:
         DatabaseFixture fx;
         QString error;
         QVERIFY2(RunOnDatabaseFile(fx.Path(), DatabasePassword(), DatabasePageSize,
-                                   DropIndexes() + "insert into 病历资料库 (门诊号, 姓名) values (1, '甲'), (2, '乙'), "
-                                                   "(2, '丙'), (3, '丁'), (3, '戊'), (3, '己'), (null, '庚'), (null, '辛');",
+                                   DropIndexes() +
+                                       "insert into 病历资料库 (门诊号, 姓名) values (1, '甲'), (2, '乙'), "
+                                       "(2, '丙'), (3, '丁'), (3, '戊'), (3, '己'), (null, '庚'), (null, '辛');",
                                    &error),
                  qPrintable(error));
         Database::CloseIdleConnections();
@@ -124,8 +125,9 @@ private slots:
         QCOMPARE(duplicate->value, QStringList{"2"});
         QCOMPARE(duplicate->rows, qint64(2));
         QCOMPARE(duplicate->moreValues, qint64(1));
-        QCOMPARE(DuplicateKeyReason(*duplicate),
-                 QStringLiteral("数据表“病历资料库”中有 2 条记录的门诊号都是 2（另有 1 个门诊号也重复），门诊号不能重复"));
+        QCOMPARE(
+            DuplicateKeyReason(*duplicate),
+            QStringLiteral("数据表“病历资料库”中有 2 条记录的门诊号都是 2（另有 1 个门诊号也重复），门诊号不能重复"));
 
         // Not tried again at every connect (it reads every row), but once the numbers are mended and the file's
         // schema has changed (as a copy through the engine changes it), the next connect makes it.

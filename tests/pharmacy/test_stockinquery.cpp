@@ -112,8 +112,8 @@ void TestStockInQuery::opensOnThisYearsFilteredList()
         QCOMPARE(suppliers->Text(), QString());
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框1"))->Value().date(), yearStart);
         QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
-        QCOMPARE(w->selectedRecordId()->Text(), QString());
-        QVERIFY(!w->selectedRecordId()->isVisible());
+        QCOMPARE(w->selectedRecordId(), QString());
+        QVERIFY(!FindControl<EditBox>(w, QStringLiteral("编辑框id"))->isVisible());
 
         // Newest first, both ends of the range included.
         QCOMPARE(ColumnTexts(List(w), 2), (QStringList{QStringLiteral("今天"), QStringLiteral("元旦")}));
@@ -340,15 +340,15 @@ void TestStockInQuery::deleteGuardsAndKeepsTheStock()
 
         // The heading row chooses nothing.
         grid->SetCursor(0, 2);
-        QCOMPARE(w->selectedRecordId()->Text(), QString());
+        QCOMPARE(w->selectedRecordId(), QString());
         grid->SetCursor(1, 2);
-        QCOMPARE(w->selectedRecordId()->Text(), newer);
+        QCOMPARE(w->selectedRecordId(), newer);
 
         // A search puts another record under the unmoved cursor: the delete waits for a new choice.
         SetRange(w, QDate(2014, 3, 1), QDate(2014, 3, 1));
         Click(w, QStringLiteral("按钮查找"));
         QCOMPARE(grid->CellText(1, 23), older);
-        QCOMPARE(w->selectedRecordId()->Text(), newer);
+        QCOMPARE(w->selectedRecordId(), newer);
         Click(w, QStringLiteral("按钮删除"));
         QCOMPARE(answerer.Count(), 0);
 
@@ -367,7 +367,7 @@ void TestStockInQuery::deleteGuardsAndKeepsTheStock()
         // The list is read again in the same mode with the same search.
         QCOMPARE(Session().stockInQueryShowAll, ListScope::Filtered);
         QCOMPARE(ColumnTexts(List(w), 2), QStringList{});
-        QCOMPARE(w->selectedRecordId()->Text(), older);
+        QCOMPARE(w->selectedRecordId(), older);
 
         // The deleted id stays chosen but no row carries it.
         Click(w, QStringLiteral("按钮显示全部"));
