@@ -29,35 +29,38 @@ void PrescriptionLine::SetCell(int c, const QString &text)
         this->*Fields[c] = text;
 }
 
-std::optional<Money> PrescriptionLine::Amount(QString *reason) const
+MoneyResult PrescriptionLine::Amount() const
 {
-    return Money::Product(quantity, prescriptionPrice, reason);
+    return Money::StoredProduct(quantity, prescriptionPrice);
 }
 
-std::optional<Money> PrescriptionLine::ReformAmount(QString *reason) const
+MoneyResult PrescriptionLine::ReformAmount() const
 {
-    return Money::Product(quantity, reformPrice, reason);
+    return Money::StoredProduct(quantity, reformPrice);
 }
 
-QString AmountCellText(const std::optional<Money> &amount)
+QString AmountCellText(const MoneyResult &amount)
 {
-    return amount ? amount->ShortText() : QString();
+    return amount ? amount.Amount()->ShortText() : QString();
 }
 
-void PrescriptionTotal::Add(int line, const std::optional<Money> &lineAmount, const QString &reason)
+void PrescriptionTotal::Add(int line, const MoneyResult &lineAmount)
 {
     if (!amount)
         return; // the first line without an amount is the one the user is told of
     if (!lineAmount) {
         amount.reset();
-        problem = reason == MoneyNoNumberReason
-                      ? QStringLiteral("处方第%1行的数量或单价不是数字，无法计算金额").arg(line)
-                      : QStringLiteral("处方第%1行的金额超出金额范围").arg(line);
+        trouble = lineAmount.Problem();
+        problem = lineAmount.IsBeyondRange() ? QStringLiteral("处方第%1行的金额").arg(line) + MoneyRangeReason()
+                                             : QStringLiteral("处方第%1行的数量或单价不是数字，无法计算金额").arg(line);
         return;
     }
-    amount = amount->Plus(*lineAmount);
-    if (!amount)
-        problem = QStringLiteral("处方的总金额超出金额范围");
+    const MoneyResult sum = amount->StoredPlus(*lineAmount.Amount());
+    amount = sum.Amount();
+    if (!sum) {
+        trouble = MoneyProblem::BeyondRange;
+        problem = QStringLiteral("处方的总金额") + MoneyRangeReason();
+    }
 }
 
 PrescriptionLine ReadPrescriptionLine(const Grid &grid, int row)

@@ -45,24 +45,26 @@ struct PrescriptionLine
     void SetCell(int c, const QString &text);
 
     // quantity x prescriptionPrice and quantity x reformPrice, to the cent: what the cells `amount` and
-    // `reformAmount` show. nullopt, with the reason, when the quantity or the price is no number or the
-    // product is beyond what an amount holds.
-    std::optional<Money> Amount(QString *reason = nullptr) const;
-    std::optional<Money> ReformAmount(QString *reason = nullptr) const;
+    // `reformAmount` show. NoNumber when the quantity or the price is no number, BeyondRange when the product
+    // is past the range the program stores.
+    MoneyResult Amount() const;
+    MoneyResult ReformAmount() const;
 };
 
 // An amount as a line's cell shows it: its short text, or nothing when it cannot be worked out.
-QString AmountCellText(const std::optional<Money> &amount);
+QString AmountCellText(const MoneyResult &amount);
 
 // A total of a prescription's lines: its amount, or, when a line's amount on its side cannot be worked out
-// or the sum is beyond what an amount holds, no amount and why.
+// or the sum is past the range the program stores, no amount and why.
 struct PrescriptionTotal
 {
     std::optional<Money> amount = Money();
+    MoneyProblem trouble = MoneyProblem::None;
     QString problem;
 
-    // Adds the amount of line `line` (from 1), or the reason it has none.
-    void Add(int line, const std::optional<Money> &lineAmount, const QString &reason);
+    // Adds the amount of line `line` (from 1), or the problem that keeps it from having one.
+    void Add(int line, const MoneyResult &lineAmount);
+    bool IsBeyondRange() const { return trouble == MoneyProblem::BeyondRange; }
     // Two decimals, or the empty text when there is no amount.
     QString Text() const { return amount ? amount->Format() : QString(); }
 };

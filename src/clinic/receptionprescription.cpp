@@ -154,15 +154,33 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     line.reformPrice = m_reformPriceBox->Text();
     line.usage = m_doseBox->Text() + m_doseUnitBox->Text() + QStringLiteral("  ") + m_usageBox->Text() +
                  QStringLiteral("  ") + m_frequencyBox->Text();
-    // The price the role is charged must make an amount; the other one shows none when it does not.
-    if (!(IsLeader() ? line.ReformAmount(&reason) : line.Amount(&reason))) {
-        MessageBox(QStringLiteral("无法计算这一行的金额（单价") + reason +
-                       QStringLiteral("），请更正数量，或点击“修改库存”更正单价。"),
-                   Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
+    // The price the role is charged must make an amount; the other one shows none when it is no number. Both
+    // are stored, with both amounts and both totals: none of them may pass the money range.
+    const MoneyResult amount = line.Amount();
+    const MoneyResult reformAmount = line.ReformAmount();
+    const MoneyResult &charged = IsLeader() ? reformAmount : amount;
+    const QString correctIt = QStringLiteral("，请更正数量，或点击“修改库存”更正单价。");
+    QString refusal;
+    if (charged.Problem() == MoneyProblem::NoNumber)
+        refusal = QStringLiteral("无法计算这一行的金额（单价不是数字）") + correctIt;
+    else if (!MoneyTextFits(line.prescriptionPrice) || !MoneyTextFits(line.reformPrice))
+        refusal = QStringLiteral("单价") + MoneyRangeReason() + QStringLiteral("，请点击“修改库存”更正单价。");
+    else if (amount.IsBeyondRange() || reformAmount.IsBeyondRange())
+        refusal = QStringLiteral("这一行的金额") + MoneyRangeReason() + correctIt;
+    if (refusal.isEmpty()) {
+        const int lineNumber = row + 1 - PrescriptionHeadingRows;
+        PrescriptionTotal total = m_prescriptionTotal, reformTotal = m_reformTotal;
+        total.Add(lineNumber, amount);
+        reformTotal.Add(lineNumber, reformAmount);
+        if (total.IsBeyondRange() || reformTotal.IsBeyondRange())
+            refusal = QStringLiteral("处方的总金额") + MoneyRangeReason() + QStringLiteral("，这一行没有添加。");
+    }
+    if (!refusal.isEmpty()) {
+        MessageBox(refusal, Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
         return;
     }
-    line.amount = AmountCellText(line.Amount());
-    line.reformAmount = AmountCellText(line.ReformAmount());
+    line.amount = AmountCellText(amount);
+    line.reformAmount = AmountCellText(reformAmount);
     line.drugId = m_selectedDrugBox->Text();
     g->SetRowCount(row + 1);
     WritePrescriptionLine(*g, row, line);
@@ -233,13 +251,12 @@ void ReceptionWindow::RecomputeTotals()
     for (int k = 1; k <= lines; ++k) {
         const int row = k + 1;
         const PrescriptionLine line = ReadPrescriptionLine(*g, row);
-        QString reason;
-        const std::optional<Money> amount = line.Amount(&reason);
+        const MoneyResult amount = line.Amount();
         g->SetCell(row, PrescriptionLine::AmountColumn, AmountCellText(amount));
-        m_prescriptionTotal.Add(k, amount, reason);
-        const std::optional<Money> reformAmount = line.ReformAmount(&reason);
+        m_prescriptionTotal.Add(k, amount);
+        const MoneyResult reformAmount = line.ReformAmount();
         g->SetCell(row, PrescriptionLine::ReformAmountColumn, AmountCellText(reformAmount));
-        m_reformTotal.Add(k, reformAmount, reason);
+        m_reformTotal.Add(k, reformAmount);
     }
     m_prescriptionTotalBox->SetText(m_prescriptionTotal.Text());
     m_reformTotalBox->SetText(m_reformTotal.Text());
@@ -260,11 +277,15 @@ void ReceptionWindow::OnPaidBoxClicked()
 
 void ReceptionWindow::OnPaidChanged()
 {
-    // A paid text that is no amount of money pays nothing yet: the save refuses it, saying why.
-    Money paid;
-    const bool typed = Money::Parse(m_paidBox->Text(), &paid);
-    const std::optional<Money> charged = ChargedTotal().amount;
-    const std::optional<Money> arrears = charged ? charged->Minus(typed ? paid : Money()) : std::nullopt;
+    // A paid text that is no amount of money pays nothing yet: the save refuses it, saying why. Arrears past the
+    // money range are no figure either: the box stays empty and the save refuses them.
+    const MoneyResult arrears = ArrearsOf(Money::ParseAmount(m_paidBox->Text()).Amount().value_or(Money()));
     // Full payment and overpayment both leave nothing owed.
-    m_arrearsBox->SetText(arrears && arrears->IsPositive() ? arrears->Format() : QString());
+    m_arrearsBox->SetText(arrears && arrears.Amount()->IsPositive() ? arrears.Amount()->Format() : QString());
+}
+
+MoneyResult ReceptionWindow::ArrearsOf(Money paid) const
+{
+    const std::optional<Money> &charged = ChargedTotal().amount;
+    return charged ? charged->StoredMinus(paid) : MoneyResult(ChargedTotal().trouble);
 }

@@ -28,14 +28,20 @@ bool ReceptionWindow::CheckNumberBox(EditBox *box, const QString &caption)
 
 bool ReceptionWindow::CheckMoneyBox(EditBox *box, const QString &caption)
 {
-    Money amount;
-    QString reason;
-    if (box->Text().trimmed().isEmpty() || Money::Parse(box->Text(), &amount, &reason))
+    if (box->Text().trimmed().isEmpty())
         return true;
-    MessageBox(caption + reason + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation,
-               QStringLiteral("病历资料有误"));
-    SetFocus(box);
+    const MoneyResult amount = Money::ParseAmount(box->Text());
+    if (amount)
+        return true;
+    RefuseSave(box, caption + amount.Reason());
     return false;
+}
+
+void ReceptionWindow::RefuseSave(EditBox *box, const QString &why)
+{
+    MessageBox(why + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation, QStringLiteral("病历资料有误"));
+    if (box)
+        SetFocus(box);
 }
 
 void ReceptionWindow::OnSaveVisitClicked()
@@ -58,10 +64,23 @@ void ReceptionWindow::OnSaveVisitClicked()
         !CheckMoneyBox(m_arrearsBox, QStringLiteral("欠费")) || !CheckMoneyBox(m_paidBox, QStringLiteral("已付款")))
         return;
     // A charge that cannot be worked out (a line copied from a past visit whose price is no number) is not
-    // stored as a wrong one.
-    if (!ChargedTotal().amount) {
-        MessageBox(ChargedTotal().problem + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation,
-                   QStringLiteral("病历资料有误"));
+    // stored as a wrong one, nor is a total past the money range stored as none.
+    const PrescriptionTotal &uncharged = IsLeader() ? m_prescriptionTotal : m_reformTotal;
+    if (!ChargedTotal().amount || uncharged.IsBeyondRange()) {
+        RefuseSave(nullptr, ChargedTotal().amount ? uncharged.problem : ChargedTotal().problem);
+        return;
+    }
+    // A price past the range (on a line copied from a past visit) is stored by no visit either.
+    for (int k = 1; k <= m_prescriptionGrid->RowCount() - PrescriptionHeadingRows; ++k) {
+        const PrescriptionLine line = ReadPrescriptionLine(*m_prescriptionGrid, k + 1);
+        if (!MoneyTextFits(line.prescriptionPrice) || !MoneyTextFits(line.reformPrice)) {
+            RefuseSave(nullptr, QStringLiteral("处方第%1行的单价").arg(k) + MoneyRangeReason());
+            return;
+        }
+    }
+    // Paid below zero may leave arrears past the range: they are refused rather than stored as nothing owed.
+    if (const MoneyResult paid = Money::ParseAmount(m_paidBox->Text()); paid && !ArrearsOf(*paid.Amount())) {
+        RefuseSave(m_paidBox, QStringLiteral("欠费") + MoneyRangeReason());
         return;
     }
     Money owed;

@@ -380,7 +380,9 @@ void ReceptionWindow::OnPatientIdChanged()
         m_pastGrid->SetCell(i, 3, visit.临床诊断);
         owed.Add(ReadStoredMoney(QStringView(visit.欠费)));
     }
-    m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + owed.Format() + QStringLiteral("元"));
+    // A sum past the money range is no figure, as a list's total shows it.
+    const QString figure = owed.IsFigure() && !owed.Total().Fits() ? MoneySum::BeyondRangeText : owed.Format();
+    m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + figure + QStringLiteral("元"));
 }
 
 void ReceptionWindow::OnPastVisitDoubleClicked()

@@ -120,11 +120,15 @@ private:
     QString Greeting() const;
     // The total the role is charged.
     const PrescriptionTotal &ChargedTotal() const;
+    // The charged total less what is paid: no amount when there is no charge or it is past the money range.
+    MoneyResult ArrearsOf(Money paid) const;
     // A box of the window whose text the database keeps as a number; false (after telling the user) when
     // it holds something else.
     bool CheckNumberBox(EditBox *box, const QString &caption);
     // The same for an amount of money: empty, or whole cents (at most two decimals).
     bool CheckMoneyBox(EditBox *box, const QString &caption);
+    // Tells why the visit is not saved, and puts the focus on the box to correct (when there is one).
+    void RefuseSave(EditBox *box, const QString &why);
     // `takenNumber` receives the visit number another writer took meanwhile, when the visit went under the next.
     [[nodiscard]] bool StoreVisit(QString *error, QString *takenNumber = nullptr);
     void OpenPatientPicker();

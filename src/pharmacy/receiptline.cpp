@@ -1,6 +1,5 @@
 #include "pharmacy/receiptline.h"
 
-#include "text/money.h"
 #include "ui/grid.h"
 
 ReceiptLine ReceiptLine::FromGrid(const Grid &grid, int row)
@@ -17,11 +16,33 @@ void ReceiptLine::WriteToGrid(Grid &grid, int row) const
         grid.SetCell(row, c, (*this)[c]);
 }
 
-QString ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
+MoneyResult ReceiptLine::Total(const QString &unitPrice, const QString &quantity)
 {
-    // While a box is empty or holds no number the line stands at 0; adding the line refuses it, saying why.
-    const std::optional<Money> total = Money::Product(unitPrice, quantity);
-    return total ? total->ShortText() : QStringLiteral("0");
+    return Money::StoredProduct(unitPrice, quantity);
+}
+
+QString ReceiptLine::TotalBoxText(const MoneyResult &total)
+{
+    if (total)
+        return total.Amount()->ShortText();
+    return total.Problem() == MoneyProblem::NoNumber ? QStringLiteral("0") : QString();
+}
+
+MoneyResult ReceiptTotal(const Grid &grid, int skippedRow)
+{
+    MoneySum sum;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (row != skippedRow)
+            sum.Add(ReadStoredMoney(QStringView(grid.CellText(row, ReceiptLine::Amount))));
+    switch (sum.Trouble()) {
+    case MoneySum::Problem::None:
+        return sum.Total().Fits() ? MoneyResult(sum.Total()) : MoneyResult(MoneyProblem::BeyondRange);
+    case MoneySum::Problem::NoNumber:
+        return MoneyProblem::NoNumber;
+    case MoneySum::Problem::BeyondRange:
+        break;
+    }
+    return MoneyProblem::BeyondRange;
 }
 
 StockInRecord ReceiptLine::ToStockInRecord() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/stockin.h"
+#include "text/money.h"
 #include "ui/layout.h"
 
 #include <QString>
@@ -50,9 +51,17 @@ struct ReceiptLine
     // The stock-in record the line is stored as (库存量 is shown only and not stored).
     StockInRecord ToStockInRecord() const;
 
-    // A line's amount as its 合计 box shows it: unit price x quantity to the cent, in the short form (7.5).
-    static QString Total(const QString &unitPrice, const QString &quantity);
+    // A line's amount: unit price x quantity to the cent, within the range the program stores; NoNumber while
+    // a box holds no number, BeyondRange when the product does not fit.
+    static MoneyResult Total(const QString &unitPrice, const QString &quantity);
+    // As a 合计 box shows it: the short form (7.5); 0 while the price or the quantity is no number yet; nothing
+    // when it does not fit, which adding or saving the line then refuses, saying why.
+    static QString TotalBoxText(const MoneyResult &total);
 };
+
+// The total of a receipt grid's lines (their 合计金额 cells), within the range the program stores, without the
+// line in `skippedRow` (0: every line).
+MoneyResult ReceiptTotal(const Grid &grid, int skippedRow = 0);
 
 // Headings and widths of the receipt grid's columns (0 hides one).
 const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns();

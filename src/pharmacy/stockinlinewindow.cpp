@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/stockin.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/messagebox.h"
@@ -17,8 +18,9 @@ const QString LockedPrice = QStringLiteral("禁止修改");
 
 } // namespace
 
-StockInLineWindow::StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier, QWidget *parent)
-    : Window(parent), m_line(line), m_receiptSupplier(receiptSupplier)
+StockInLineWindow::StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier,
+                                     const MoneyResult &otherLines, QWidget *parent)
+    : Window(parent), m_line(line), m_receiptSupplier(receiptSupplier), m_otherLines(otherLines)
 {
     BuildControls();
 }
@@ -118,7 +120,7 @@ void StockInLineWindow::CreateForReceiptLine()
     m_reformPrice->SetText(m_line[ReceiptLine::ReformPrice]);
     m_batchNumber->SetText(m_line[ReceiptLine::BatchNumber]);
     m_expiryDate->SetText(m_line[ReceiptLine::ExpiryDate]);
-    m_lineTotal->SetText(m_line[ReceiptLine::Amount]);
+    ShowLineTotal(Money::StoredFigure(m_line[ReceiptLine::Amount]), m_line[ReceiptLine::Amount]);
 }
 
 void StockInLineWindow::CreateForStoredRecord()
@@ -158,7 +160,15 @@ void StockInLineWindow::CreateForStoredRecord()
 void StockInLineWindow::WriteLineTotal()
 {
     // Full-width digits count as their digits.
-    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
+    const MoneyResult total = ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text());
+    ShowLineTotal(total, ReceiptLine::TotalBoxText(total));
+}
+
+void StockInLineWindow::ShowLineTotal(const MoneyResult &total, const QString &shown)
+{
+    m_lineTotalAmount = total;
+    m_lineTotalText = shown;
+    m_lineTotal->SetText(shown);
 }
 
 void StockInLineWindow::OnUnitPriceChanged()
@@ -181,24 +191,49 @@ void StockInLineWindow::OnSaveChangesClicked()
         SaveStoredRecord();
 }
 
+void StockInLineWindow::Refuse(EditBox *box, const QString &message)
+{
+    MessageBox(message, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
+    SetFocus(box);
+}
+
 bool StockInLineWindow::CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes)
 {
+    const QString correct = QStringLiteral("，请改正后再保存。");
     for (const auto &[box, name] : boxes) {
         const QString text = NormalizedNumberText(box->Text());
         QString why;
         if (!IsNumberText(text))
-            why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字，请改正后再保存。");
+            why = QStringLiteral("必须是数字，“") + box->Text() + QStringLiteral("”不是数字");
+        else if (box != m_quantity)
+            why = Money::ParsePrice(text).Reason();
         else if (!NumberFitsColumn(text, ExactNumberDigits))
-            why = QStringLiteral("的数值太大，请改正后再保存。");
-        else if (box == m_quantity && Convert::ToNumber(text) <= 0)
-            why = QStringLiteral("必须大于零，请改正后再保存。");
-        else if (box != m_quantity && !IsNonNegativeNumberText(text))
-            why = QStringLiteral("不能为负数，请改正后再保存。");
+            why = QStringLiteral("的数值太大");
+        else if (Convert::ToNumber(text) <= 0)
+            why = QStringLiteral("必须大于零");
         if (!why.isEmpty()) {
-            MessageBox(name + why, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
-            SetFocus(box);
+            Refuse(box, name + why + correct);
             return false;
         }
+    }
+    return true;
+}
+
+bool StockInLineWindow::CheckLineTotal()
+{
+    if (!m_lineTotalAmount) {
+        Refuse(m_quantity,
+               QStringLiteral("合计") + m_lineTotalAmount.Reason() + QStringLiteral("，请改正单价或数量后再保存。"));
+        return false;
+    }
+    // A receipt line: with the receipt's other lines, the total the receipt is posted with.
+    const bool receiptFits = m_caller != StockInLineCaller::Receipt || !m_otherLines
+                                 ? !m_otherLines.IsBeyondRange()
+                                 : bool(m_otherLines.Amount()->StoredPlus(*m_lineTotalAmount.Amount()));
+    if (!receiptFits) {
+        Refuse(m_quantity,
+               QStringLiteral("入库单总金额") + MoneyRangeReason() + QStringLiteral("，请改正单价或数量后再保存。"));
+        return false;
     }
     return true;
 }
@@ -209,17 +244,18 @@ void StockInLineWindow::SaveReceiptLine()
     if (!CheckNumberBoxes({{m_unitPrice, QStringLiteral("单价")},
                            {m_quantity, QStringLiteral("数量")},
                            {m_reformPrice, QStringLiteral("医改价")},
-                           {m_prescriptionPrice, QStringLiteral("处方价")}}))
+                           {m_prescriptionPrice, QStringLiteral("处方价")}}) ||
+        !CheckLineTotal())
         return;
     ReceiptLine line = m_line;
-    line[ReceiptLine::UnitPrice] = m_unitPrice->Text();
+    line[ReceiptLine::UnitPrice] = PlainMoneyText(m_unitPrice->Text());
     line[ReceiptLine::Unit] = m_unit->Text();
     line[ReceiptLine::Quantity] = m_quantity->Text();
-    line[ReceiptLine::PrescriptionPrice] = m_prescriptionPrice->Text();
-    line[ReceiptLine::ReformPrice] = m_reformPrice->Text();
+    line[ReceiptLine::PrescriptionPrice] = PlainMoneyText(m_prescriptionPrice->Text());
+    line[ReceiptLine::ReformPrice] = PlainMoneyText(m_reformPrice->Text());
     line[ReceiptLine::BatchNumber] = m_batchNumber->Text();
     line[ReceiptLine::ExpiryDate] = m_expiryDate->Text();
-    line[ReceiptLine::Amount] = m_lineTotal->Text();
+    line[ReceiptLine::Amount] = m_lineTotalText;
     emit lineEdited(line);
     Destroy();
 }
@@ -228,14 +264,15 @@ void StockInLineWindow::SaveStoredRecord()
 {
     // A stored price or quantity that is no number, or one that cannot be right, would spoil the totals and
     // the next stock count.
-    if (!CheckNumberBoxes({{m_unitPrice, QStringLiteral("单价")}, {m_quantity, QStringLiteral("数量")}}))
+    if (!CheckNumberBoxes({{m_unitPrice, QStringLiteral("单价")}, {m_quantity, QStringLiteral("数量")}}) ||
+        !CheckLineTotal())
         return;
-    const QString price = NormalizedNumberText(m_unitPrice->Text());
+    const QString price = PlainMoneyText(m_unitPrice->Text());
     const QString quantity = NormalizedNumberText(m_quantity->Text());
 
     ConnectWindowDatabase(m_db);
     const StockInCorrection correction{
-        quantity, price, m_unit->Text(), m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotal->Text()};
+        quantity, price, m_unit->Text(), m_batchNumber->Text(), m_expiryDate->Text(), m_lineTotalText};
     QString error;
     if (!Tables::CorrectStockInRecord(m_db, m_recordId, correction, &error)) {
         MessageBox(QStringLiteral("入库记录未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));

@@ -25,8 +25,10 @@ class StockInLineWindow : public Window
     Q_OBJECT
 
 public:
-    // A line of the receipt being entered, and the supplier chosen for the receipt.
-    StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier, QWidget *parent = nullptr);
+    // A line of the receipt being entered, the supplier chosen for the receipt and the total of its other lines
+    // (the corrected line must keep the receipt's total within the money range).
+    StockInLineWindow(const ReceiptLine &line, const QString &receiptSupplier, const MoneyResult &otherLines,
+                      QWidget *parent = nullptr);
     // The stored stock-in record with this ID.
     explicit StockInLineWindow(const QString &recordId, QWidget *parent = nullptr);
 
@@ -48,14 +50,24 @@ private:
     void CreateForStoredRecord();
     void SaveReceiptLine();
     void SaveStoredRecord();
+    // The line total worked out from price and quantity, and shown.
     void WriteLineTotal();
+    void ShowLineTotal(const MoneyResult &total, const QString &shown);
     // False, after telling the user which box and why, when a box holds no number, one too long to keep, a
-    // quantity not above zero or a price below zero.
+    // quantity not above zero, a price below zero or past the money range.
     bool CheckNumberBoxes(const QList<std::pair<EditBox *, QString>> &boxes);
+    // False, after telling the user, when the line total (and on a receipt line the receipt's) is no figure.
+    bool CheckLineTotal();
+    void Refuse(EditBox *box, const QString &message);
 
     std::optional<StockInLineCaller> m_caller;
     ReceiptLine m_line;
     QString m_receiptSupplier;
+    MoneyResult m_otherLines = Money();
+    // The line total the 合计 box shows: worked out from price and quantity, or the line's own cell as it
+    // opened. Saved as shown.
+    MoneyResult m_lineTotalAmount = Money();
+    QString m_lineTotalText;
     QString m_recordId;
     Database m_db;
 

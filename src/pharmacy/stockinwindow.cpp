@@ -274,13 +274,13 @@ void StockInWindow::ForgetDrug()
 
 void StockInWindow::OnUnitPriceChanged()
 {
-    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
+    m_lineTotal->SetText(ReceiptLine::TotalBoxText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text())));
     m_reformPrice->SetText(m_unitPrice->Text());
 }
 
 void StockInWindow::OnQuantityChanged()
 {
-    m_lineTotal->SetText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text()));
+    m_lineTotal->SetText(ReceiptLine::TotalBoxText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text())));
     m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
 }
 

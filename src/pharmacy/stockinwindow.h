@@ -110,7 +110,8 @@ private:
     void ConnectHandlers();
     void SetupKeyboard();
     void Tint(EditBox *box, bool focused);
-    ReceiptLine LineFromBoxes() const;
+    // The line as the boxes hold it, with its amount.
+    ReceiptLine LineFromBoxes(Money total) const;
     // After a drug could not be read: its id and the boxes filled from it are emptied.
     void ForgetDrug();
     // Stores every line and its stock change in one transaction; false with the reason when nothing was stored.

@@ -22,7 +22,7 @@ void StockInWindow::SetupReceiptListHeader()
     SetGridColumns(m_grid, ReceiptColumns());
 }
 
-ReceiptLine StockInWindow::LineFromBoxes() const
+ReceiptLine StockInWindow::LineFromBoxes(Money total) const
 {
     ReceiptLine line;
     line[ReceiptLine::DrugId] = m_id->Text();
@@ -37,8 +37,8 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::UnitPrice] = StoredMoney(m_unitPrice->Text()).Formatted();
     line[ReceiptLine::Quantity] = m_quantity->Text();
     line[ReceiptLine::Unit] = m_unit->Text();
-    line[ReceiptLine::PrescriptionPrice] = m_prescriptionPrice->Text();
-    line[ReceiptLine::ReformPrice] = m_reformPrice->Text();
+    line[ReceiptLine::PrescriptionPrice] = PlainMoneyText(m_prescriptionPrice->Text());
+    line[ReceiptLine::ReformPrice] = PlainMoneyText(m_reformPrice->Text());
     line[ReceiptLine::BatchNumber] = m_batchNumber->Text();
     // An expiry that does not read as a date is kept as typed rather than turned into a false date.
     const QDateTime expiry = Convert::ToDateTime(m_expiryDate->Text());
@@ -48,7 +48,7 @@ ReceiptLine StockInWindow::LineFromBoxes() const
     line[ReceiptLine::StockInDate] = FormatDate(m_stockInDate->Value());
     line[ReceiptLine::BillNumber] = m_billNumber->Text();
     line[ReceiptLine::StockAfter] = m_stockAfter->Text();
-    line[ReceiptLine::Amount] = StoredMoney(m_lineTotal->Text()).Formatted();
+    line[ReceiptLine::Amount] = total.Format();
     return line;
 }
 
@@ -58,33 +58,44 @@ void StockInWindow::OnAddToReceiptClicked()
         MessageBox(QStringLiteral("请选择供货商！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    for (const EditBox *box : {m_id, m_quantity, m_unit, m_unitPrice, m_lineTotal, m_batchNumber, m_expiryDate,
-                               m_prescriptionPrice, m_reformPrice}) {
+    // 合计 is not asked for here: it follows price and quantity, and its own check below says why it is missing.
+    for (const EditBox *box :
+         {m_id, m_quantity, m_unit, m_unitPrice, m_batchNumber, m_expiryDate, m_prescriptionPrice, m_reformPrice}) {
         if (box->Text().isEmpty()) {
             MessageBox(QStringLiteral("入库信息不完善，请检查"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));
             return;
         }
     }
 
-    // The numbers the line stores: a quantity above zero, prices not below zero.
+    // The numbers the line stores: a quantity above zero, prices not below zero and within the money range.
+    const auto refuse = [this](EditBox *box, const QString &message) {
+        MessageBox(message, Mb::Ok | Mb::Exclamation, QStringLiteral("提示！"));
+        SetFocus(box);
+    };
+    const QString correct = QStringLiteral("，请更正。");
+    QString reason;
+    if (!IsQuantityText(m_quantity->Text(), &reason))
+        return refuse(m_quantity, QStringLiteral("数量") + reason + correct);
     for (const auto &[box, caption] :
-         {std::pair{m_quantity, QStringLiteral("数量")}, std::pair{m_unitPrice, QStringLiteral("单价")},
-          std::pair{m_prescriptionPrice, QStringLiteral("处方价")},
+         {std::pair{m_unitPrice, QStringLiteral("单价")}, std::pair{m_prescriptionPrice, QStringLiteral("处方价")},
           std::pair{m_reformPrice, QStringLiteral("医改价")}}) {
-        QString reason;
-        const bool fits =
-            box == m_quantity ? IsQuantityText(box->Text(), &reason) : IsNonNegativeNumberText(box->Text(), &reason);
-        if (!fits) {
-            MessageBox(caption + reason + QStringLiteral("，请更正。"), Mb::Ok | Mb::Exclamation,
-                       QStringLiteral("提示！"));
-            SetFocus(box);
-            return;
-        }
+        const MoneyResult price = Money::ParsePrice(box->Text());
+        if (!price)
+            return refuse(box, caption + price.Reason() + correct);
     }
+    const MoneyResult total = ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text());
+    if (!total)
+        return refuse(m_quantity, QStringLiteral("合计金额") + total.Reason() + QStringLiteral("，请更正单价或数量。"));
+    // No field stores the receipt's total, but its lines are posted together: it must be a figure too.
+    const MoneyResult others = ReceiptTotal(*m_grid);
+    if (others && !others.Amount()->StoredPlus(*total.Amount()))
+        return refuse(m_quantity, QStringLiteral("入库单总金额") + MoneyRangeReason() +
+                                      QStringLiteral("，这一行没有添加，请把药品分几张入库单入库。"));
+
     const int row = m_grid->RowCount();
     m_grid->SetRowCount(row + 1);
     m_grid->SetAlignment(1, 2, row, 9, Align::Left);
-    ReceiptLine line = LineFromBoxes();
+    ReceiptLine line = LineFromBoxes(*total.Amount());
     line[ReceiptLine::Serial] = Convert::ToText(row);
     line.WriteToGrid(*m_grid, row);
     // Keep the newest line in view.
@@ -100,10 +111,11 @@ void StockInWindow::OnAddToReceiptClicked()
 void StockInWindow::RecomputeReceiptTotal()
 {
     const int lines = m_grid->RowCount() - 1;
-    MoneySum sum;
-    for (int row = 1; row <= lines; ++row)
-        sum.Add(ReadStoredMoney(QStringView(m_grid->CellText(row, ReceiptLine::Amount))));
-    m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") + sum.Format() +
+    const MoneyResult sum = ReceiptTotal(*m_grid);
+    const QString figure = sum                   ? sum.Amount()->Format()
+                           : sum.IsBeyondRange() ? MoneySum::BeyondRangeText
+                                                 : MoneySum::NoNumberText;
+    m_total->setText(QStringLiteral("总计： ") + Convert::ToText(lines) + QStringLiteral(" 个品种， ") + figure +
                      QStringLiteral("  元。"));
 }
 
@@ -141,7 +153,7 @@ void StockInWindow::OnModifyLineClicked()
     if (row <= 0 || row >= m_grid->RowCount())
         return;
     Session().stockInLineCaller = StockInLineCaller::Receipt;
-    StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text());
+    StockInLineWindow editor(ReceiptLine::FromGrid(*m_grid, row), m_supplier->Text(), ReceiptTotal(*m_grid, row));
     // The corrected cells go back into the row as typed; the other cells keep their values.
     connect(&editor, &StockInLineWindow::lineEdited, this, [this, row](const ReceiptLine &line) {
         for (int column :

@@ -2,6 +2,7 @@
 
 #include "pharmacy/stockinwindow.h"
 #include "tables/stockin.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -30,14 +31,31 @@ bool StockInWindow::PostReceipt(QString *error)
 {
     QList<StockInRecord> lines;
     for (int row = 1; row < m_grid->RowCount(); ++row) {
-        QString reason;
         const ReceiptLine line = ReceiptLine::FromGrid(*m_grid, row);
-        if (!IsQuantityText(line[ReceiptLine::Quantity], &reason)) {
+        const auto refuse = [&](const QString &cell, const QString &reason) {
             *error = QStringLiteral("第") + Convert::ToText(row) + QStringLiteral("行（") +
-                     line[ReceiptLine::TradeName] + QStringLiteral("）的数量") + reason;
+                     line[ReceiptLine::TradeName] + QStringLiteral("）的") + cell + reason;
             return false;
+        };
+        QString reason;
+        if (!IsQuantityText(line[ReceiptLine::Quantity], &reason))
+            return refuse(QStringLiteral("数量"), reason);
+        for (const auto &[column, cell] : {std::pair{int(ReceiptLine::UnitPrice), QStringLiteral("单价")},
+                                           std::pair{int(ReceiptLine::PrescriptionPrice), QStringLiteral("处方价")},
+                                           std::pair{int(ReceiptLine::ReformPrice), QStringLiteral("医改价")}}) {
+            const MoneyResult price = Money::ParsePrice(line[column]);
+            if (!price)
+                return refuse(cell, price.Reason());
         }
+        const MoneyResult amount = Money::StoredFigure(line[ReceiptLine::Amount]);
+        if (!amount)
+            return refuse(QStringLiteral("合计金额"), amount.Reason());
         lines.append(line.ToStockInRecord());
+    }
+    const MoneyResult total = ReceiptTotal(*m_grid);
+    if (!total) {
+        *error = QStringLiteral("入库单总金额") + total.Reason();
+        return false;
     }
     return Tables::PostReceipt(m_db, lines, error);
 }

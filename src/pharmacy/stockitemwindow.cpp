@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "session/windowdb.h"
+#include "text/money.h"
 #include "text/text.h"
 #include "ui/colour.h"
 #include "ui/controls.h"
@@ -30,6 +31,12 @@ void SetTextColour(QWidget *control, quint32 bgr)
 QString NumberBoxText(const EditBox *box)
 {
     return box->isReadOnly() ? box->Text() : NormalizedNumberText(box->Text());
+}
+
+// A price box as the save writes it: a locked box as loaded, a typed price in its plain form ("-0" as 0).
+QString PriceBoxText(const EditBox *box)
+{
+    return box->isReadOnly() ? box->Text() : PlainMoneyText(box->Text());
 }
 
 } // namespace
@@ -180,12 +187,26 @@ bool StockItemWindow::CheckNumberBox(EditBox *box, const QString &caption, bool 
     return false;
 }
 
+bool StockItemWindow::CheckPriceBox(EditBox *box, const QString &caption)
+{
+    if (box->isReadOnly())
+        return true;
+    // The reception charges by these prices: a blank one would leave every line of the drug without an amount.
+    const MoneyResult price = Money::ParsePrice(box->Text());
+    if (price)
+        return true;
+    const QString why = price.Problem() == MoneyProblem::NoNumber ? QStringLiteral("必须填写数字") : price.Reason();
+    MessageBox(caption + why + QStringLiteral("，请更正后再保存。"), Mb::Ok | Mb::Exclamation, MessageTitle);
+    SetFocus(box);
+    return false;
+}
+
 void StockItemWindow::OnSaveChangesClicked()
 {
     // The stock may stand below zero (more was dispensed than was booked in); a price or an alert level not.
     if (!CheckNumberBox(m_currentStock, QStringLiteral("现有库存"), true) ||
-        !CheckNumberBox(m_prescriptionPrice, QStringLiteral("处方价"), false) ||
-        !CheckNumberBox(m_reformPrice, QStringLiteral("医改价"), false) ||
+        !CheckPriceBox(m_prescriptionPrice, QStringLiteral("处方价")) ||
+        !CheckPriceBox(m_reformPrice, QStringLiteral("医改价")) ||
         !CheckNumberBox(m_alertLevel, QStringLiteral("库存报警量"), false))
         return;
 
@@ -202,8 +223,8 @@ void StockItemWindow::OnSaveChangesClicked()
     row.累计出库 = m_totalOut->Text();
     row.最新库存 = NumberBoxText(m_currentStock);
     row.处方单位 = m_unit->Text();
-    row.处方价 = NumberBoxText(m_prescriptionPrice);
-    row.医改价 = NumberBoxText(m_reformPrice);
+    row.处方价 = PriceBoxText(m_prescriptionPrice);
+    row.医改价 = PriceBoxText(m_reformPrice);
     row.报警量 = NumberBoxText(m_alertLevel);
 
     QString error;

@@ -42,6 +42,8 @@ private:
     // False (after telling the user) when the box holds a text that is not a number, or a negative one
     // where that cannot be right.
     bool CheckNumberBox(EditBox *box, const QString &caption, bool mayBeNegative);
+    // False (after telling the user) when a typed price is blank, no number, below zero or past the money range.
+    bool CheckPriceBox(EditBox *box, const QString &caption);
 
     QString m_openerDrugId;
     Database m_db;

@@ -4,6 +4,7 @@
 #include "db/listquery.h"
 #include "db/recordset.h"
 #include "tables/tablesupport.h"
+#include "text/money.h"
 #include "text/text.h"
 
 #include <QtNumeric>
@@ -105,6 +106,8 @@ bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *e
 
 bool SaveStockItem(Database &db, const StockRecord &row, QString *error)
 {
+    if (!MoneyFieldsFit({{库存表::处方价, row.处方价}, {库存表::医改价, row.医改价}}, error))
+        return false;
     RecordSet rs(db);
     if (!OpenAndRead(rs, db, ById(row.药品ID), error))
         return false;

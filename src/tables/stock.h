@@ -73,7 +73,8 @@ namespace Tables {
 // caller's transaction when several drugs are issued together.
 [[nodiscard]] bool IssueStock(Database &db, const QString &drugId, qint64 quantity, QString *error);
 // Stores the edited fields of the drug's row: 最新库存, 累计出库, 处方单位, 处方价, 医改价, 报警量, as texts
-// (an empty text leaves a numeric field without a value). A missing row is a failure.
+// (an empty text leaves a numeric field without a value). A missing row is a failure, and so is a price past the
+// money range (MoneyTextFits).
 [[nodiscard]] bool SaveStockItem(Database &db, const StockRecord &row, QString *error);
 // Deletes the drug's stock row (the dictionary and the stock-in records stay).
 [[nodiscard]] bool DeleteStockRow(Database &db, const QString &drugId, QString *error);

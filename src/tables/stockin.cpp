@@ -145,6 +145,13 @@ bool FindLastStockIn(Database &db, const QString &drugId, StockInRecord *line, b
 
 bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error)
 {
+    for (const StockInRecord &line : lines)
+        if (!MoneyFieldsFit({{药品入库::采购单价, line.采购单价},
+                             {药品入库::处方价, line.处方价},
+                             {药品入库::医改价, line.医改价},
+                             {药品入库::合计价格, line.合计价格}},
+                            error))
+            return false;
     Transaction transaction(db);
     if (!transaction.IsActive())
         return Tables::Fail(error, db.LastError().isEmpty() ? QStringLiteral("数据库未连接") : db.LastError());
@@ -204,6 +211,8 @@ bool ReadStockInRecord(Database &db, const QString &id, StockInRecord *record, b
 
 bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction, QString *error)
 {
+    if (!MoneyFieldsFit({{药品入库::采购单价, correction.采购单价}, {药品入库::合计价格, correction.合计价格}}, error))
+        return false;
     RecordSet rs(db);
     if (!rs.Open(StockInRecordById(id), RecordSet::Kind::Sql))
         return Tables::Fail(error, Tables::ReasonOf(rs, db));

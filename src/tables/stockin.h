@@ -111,9 +111,11 @@ QString StockInQueryStatement(bool showAll, const StockInSearch &search);
 // Posts a receipt in one transaction: every line stored as a stock-in record (all but ID and 现有库存), then
 // each line's drug brought into the stock: an existing stock row takes the line's prices, its stock-in
 // recounted from the stored lines and its stock raised by the quantity; a drug without one gets a new
-// row from the line. On failure nothing is stored and *error says why.
+// row from the line. On failure nothing is stored and *error says why; a price or an amount past the money range
+// (MoneyTextFits) is such a failure.
 [[nodiscard]] bool PostReceipt(Database &db, const QList<StockInRecord> &lines, QString *error);
-// Rewrites the line's corrected figures; fails when the line is no longer there. The stock is not touched.
+// Rewrites the line's corrected figures; fails when the line is no longer there or a price or an amount is past
+// the money range. The stock is not touched.
 [[nodiscard]] bool CorrectStockInRecord(Database &db, const QString &id, const StockInCorrection &correction,
                                         QString *error);
 // Deletes the one line; the stock is not touched.

@@ -159,10 +159,20 @@ bool ListPatientVisits(Database &db, const QString &patientId, QList<VisitRecord
 
 bool AppendVisit(Database &db, const VisitRecord &visit, QString *error)
 {
+    using namespace 病历资料库;
+    if (!MoneyFieldsFit({{总金额, visit.总金额}, {医改价总金额, visit.医改价总金额}, {欠费, visit.欠费}}, error))
+        return false;
+    // A line's prices and amounts: cells 5, 6, 8 and 9.
+    for (int line = 1; line <= qMin(int(visit.prescription.size()), PrescriptionLines); ++line)
+        if (!MoneyFieldsFit({{处方(line, 5), visit.处方(line, 5)},
+                             {处方(line, 6), visit.处方(line, 6)},
+                             {处方(line, 8), visit.处方(line, 8)},
+                             {处方(line, 9), visit.处方(line, 9)}},
+                            error))
+            return false;
     RecordSet rs(db);
     if (!rs.Open(QStringLiteral("select * from 病历资料库 ")) || !rs.AddNew())
         return Tables::Fail(error, Tables::ReasonOf(rs, db));
-    using namespace 病历资料库;
     const QList<QPair<QString, QString>> fields = {
         {姓名, visit.姓名},
         {性别, visit.性别},

@@ -147,7 +147,8 @@ QString ArrearsLedgerStatement(bool showAll, const ArrearsLedgerFilter &filter);
 
 // Adds a visit as the reception saves it: its patient, clinical entries, money and the cells of its lines.
 // 呼吸, 还款金额 and 还款时间 are not written (a new visit has none); a text in a numeric field that is not a
-// number fails the whole insert with a reason naming the field.
+// number fails the whole insert with a reason naming the field, and so does a figure past the money range in
+// 总金额, 医改价总金额, 欠费 or a line's prices and amounts (MoneyTextFits).
 [[nodiscard]] bool AppendVisit(Database &db, const VisitRecord &visit, QString *error);
 // Records a repayment in one statement that subtracts the amount from the stored 欠费 in whole cents, so that
 // two programs repaying the same visit each take their amount off; it writes 欠费 := what is left, as its short

@@ -339,3 +339,124 @@ QString MoneySum::Format() const
 {
     return m_problem != Problem::None ? ProblemText() : m_total.Format();
 }
+
+namespace {
+
+// An amount of the range the program stores, or BeyondRange.
+MoneyResult Stored(std::optional<Money> amount)
+{
+    if (amount && amount->Fits())
+        return *amount;
+    return MoneyProblem::BeyondRange;
+}
+
+} // namespace
+
+QString MoneyRangeReason()
+{
+    return MoneyBeyondRangeReason + QStringLiteral("（整数部分最多%1位）").arg(Money::MaxDigits);
+}
+
+QString MoneyResult::Reason() const
+{
+    switch (m_problem) {
+    case MoneyProblem::None:
+        break;
+    case MoneyProblem::NoNumber:
+        return QStringLiteral("必须是数字");
+    case MoneyProblem::BeyondRange:
+        return MoneyRangeReason();
+    case MoneyProblem::Negative:
+        return QStringLiteral("不能为负数");
+    case MoneyProblem::TooManyDecimals:
+        return QStringLiteral("最多两位小数");
+    }
+    return QString();
+}
+
+MoneyResult Money::ParseAmount(const QString &text)
+{
+    Decimal d;
+    if (ParseDecimal(QStringView(text), false, &d) != Parsed::Number)
+        return MoneyProblem::NoNumber;
+    if (d.fractionDigits > 2)
+        return MoneyProblem::TooManyDecimals;
+    qint64 cents = 0;
+    if (d.point > MaxDigits || !ToCents(d, &cents))
+        return MoneyProblem::BeyondRange;
+    return Stored(FromCents(cents));
+}
+
+MoneyResult Money::ParsePrice(const QString &text)
+{
+    Decimal d;
+    if (ParseDecimal(QStringView(text), false, &d) != Parsed::Number)
+        return MoneyProblem::NoNumber;
+    // Without a digit other than 0 it is zero, whatever its sign.
+    if (d.negative && !d.digits.isEmpty())
+        return MoneyProblem::Negative;
+    qint64 cents = 0;
+    if (d.point > MaxDigits || !ToCents(d, &cents))
+        return MoneyProblem::BeyondRange;
+    return Stored(FromCents(cents));
+}
+
+MoneyResult Money::StoredProduct(const QString &a, const QString &b)
+{
+    QString reason;
+    const std::optional<Money> product = Product(a, b, &reason);
+    if (!product && reason == MoneyNoNumberReason)
+        return MoneyProblem::NoNumber;
+    return Stored(product);
+}
+
+MoneyResult Money::StoredFigure(const QString &text)
+{
+    const MoneyReading r = ReadStoredMoney(QStringView(text));
+    if (r.kind == MoneyReading::Kind::NoNumber)
+        return MoneyProblem::NoNumber;
+    return Stored(r.IsAmount() ? std::optional<Money>(r.amount) : std::nullopt);
+}
+
+MoneyResult Money::StoredPlus(Money other) const
+{
+    return Stored(Plus(other));
+}
+
+MoneyResult Money::StoredMinus(Money other) const
+{
+    return Stored(Minus(other));
+}
+
+QString PlainMoneyText(const QString &typed)
+{
+    Decimal d;
+    if (ParseDecimal(QStringView(typed), false, &d) != Parsed::Number)
+        return typed;
+    QString plain;
+    for (QChar c : typed) {
+        const char16_t u = Plain(c.unicode());
+        if (!QChar::isSpace(u))
+            plain += QChar(u);
+    }
+    if (plain.startsWith(QLatin1Char('+')) || (d.digits.isEmpty() && plain.startsWith(QLatin1Char('-'))))
+        plain.remove(0, 1);
+    return plain;
+}
+
+bool MoneyTextFits(const QString &text)
+{
+    return !Money::StoredFigure(text).IsBeyondRange();
+}
+
+bool MoneyFieldsFit(std::initializer_list<std::pair<QString, QString>> fields, QString *reason)
+{
+    for (const auto &[field, text] : fields) {
+        if (!MoneyTextFits(text)) {
+            if (reason)
+                *reason = QStringLiteral("字段“%1”的金额“%2”").arg(field, text) + MoneyRangeReason();
+            return false;
+        }
+    }
+    return true;
+}

@@ -6,8 +6,12 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
+
+class MoneyResult;
 
 // An amount of money in whole cents, in a 64-bit integer: typed, multiplied, summed, compared and written
 // back as text without ever holding a fraction of a cent. Arithmetic is checked: a result beyond the range
@@ -19,6 +23,9 @@ public:
     static constexpr int MaxDigits = 13;
     // The most cents an amount holds, either side of zero.
     static constexpr qint64 MostCents = std::numeric_limits<qint64>::max();
+    // The most cents of an amount the program stores, either side of zero: MaxDigits digits before the point
+    // (9999999999999.99). A figure stored before is still read in the wider range of MostCents, and shown.
+    static constexpr qint64 MostStoredCents = 999'999'999'999'999;
 
     constexpr Money() = default;
     static constexpr Money FromCents(qint64 cents)
@@ -41,16 +48,34 @@ public:
     // number (the empty text included) or the product is beyond what an amount holds.
     static std::optional<Money> Product(const QString &a, const QString &b, QString *reason = nullptr);
 
+    // The checks of a figure that is to be stored: its amount within MostStoredCents, or the problem that keeps
+    // it from being one (MoneyResult), never a 0.
+
+    // A typed amount as Parse reads it (at most two decimals); past MaxDigits digits it is BeyondRange.
+    static MoneyResult ParseAmount(const QString &text);
+    // A typed price: a number not below zero ("-0" and "-0.00" are 0) with at most MaxDigits digits before its
+    // point; any decimals (a price per tablet may have three), its amount to the nearest cent.
+    static MoneyResult ParsePrice(const QString &text);
+    // Product, within the range: the amount of a line.
+    static MoneyResult StoredProduct(const QString &a, const QString &b);
+    // A figure as it stands in a cell or a field (the empty text is 0), within the range.
+    static MoneyResult StoredFigure(const QString &text);
+
     // Two decimals: 12.50, 0.00, -5.00.
     QString Format() const;
     // The shortest number text: 12.5, 3, 0, -0.01.
     QString ShortText() const;
 
     constexpr bool IsPositive() const { return m_cents > 0; }
+    // Within the range the program stores.
+    constexpr bool Fits() const { return m_cents >= -MostStoredCents && m_cents <= MostStoredCents; }
 
     // nullopt when the result is beyond what an amount holds.
     std::optional<Money> Plus(Money other) const;
     std::optional<Money> Minus(Money other) const;
+    // Plus and Minus, within the range the program stores.
+    MoneyResult StoredPlus(Money other) const;
+    MoneyResult StoredMinus(Money other) const;
 
     constexpr bool operator==(const Money &) const = default;
     constexpr std::strong_ordering operator<=>(const Money &) const = default;
@@ -62,6 +87,49 @@ private:
 // Why a text is no amount of money.
 inline const QString MoneyNoNumberReason = QStringLiteral("不是数字");
 inline const QString MoneyBeyondRangeReason = QStringLiteral("超出金额范围");
+
+// What keeps a figure from being an amount the program stores.
+enum class MoneyProblem {
+    None,
+    NoNumber,        // the empty text, or no number
+    BeyondRange,     // past Money::MaxDigits digits before its point
+    Negative,        // below zero, where that cannot be right
+    TooManyDecimals, // a fraction of a cent, where whole cents are typed
+};
+
+// A figure that is to be stored, typed or worked out from typed ones: its amount, or the problem that keeps it
+// from being one. A figure that does not fit has no amount, never a 0.
+class MoneyResult
+{
+public:
+    MoneyResult(Money amount) : m_amount(amount) {}
+    // A problem other than None: an amount is given as one.
+    MoneyResult(MoneyProblem problem) : m_problem(problem) {}
+
+    explicit operator bool() const { return m_amount.has_value(); }
+    const std::optional<Money> &Amount() const { return m_amount; }
+    MoneyProblem Problem() const { return m_problem; }
+    bool IsBeyondRange() const { return m_problem == MoneyProblem::BeyondRange; }
+    // Why there is no amount, as a message puts it after the name of the box ("单价" + reason): "必须是数字",
+    // "超出金额范围（整数部分最多13位）", "不能为负数", "最多两位小数". Empty for an amount.
+    QString Reason() const;
+
+private:
+    std::optional<Money> m_amount;
+    MoneyProblem m_problem = MoneyProblem::None;
+};
+
+// The reason of MoneyProblem::BeyondRange: "超出金额范围（整数部分最多13位）".
+QString MoneyRangeReason();
+// The plain form of a typed figure to store: full-width digits, sign and point as theirs, blanks around dropped,
+// and a zero without its sign ("-0.00" is 0.00). A text that is no number stays as it is.
+QString PlainMoneyText(const QString &typed);
+// False when a figure about to be stored is a number past the range the program stores. The empty text and a
+// text that is no number pass: refusing those is for the window that knows what the box requires.
+bool MoneyTextFits(const QString &text);
+// MoneyTextFits over the figures a write stores, given as (field, text): false, with the reason naming the first
+// that does not fit.
+bool MoneyFieldsFit(std::initializer_list<std::pair<QString, QString>> fields, QString *reason);
 
 // The reading of a stored money figure. The one reader of every stored amount: what a window shows, what a
 // list sums (in C++ and through the database's money functions) and what a repayment takes off.

@@ -472,9 +472,9 @@ void TestStockInLine::storedRecordRefusesNonNumbers_data()
     QTest::newRow("huge price") << "1e300"
                                 << "3"
                                 << "单价必须是数字";
-    QTest::newRow("16-digit price") << "1000000000000000"
+    QTest::newRow("14-digit price") << "10000000000000"
                                     << "3"
-                                    << "单价的数值太大";
+                                    << "单价超出金额范围（整数部分最多13位）";
     // A negative price would store a negative amount (-5 x 7 gives 合计价格 -35).
     QTest::newRow("negative price") << "-5"
                                     << "7"

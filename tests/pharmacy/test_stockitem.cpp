@@ -154,9 +154,9 @@ void TestStockItem::refusesWhatIsNotANumber_data()
     QTest::newRow("huge alert level") << "编辑框报警量"
                                       << "-99999999999999999999.5"
                                       << "库存报警量的数值太大";
-    QTest::newRow("huge price") << "编辑框医改价"
-                                << "1000000000000000"
-                                << "医改价的数值太大";
+    QTest::newRow("14-digit price") << "编辑框医改价"
+                                    << "10000000000000"
+                                    << "医改价超出金额范围（整数部分最多13位）";
     // A price or an alert level below zero cannot be right.
     QTest::newRow("negative prescription price") << "编辑框处方价"
                                                  << "-5"
@@ -208,9 +208,10 @@ void TestStockItem::acceptedTextsAreStored_data()
     QTest::addColumn<QString>("alertLevel");
     QTest::addColumn<QString>("stored"); // 最新库存/累计出库/处方单位/处方价/医改价/报警量/修改时间
     // An empty alert level stores no value.
-    QTest::newRow("full-width digits and empty boxes")
+    QTest::newRow("full-width digits and an empty alert level")
         << "３０"
-        << "３．２０" << QString() << QString() << "30/70/盒/3.20//-/2014-02-01 08:00:00";
+        << "３．２０"
+        << "２．１" << QString() << "30/70/盒/3.20/2.1/-/2014-02-01 08:00:00";
     // More was dispensed than was booked in: the count may stand below zero; a price or level may be zero.
     QTest::newRow("zero prices and a stock below zero") << "-3"
                                                         << "0"

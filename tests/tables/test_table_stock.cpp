@@ -179,6 +179,15 @@ void TestStockTable::saveRefusesWhatItCannotStore()
     QVERIFY(!Tables::SaveStockItem(db.Db(), row, &error));
     QVERIFY2(error.contains(QStringLiteral("9")), qPrintable(error));
 
+    // A price past the money range (more than 13 digits before the point).
+    row.药品ID = QStringLiteral("7");
+    row.医改价 = QStringLiteral("10000000000000");
+    QVERIFY(!Tables::SaveStockItem(db.Db(), row, &error));
+    QVERIFY2(error.contains(QStringLiteral("医改价")) && error.contains(QStringLiteral("超出金额范围")),
+             qPrintable(error));
+    QCOMPARE(db.Value(before), QStringLiteral("60/5/2.50/10"));
+    row.医改价 = QString();
+
     // The engine refuses the write.
     db.Exec(QStringLiteral("create trigger refuse before update on 库存表 begin select raise(abort, '磁盘已满'); end"));
     row.药品ID = QStringLiteral("7");

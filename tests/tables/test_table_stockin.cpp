@@ -147,6 +147,36 @@ private slots:
         QCOMPARE(fx.Count("库存表"), 1);
     }
 
+    // A price or an amount past the money range (more than 13 digits before the point) goes into no table.
+    void moneyPastTheRangeStoresNothing()
+    {
+        DatabaseFixture fx;
+        const QString id = AddLine(fx, "头孢", "头孢拉定", "九州通", "2014-05-20");
+        const QString before = fx.Value("select group_concat(采购单价 || '|' || 合计价格) from 药品入库");
+        for (const auto &[field, member] :
+             {std::pair{药品入库::采购单价, &StockInRecord::采购单价},
+              std::pair{药品入库::处方价, &StockInRecord::处方价}, std::pair{药品入库::医改价, &StockInRecord::医改价},
+              std::pair{药品入库::合计价格, &StockInRecord::合计价格}}) {
+            StockInRecord line = Line("8", "6");
+            line.*member = "10000000000000";
+            QString error;
+            QVERIFY(!Tables::PostReceipt(fx.Db(), {Line("9", "1"), line}, &error));
+            QVERIFY2(error.contains(field) && error.contains("超出金额范围"), qPrintable(error));
+        }
+        QString error;
+        for (const StockInCorrection &c : {StockInCorrection{"1", "10000000000000", "盒", "B", "2016-01-31", "1"},
+                                           StockInCorrection{"1", "1", "盒", "B", "2016-01-31", "1e14"}}) {
+            QVERIFY(!Tables::CorrectStockInRecord(fx.Db(), id, c, &error));
+            QVERIFY2(error.contains("超出金额范围"), qPrintable(error));
+        }
+        QCOMPARE(fx.Count("库存表"), 0);
+        QCOMPARE(fx.Value("select group_concat(采购单价 || '|' || 合计价格) from 药品入库"), before);
+        // Thirteen digits are an amount.
+        QVERIFY2(Tables::CorrectStockInRecord(
+                     fx.Db(), id, {"1", "9999999999999.99", "盒", "B", "2016-01-31", "9999999999999.99"}, &error),
+                 qPrintable(error));
+    }
+
     void quantityThatIsNoNumberStoresNothing()
     {
         DatabaseFixture fx;

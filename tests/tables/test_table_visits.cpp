@@ -13,6 +13,8 @@
 #include "text/money.h"
 #include "text/text.h"
 
+#include <functional>
+
 namespace {
 
 VisitRow Visit(int number, const QString &date, const QString &name, const QString &arrears,
@@ -188,6 +190,31 @@ private slots:
         QVERIFY(!Tables::AppendVisit(fx.Db(), v, &error));
         QVERIFY2(error.contains("收缩压"), qPrintable(error));
         QCOMPARE(fx.Count("病历资料库"), 0);
+    }
+
+    // A figure past the money range (more than 13 digits before the point) is stored by no visit.
+    void appendRefusesMoneyPastTheRange()
+    {
+        DatabaseFixture fx;
+        const QString huge = QStringLiteral("10000000000000");
+        const std::pair<QString, std::function<void(VisitRecord &)>> cases[] = {
+            {病历资料库::总金额, [&](VisitRecord &v) { v.总金额 = huge; }},
+            {病历资料库::医改价总金额, [&](VisitRecord &v) { v.医改价总金额 = huge; }},
+            {病历资料库::欠费, [&](VisitRecord &v) { v.欠费 = huge; }},
+            {病历资料库::处方(1, 5), [&](VisitRecord &v) { v.prescription[0][4] = huge; }},
+            {病历资料库::处方(1, 9), [&](VisitRecord &v) { v.prescription[0][8] = "1e14"; }},
+        };
+        for (const auto &[field, make] : cases) {
+            VisitRecord v = StoredVisit("1", 1);
+            make(v);
+            QString error;
+            QVERIFY(!Tables::AppendVisit(fx.Db(), v, &error));
+            QVERIFY2(error.contains(field) && error.contains("超出金额范围"), qPrintable(error));
+        }
+        QCOMPARE(fx.Count("病历资料库"), 0);
+        VisitRecord v = StoredVisit("1", 1);
+        v.总金额 = QStringLiteral("9999999999999.99");
+        QVERIFY(Tables::AppendVisit(fx.Db(), v, nullptr));
     }
 
     void appendThatCannotWriteFails()

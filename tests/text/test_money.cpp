@@ -241,6 +241,126 @@ private slots:
         }
     }
 
+    // A figure that is to be stored: within MaxDigits digits before the point, or refused with the problem,
+    // never a 0. Kind: "amount" (typed money, two decimals), "price" (typed, any decimals, not below zero),
+    // "stored" (a cell or a field as read), "product" (typed x "2").
+    void figuresToStore_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem"); // MoneyProblem
+        QTest::addColumn<qint64>("cents");
+        const int none = int(MoneyProblem::None), noNumber = int(MoneyProblem::NoNumber),
+                  beyond = int(MoneyProblem::BeyondRange), negative = int(MoneyProblem::Negative),
+                  decimals = int(MoneyProblem::TooManyDecimals);
+        for (const char *kind : {"amount", "price"}) {
+            QTest::addRow("%s: thirteen digits", kind) << kind << "9999999999999.99" << none << qint64(999999999999999);
+            QTest::addRow("%s: fourteen digits", kind) << kind << "10000000000000" << beyond << qint64(0);
+            QTest::addRow("%s: twenty digits", kind) << kind << "12345678901234567890" << beyond << qint64(0);
+            QTest::addRow("%s: leading zeros", kind) << kind << "000000000000001.5" << none << qint64(150);
+            QTest::addRow("%s: minus zero", kind) << kind << "-0" << none << qint64(0);
+            QTest::addRow("%s: full-width minus zero", kind) << kind << "－０.００" << none << qint64(0);
+            QTest::addRow("%s: blank", kind) << kind << "" << noNumber << qint64(0);
+            QTest::addRow("%s: word", kind) << kind << "abc" << noNumber << qint64(0);
+            QTest::addRow("%s: exponent", kind) << kind << "1e3" << noNumber << qint64(0);
+        }
+        QTest::newRow("amount: below the cent") << "amount"
+                                                << "0.001" << decimals << qint64(0);
+        QTest::newRow("amount: below zero") << "amount"
+                                            << "-5" << none << qint64(-500);
+        QTest::newRow("price: three decimals") << "price"
+                                               << "0.125" << none << qint64(13);
+        QTest::newRow("price: below zero") << "price"
+                                           << "-0.01" << negative << qint64(0);
+        QTest::newRow("price: a trace below zero") << "price"
+                                                   << "-0.001" << negative << qint64(0);
+        QTest::newRow("stored: empty") << "stored"
+                                       << "" << none << qint64(0);
+        QTest::newRow("stored: exponent") << "stored"
+                                          << "1.5e2" << none << qint64(15000);
+        QTest::newRow("stored: fifteen digits") << "stored"
+                                                << "123456789012345" << beyond << qint64(0);
+        QTest::newRow("stored: past the integers") << "stored"
+                                                   << "1.0e+20" << beyond << qint64(0);
+        QTest::newRow("stored: word") << "stored"
+                                      << "abc" << noNumber << qint64(0);
+        QTest::newRow("product: the most") << "product"
+                                           << "4999999999999.995" << none << qint64(999999999999999);
+        QTest::newRow("product: a cent past") << "product"
+                                              << "5000000000000" << beyond << qint64(0);
+        QTest::newRow("product: past the integers") << "product"
+                                                    << "999999999999999999" << beyond << qint64(0);
+        QTest::newRow("product: word") << "product"
+                                       << "abc" << noNumber << qint64(0);
+    }
+    void figuresToStore()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QFETCH(qint64, cents);
+        const MoneyResult r = kind == "amount"   ? Money::ParseAmount(text)
+                              : kind == "price"  ? Money::ParsePrice(text)
+                              : kind == "stored" ? Money::StoredFigure(text)
+                                                 : Money::StoredProduct(text, QStringLiteral("2"));
+        QCOMPARE(int(r.Problem()), problem);
+        QCOMPARE(bool(r), problem == int(MoneyProblem::None));
+        QCOMPARE(r.Amount().has_value(), bool(r));
+        if (r)
+            QCOMPARE(r.Amount()->Cents(), cents);
+        QCOMPARE(r.Reason().isEmpty(), bool(r));
+        if (r.IsBeyondRange())
+            QCOMPARE(r.Reason(), QStringLiteral("超出金额范围（整数部分最多13位）"));
+        if (kind == "stored")
+            QCOMPARE(MoneyTextFits(text), !r.IsBeyondRange());
+    }
+
+    void sumsToStore()
+    {
+        const Money most = Money::FromCents(Money::MostStoredCents);
+        QVERIFY(most.Fits() && Money::FromCents(-Money::MostStoredCents).Fits());
+        QVERIFY(!Money::FromCents(Money::MostStoredCents + 1).Fits());
+        QCOMPARE(*Money().StoredPlus(most).Amount(), most);
+        QVERIFY(most.StoredPlus(Money::FromCents(1)).IsBeyondRange());
+        QVERIFY(Money::FromCents(-1).StoredMinus(most).IsBeyondRange());
+        QVERIFY(Money::FromCents(Money::MostCents).StoredMinus(Money()).IsBeyondRange());
+        QCOMPARE(*most.StoredMinus(most).Amount(), Money());
+
+        QString why;
+        QVERIFY(MoneyFieldsFit({{"处方价", "12.5"}, {"医改价", ""}, {"合计价格", "abc"}}, &why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(!MoneyFieldsFit({{"处方价", "12.5"}, {"医改价", "10000000000000"}}, &why));
+        QCOMPARE(why, QStringLiteral("字段“医改价”的金额“10000000000000”超出金额范围（整数部分最多13位）"));
+    }
+
+    void plainTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("as typed") << "3.5"
+                                  << "3.5";
+        QTest::newRow("three decimals") << "0.125"
+                                        << "0.125";
+        QTest::newRow("full-width, blanks around") << " ４．５０ "
+                                                   << "4.50";
+        QTest::newRow("minus zero") << "-0"
+                                    << "0";
+        QTest::newRow("minus zero, two decimals") << "－０.００"
+                                                  << "0.00";
+        QTest::newRow("plus") << "+2"
+                              << "2";
+        QTest::newRow("below zero") << "-2"
+                                    << "-2";
+        QTest::newRow("no number") << "二元"
+                                   << "二元";
+    }
+    void plainTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, plain);
+        QCOMPARE(PlainMoneyText(typed), plain);
+    }
+
     void texts_data()
     {
         QTest::addColumn<qint64>("cents");
