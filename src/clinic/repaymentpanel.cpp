@@ -58,10 +58,10 @@ std::optional<Money> RepaymentPanel::Arrears() const
 
 std::optional<Money> RepaymentPanel::Typed(QString *reason) const
 {
-    Money amount;
-    if (!Money::Parse(m_amount->Text(), &amount, reason))
-        return std::nullopt;
-    return amount;
+    const MoneyResult typed = Money::ParseAmount(m_amount->Text());
+    if (!typed && reason)
+        *reason = typed.Reason();
+    return typed.Amount();
 }
 
 std::optional<Money> RepaymentPanel::Remainder() const

@@ -355,7 +355,8 @@ void ArrearsLedgerTest::refusedAmounts_data()
     QTest::newRow("minus five") << "-5" << nothing;
     QTest::newRow("minus zero") << "-0" << nothing;
     QTest::newRow("zero") << "0" << nothing;
-    QTest::newRow("fourteen digits") << "10000000000000" << QStringLiteral("还款金额数值太大，请重新输入。");
+    QTest::newRow("fourteen digits") << "10000000000000"
+                                     << QStringLiteral("还款金额超出金额范围（整数部分最多13位），请重新输入。");
 }
 
 void ArrearsLedgerTest::refusedAmounts()

@@ -2,12 +2,15 @@
 // and a product past the money range (at most 13 digits before the point), each either refused with the box
 // named, nothing stored and the text kept, or stored as the right figure.
 
+#include "clinic/arrearsledgerwindow.h"
 #include "clinic/pastvisitwindow.h"
+#include "clinic/visitquerywindow.h"
 #include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacy/stockitemwindow.h"
 #include "receptionfixture.h"
 #include "support/testmain.h"
+#include "visitfixture.h"
 
 #include <QPushButton>
 
@@ -190,8 +193,9 @@ Outcome StoredLineEditor(const Case &c)
 Outcome StockItemEditor(const char *box, const Case &c)
 {
     PharmacyFixture f(c.messages);
-    f.db.Exec(QStringLiteral("insert into 库存表 (药品ID, 商品名, 处方单位, 处方价, 医改价, 累计入库, 累计出库, 最新库存) "
-                             "values ('7', '芬必得', '盒', '1.00', '0.80', 10, 0, 10)"));
+    f.db.Exec(
+        QStringLiteral("insert into 库存表 (药品ID, 商品名, 处方单位, 处方价, 医改价, 累计入库, 累计出库, 最新库存) "
+                       "values ('7', '芬必得', '盒', '1.00', '0.80', 10, 0, 10)"));
     Outcome o;
     f.runner.ThenAs<StockItemWindow>([&](StockItemWindow *e) {
         Set(e, box, c.typed);
@@ -317,6 +321,27 @@ Outcome ReceptionPayment(const char *box, const Case &c)
     return o;
 }
 
+// A visit owing 10.00 repaid in the visit query or the arrears ledger: the box ticked open, the amount typed, the
+// repayment confirmed; the arrears and the amount repaid as stored.
+template <class W> Outcome Repayment(const char *repayBox, const Case &c)
+{
+    VisitFixture f;
+    f.Add(f.Visit(1, QStringLiteral("张三"), QStringLiteral("'10.00'")));
+    for (int i = 0; i < c.messages; ++i)
+        f.answers.Answer(MessageResult::Ok);
+    Outcome o;
+    f.Run<W>([&](W *w) {
+        GridOf(w, "高级表格1")->SetCursor(1);
+        QTest::mouseClick(CheckOf(w, repayBox), Qt::LeftButton);
+        Set(w, "编辑框还款金额", c.typed);
+        Click(w, "按钮确定");
+        o.kept = BoxOf(w, "编辑框还款金额")->Text();
+    });
+    o.messages = f.answers.Texts();
+    o.stored = f.Stored(1, QStringLiteral("欠费 || '|' || ifnull(还款金额, '')"));
+    return o;
+}
+
 using Driver = std::function<Outcome(const Case &)>;
 
 const std::map<QString, Driver> &Drivers()
@@ -342,14 +367,15 @@ const std::map<QString, Driver> &Drivers()
         // A stock larger than any quantity typed here: the quantity is checked for itself.
         {QStringLiteral("接诊 数量"),
          [](const Case &c) {
-             return ReceptionLine("编辑框数量", QStringLiteral("2.50"), c.typed, QStringLiteral("100000000000000000000"),
-                                  c);
+             return ReceptionLine("编辑框数量", QStringLiteral("2.50"), c.typed,
+                                  QStringLiteral("100000000000000000000"), c);
          }},
         {QStringLiteral("接诊 总计"), ReceptionTotals},
         {QStringLiteral("接诊 复制总计"), ReceptionCopiedTotals},
         {QStringLiteral("接诊 已付款"), [](const Case &c) { return ReceptionPayment("编辑框已付款", c); }},
         {QStringLiteral("接诊 欠费"), [](const Case &c) { return ReceptionPayment("编辑框欠费", c); }},
-        // The repayment boxes of the visit query and of the arrears ledger: their drivers and rows go here.
+        {QStringLiteral("查询 还款"), [](const Case &c) { return Repayment<VisitQueryWindow>("选择框还款", c); }},
+        {QStringLiteral("欠费 还款"), [](const Case &c) { return Repayment<ArrearsLedgerWindow>("选择框1", c); }},
     };
     return drivers;
 }
@@ -481,8 +507,8 @@ void MoneyBoxesTest::everyMoneyBox_data()
     row("接诊 总计", "two lines of 13 digits", MostDigits, "1",
         {QStringLiteral("处方的总金额") + Beyond() + QStringLiteral("，这一行没有添加。"), visitSaved},
         "9999999999999.00|");
-    row("接诊 复制总计", "two lines of 13 digits", MostDigits, "1",
-        {QStringLiteral("处方的总金额") + Beyond() + again}, "");
+    row("接诊 复制总计", "two lines of 13 digits", MostDigits, "1", {QStringLiteral("处方的总金额") + Beyond() + again},
+        "");
     const QString question = QStringLiteral("此患者有欠款，确定保存吗？");
     row("接诊 已付款", "blank", "", "", {question, visitSaved}, "5.00|5");
     row("接诊 已付款", "word", "abc", "", {QStringLiteral("已付款必须是数字") + again}, "");
@@ -490,14 +516,31 @@ void MoneyBoxesTest::everyMoneyBox_data()
     row("接诊 已付款", "14 digits", Fourteen, "", {QStringLiteral("已付款") + Beyond() + again}, "");
     row("接诊 已付款", "20 digits", Twenty, "", {QStringLiteral("已付款") + Beyond() + again}, "");
     // 5.00 less a payment below zero: arrears of 14 digits, once stored as nothing owed.
-    row("接诊 已付款", "arrears past the range", "-" + MostDigits, "", {QStringLiteral("欠费") + Beyond() + again},
-        "");
+    row("接诊 已付款", "arrears past the range", "-" + MostDigits, "", {QStringLiteral("欠费") + Beyond() + again}, "");
     // Typed over the arrears worked out from a payment of 1.
     row("接诊 欠费", "blank", "", "", {visitSaved}, "5.00|");
     row("接诊 欠费", "word", "abc", "", {QStringLiteral("欠费必须是数字") + again}, "");
     row("接诊 欠费", "minus zero", "-0", "", {visitSaved}, "5.00|0");
     row("接诊 欠费", "14 digits", Fourteen, "", {QStringLiteral("欠费") + Beyond() + again}, "");
     row("接诊 欠费", "20 digits", Twenty, "", {QStringLiteral("欠费") + Beyond() + again}, "");
+
+    // The repayments of a visit owing 10.00: the visit query refuses every amount it cannot take with one message;
+    // the arrears ledger empties an amount over the arrears as it is typed, and asks before anything else.
+    const QString owing = QStringLiteral("10|");
+    const QString wrongAmount = QStringLiteral("请正确输入还款金额！");
+    for (const auto &[input, typed] : {std::pair{"blank", QString()}, std::pair{"word", QStringLiteral("abc")},
+                                       std::pair{"minus zero", QStringLiteral("-0")}, std::pair{"14 digits", Fourteen},
+                                       std::pair{"20 digits", Twenty}})
+        row("查询 还款", input, typed, "", {wrongAmount}, owing);
+    const QString sure = QStringLiteral("您确定患者张三要还款吗？");
+    const QString over = QStringLiteral("还款金额已超出欠款金额");
+    const QString retype = QStringLiteral("，请重新输入。");
+    row("欠费 还款", "blank", "", "", {sure}, owing);
+    row("欠费 还款", "word", "abc", "", {sure, QStringLiteral("还款金额必须是数字") + retype}, owing);
+    row("欠费 还款", "minus zero", "-0", "", {sure, QStringLiteral("还款金额必须大于零") + retype}, owing);
+    row("欠费 还款", "14 digits", Fourteen, "", {sure, QStringLiteral("还款金额") + Beyond() + retype}, owing);
+    row("欠费 还款", "20 digits", Twenty, "", {sure, QStringLiteral("还款金额") + Beyond() + retype}, owing);
+    row("欠费 还款", "over the arrears", "10.01", "", {over, sure}, owing);
 }
 
 void MoneyBoxesTest::everyMoneyBox()
@@ -512,9 +555,11 @@ void MoneyBoxesTest::everyMoneyBox()
     const Outcome o = driver->second(Case{typed, quantity, int(messages.size())});
     QCOMPARE(o.messages, messages);
     QCOMPARE(o.stored, stored);
-    // A refused figure stays where it was typed, for correcting.
+    // A refused figure stays where it was typed, for correcting (the arrears ledger empties an amount over the
+    // arrears as it is typed).
     const QString &first = messages.first();
-    if (!first.contains(QStringLiteral("成功")) && !first.contains(QStringLiteral("确定保存")))
+    if (!first.contains(QStringLiteral("成功")) && !first.contains(QStringLiteral("确定保存")) &&
+        !messages.contains(QStringLiteral("还款金额已超出欠款金额")))
         QCOMPARE(o.kept, typed);
 }
 
@@ -522,8 +567,9 @@ void MoneyBoxesTest::everyMoneyBox()
 void MoneyBoxesTest::lineTotalBoxesWhileNoFigure()
 {
     PharmacyFixture f(0);
-    f.db.Exec(QStringLiteral("insert into 药品入库 (序号, 药品ID, 商品名, 采购单价, 采购数量, 单位, 入库日期, 合计价格) "
-                             "values ('1', 1, '芬必得', '2.00', '10', '盒', '2014-03-02', '20.00')"));
+    f.db.Exec(
+        QStringLiteral("insert into 药品入库 (序号, 药品ID, 商品名, 采购单价, 采购数量, 单位, 入库日期, 合计价格) "
+                       "values ('1', 1, '芬必得', '2.00', '10', '盒', '2014-03-02', '20.00')"));
     f.runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         w->SupplierCombo()->SetSelectedIndex(0);
         w->selectedDrugId()->SetText(f.drugId);
