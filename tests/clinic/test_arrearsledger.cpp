@@ -68,6 +68,7 @@ private slots:
     void storedArrears();
     void highlightedVisitIsTheVisitSelected();
     void failingRepaymentLeavesTheVisit();
+    void repaysTheVisitItHolds();
     void printedList();
     void failingReadOffersNoRepayment();
     void longListAsItsStatement();
@@ -671,6 +672,25 @@ void ArrearsLedgerTest::failingReadOffersNoRepayment()
         for (const char *hidden : {"选择框1", "还款", "编辑框还款金额", "按钮确定"})
             QVERIFY2(!Shown(w, hidden), hidden);
     });
+}
+
+// The visit repaid is the one the window selected, read from the list: what the hidden boxes hold does not count.
+void ArrearsLedgerTest::repaysTheVisitItHolds()
+{
+    VisitFixture f;
+    AddLedgerVisits(f);
+    f.answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    f.Run<ArrearsLedgerWindow>([&](ArrearsLedgerWindow *w) {
+        OpenRepayment(w, QStringLiteral("10"));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        BoxOf(w, "编辑框门诊号")->SetText(QStringLiteral("4"));
+        BoxOf(w, "编辑框欠款金额1")->SetText(QStringLiteral("5.00"));
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("1"));
+        Click(w, "按钮确定");
+    });
+    QCOMPARE(f.answers.Texts(), (QStringList{Question, QStringLiteral("还款成功！")}));
+    QCOMPARE(f.Stored(1, "欠费 || '|' || 还款金额"), QStringLiteral("20|10"));
+    QCOMPARE(f.Stored(4, "欠费 || '|' || ifnull(还款金额, '')"), QStringLiteral("8|"));
 }
 
 QST_TEST_MAIN(ArrearsLedgerTest)

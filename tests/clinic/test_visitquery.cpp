@@ -123,6 +123,7 @@ private slots:
     void storedFiguresAndTheirSums();
     void highlightedVisitIsTheVisitShown();
     void failingRepaymentLeavesTheVisit();
+    void repaysTheVisitItShows();
     void deleteVisit();
     void failingDelete();
     void openers();
@@ -799,6 +800,27 @@ void VisitQueryTest::failingRepaymentLeavesTheVisit()
         QCOMPARE(f.Stored(3, "欠费 || '|' || ifnull(还款金额,'') || '|' || ifnull(还款时间,'')"),
                  QStringLiteral("10||"));
     });
+}
+
+// The visit repaid is the one shown, as read when it was selected: what the hidden boxes hold does not count.
+void VisitQueryTest::repaysTheVisitItShows()
+{
+    VisitFixture f;
+    AddThree(f);
+    f.answers.Answer(MessageResult::Ok);
+    f.Run<VisitQueryWindow>([&](VisitQueryWindow *w) {
+        QCOMPARE(w->selectedVisitNumber(), QStringLiteral("3"));
+        BoxOf(w, "编辑框门诊号")->SetText(QStringLiteral("1"));
+        BoxOf(w, "编辑框欠款")->SetText(QStringLiteral("999.00"));
+        QTest::mouseClick(CheckOf(w, "选择框还款"), Qt::LeftButton);
+        QCOMPARE(BoxOf(w, "编辑框还款金额")->Text(), QStringLiteral("10.00"));
+        BoxOf(w, "编辑框还款金额")->SetText(QStringLiteral("4"));
+        QCOMPARE(LabelOf(w, "透明标签欠费")->text(), QStringLiteral("6.00"));
+        Click(w, "按钮确定");
+    });
+    QCOMPARE(f.answers.Texts(), QStringList{QStringLiteral("还款成功！")});
+    QCOMPARE(f.Stored(3, "欠费 || '|' || 还款金额"), QStringLiteral("6|4"));
+    QCOMPARE(f.Stored(1, "欠费 || '|' || ifnull(还款金额, '')"), QStringLiteral("-5|"));
 }
 
 void VisitQueryTest::deleteVisit()

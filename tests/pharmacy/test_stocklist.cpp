@@ -84,6 +84,7 @@ private slots:
     void rowsAsWhenOpened_data();
     void rowsAsWhenOpened();
     void aRestoreReadsTheListAgain();
+    void theEditedDrugStaysUnderTheCursor();
 };
 
 void TestStockList::ordersSurviveReopening()
@@ -579,6 +580,45 @@ void TestStockList::aRestoreReadsTheListAgain()
         QCOMPARE(ColumnTexts(grid, 1), (QStringList{"乙药", "丙药", "甲药"}));
     });
     Window::Load<StockWindow>();
+}
+
+// A long list: the drug edited from its last row is under the cursor again once the list read anew has its rows,
+// and 修 改 then opens that drug, never the row the list's first page ends on.
+void TestStockList::theEditedDrugStaysUnderTheCursor()
+{
+    DatabaseFixture db;
+    LogInAs(RoleDoctor);
+    GenerateStock(db, 2500);
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    QString lastId;
+    runner
+        .ThenAs<StockWindow>([&](StockWindow *w) {
+            Grid *list = ListOf(w);
+            QTRY_VERIFY(list->ListComplete());
+            QTest::keyClick(list->BodyView(), Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(list->CursorRow(), 2500);
+            lastId = list->CursorListRow()->Value(库存表::药品ID);
+            DoubleClickRow(list, 2500);
+            // Until the list read anew has its ids, no row is under the cursor; then the edited drug is.
+            QTRY_VERIFY(!list->CursorPending());
+            QCOMPARE(list->CursorRow(), 2500);
+            QCOMPARE(list->CursorListRow()->Value(库存表::药品ID), lastId);
+            QCOMPARE(list->CellText(2500, 10), QStringLiteral("9"));
+            Press(w, QStringLiteral("按钮修改"));
+        })
+        .ThenAs<StockItemWindow>([&](StockItemWindow *e) {
+            QCOMPARE(e->drugId(), lastId);
+            FindControl<EditBox>(e, QStringLiteral("编辑框报警量"))->SetText(QStringLiteral("9"));
+            Press(e, QStringLiteral("按钮保存修改"));
+        })
+        .ThenAs<StockItemWindow>([&](StockItemWindow *e) {
+            QCOMPARE(e->drugId(), lastId);
+            Press(e, QStringLiteral("按钮取消"));
+        });
+    Window::Load<StockWindow>();
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
 }
 
 QST_TEST_MAIN(TestStockList)
