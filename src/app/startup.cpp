@@ -53,6 +53,8 @@ QString OpenDatabaseAtStartup(Database &db, const QString &path, const QString &
 {
     notice->clear();
     RemoveBackupLeftovers();
+    // No window shows yet: the start waits for another program's lock as a save does.
+    const LongLockWait patient;
     OpenProblem problem = OpenProblem::None;
     QString reason;
     if (!db.Connect(path, password)) {

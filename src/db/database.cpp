@@ -8,6 +8,7 @@
 #include "db/recordset.h"
 #include "db/schemaindexes.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,8 @@ const QString WrongPasswordText = QStringLiteral("数据库密码错误或不是
 constexpr int MaxIdleConnections = 8;
 
 std::atomic<int> g_busyTimeoutMs = 5000;
+std::atomic<int> g_windowReadWaitMs = Database::DefaultWindowReadWaitMs;
+thread_local int t_writing = 0;
 std::atomic<quint64> g_fileGeneration = 0;
 // The hook and the thread it belongs to; a wait is told on that thread only.
 std::mutex g_hookMutex;
@@ -91,17 +94,26 @@ IdleSet &Idle()
     return idle;
 }
 
+// True on the thread of the application object: the windows' thread.
+bool OnWindowThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 int BusyHandler(void *, int count)
 {
     thread_local QElapsedTimer waited;
+    thread_local int limit = 0;
     if (count == 0) {
         waited.start();
+        limit = t_writing > 0 || !OnWindowThread() ? g_busyTimeoutMs : qMin(g_windowReadWaitMs, g_busyTimeoutMs);
         if (!t_waiting) {
             t_waiting = true;
             TellWaiting(true);
         }
     }
-    if (waited.elapsed() >= g_busyTimeoutMs)
+    if (waited.elapsed() >= limit)
         return 0;
     QThread::msleep(count < 10 ? 2 : 20);
     return 1;
@@ -309,6 +321,26 @@ int Database::BusyTimeout()
     return g_busyTimeoutMs;
 }
 
+void Database::SetWindowReadWait(int milliseconds)
+{
+    g_windowReadWaitMs = milliseconds;
+}
+
+int Database::WindowReadWait()
+{
+    return g_windowReadWaitMs;
+}
+
+LongLockWait::LongLockWait()
+{
+    ++t_writing;
+}
+
+LongLockWait::~LongLockWait()
+{
+    --t_writing;
+}
+
 quint64 Database::FileGeneration()
 {
     return g_fileGeneration;
@@ -414,6 +446,11 @@ void Database::TakeEngineError(const QString &context)
     }
     if (!context.isEmpty())
         m_lastError = context + QStringLiteral("：") + m_lastError;
+}
+
+bool Database::LastFailureWasLock() const
+{
+    return (m_lastCode & 0xff) == SQLITE_BUSY || (m_lastCode & 0xff) == SQLITE_LOCKED;
 }
 
 bool Database::EnsureOpen()
@@ -628,6 +665,8 @@ bool Database::Execute(const QString &sql)
         return false;
     }
     BusyWaitScope busy;
+    // What the windows run here writes (or begins and ends a transaction).
+    const LongLockWait writing;
     char *error = nullptr;
     const int rc = sqlite3_exec(m_db, TranslateJetSql(sql).toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {

@@ -88,6 +88,8 @@ public:
     QString LastEngineText() const { return m_lastEngineText; }
     // The engine's code of the last failure on this connection (0 when the last failure was not the engine's).
     int LastErrorCode() const { return m_lastCode; }
+    // True when the last failure was another program's lock (busy or locked): the same may succeed later.
+    bool LastFailureWasLock() const;
     OpenProblem Problem() const { return m_problem; }
     // Sets LastError from the engine's last failure on this connection, in Chinese with the engine's text.
     void TakeEngineError(const QString &context = QString());
@@ -111,9 +113,15 @@ public:
     // Closes the kept idle connections, e.g. before the database file is replaced.
     static void CloseIdleConnections();
     static int IdleConnectionCount();
-    // How long an operation waits for another program's lock before it gives up as busy.
+    // How long an operation waits for another program's lock before it gives up as busy: a write (and a read
+    // inside one), and any operation on a thread other than the application's.
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
+    // How long a read on the application's thread waits: the windows answer meanwhile only if it is short. A read
+    // that gives up is told as busy (the lists read again on their own; a window says so and may be asked again).
+    static constexpr int DefaultWindowReadWaitMs = 100;
+    static void SetWindowReadWait(int milliseconds);
+    static int WindowReadWait();
     // A number that grows whenever the contents of the program's file are replaced whole (a restore): what was
     // read before belongs to another file. Each growth is told by FileEvents().
     static quint64 FileGeneration();
@@ -149,6 +157,17 @@ signals:
 };
 DatabaseFileEvents &FileEvents();
 
+// The operations in scope wait for another program's lock as long as BusyTimeout, also on the application's
+// thread: writes (a save must not fail for a lock held a second) and the start-up, before any window shows. Nests.
+class LongLockWait
+{
+public:
+    LongLockWait();
+    ~LongLockWait();
+    LongLockWait(const LongLockWait &) = delete;
+    LongLockWait &operator=(const LongLockWait &) = delete;
+};
+
 // Begins a transaction on the connection; rolls it back unless Commit() succeeded.
 class Transaction
 {
@@ -163,6 +182,8 @@ public:
     void Rollback();
 
 private:
+    // Every statement of the transaction writes, or reads what it is about to write.
+    LongLockWait m_writing;
     Database &m_db;
     sqlite3 *m_handle = nullptr; // the connection the transaction runs on
     bool m_active = false;

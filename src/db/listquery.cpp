@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/jetsql.h"
 #include "db/moneysql.h"
+#include "db/schemaindexes.h"
 #include "text/text.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -41,6 +42,19 @@ private:
     bool m_began = false;
 };
 
+std::atomic<int> g_firstPageWork = ListQuery::DefaultFirstPageWork;
+
+// Counts the engine's steps down; interrupts the statement once they are spent.
+int SpendWork(void *left)
+{
+    return --*static_cast<int *>(left) < 0 ? 1 : 0;
+}
+
+bool IsLockCode(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
 // The sum of a list read in parts: the parts' sums added as one sum would have added their values.
 MoneySum Joined(const MoneySum &a, const MoneySum &b)
 {
@@ -77,6 +91,11 @@ ListQuery::ListQuery(Database &db, const QString &table, const QStringList &fiel
 {
     if (!condition.trimmed().isEmpty())
         m_condition = TranslateJetSql(condition);
+}
+
+void ListQuery::SetFirstPageWork(int thousandSteps)
+{
+    g_firstPageWork = thousandSteps;
 }
 
 Database *ListQuery::Connection() const
@@ -162,18 +181,25 @@ bool ListQuery::Start(QString *error)
     m_firstPage = ListPage();
     m_firstPageRows = 0;
     m_endedInFirstPage = false;
+    m_deferred = Deferral::None;
     m_startMark = ChangeMark();
     m_contentsMark = 0;
     BusyWaitScope busy;
     Database *db = Connection();
     const ReadTransaction read(db);
     sqlite3_stmt *stmt = Prepare(db, FirstPageStatement(), error);
+    if (!stmt && db && IsLockCode(db->LastErrorCode())) {
+        m_deferred = Deferral::Lock;
+        return true;
+    }
     if (!stmt)
         return false;
     const int fields = int(m_fields.size());
     ListPage page;
     int stepped = 0;
     int rc;
+    int work = g_firstPageWork;
+    sqlite3_progress_handler(db->Handle(), 1000, SpendWork, &work);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         // The row past the page only tells that the list goes on.
         if (++stepped > FirstPageRows)
@@ -184,6 +210,14 @@ bool ListQuery::Start(QString *error)
             row << ColumnText(stmt, c);
         page.rows << row;
         page.ids.push_back(sqlite3_column_int64(stmt, fields));
+    }
+    sqlite3_progress_handler(db->Handle(), 0, nullptr, nullptr);
+    const bool spent = rc == SQLITE_INTERRUPT && work < 0;
+    if (spent || IsLockCode(rc)) {
+        // Left to the list's thread, which waits for the lock and works as long as it takes.
+        sqlite3_finalize(stmt);
+        m_deferred = spent ? Deferral::Work : Deferral::Lock;
+        return true;
     }
     if (!Finish(db, stmt, rc == SQLITE_DONE, error) || !ReadContentsMark(*db, &m_contentsMark, error))
         return false;
@@ -407,15 +441,65 @@ QString ListQuery::TotalsStatement() const
            Where();
 }
 
+QStringList ListQuery::TotalsStatements() const
+{
+    // The schema's index that begins with the field and holds every field summed.
+    const SchemaIndex *through = nullptr;
+    if (!m_sumIndexField.isEmpty()) {
+        for (const SchemaIndex &index : SchemaIndexes()) {
+            if (index.table != m_table || index.columns.value(0) != m_sumIndexField)
+                continue;
+            bool holds = true;
+            for (const Sum &sum : m_sums)
+                holds = holds && index.columns.contains(sum.expression);
+            if (holds) {
+                through = &index;
+                break;
+            }
+        }
+    }
+    if (!through)
+        return {TotalsStatement()};
+    const QString field = QuoteSqlIdentifier(m_sumIndexField);
+    const QString condition = m_condition.isEmpty() ? QString() : QStringLiteral("(") + m_condition + ") and ";
+    const QString select =
+        QStringLiteral("select ") + TotalsColumns() + QStringLiteral(" from ") + QuoteSqlIdentifier(m_table);
+    return {select + QStringLiteral(" indexed by ") + QuoteSqlIdentifier(through->name) + QStringLiteral(" where ") +
+                condition + field + QStringLiteral(" >= ''"),
+            select + QStringLiteral(" where ") + condition + field + QStringLiteral(" is null")};
+}
+
 bool ListQuery::ReadTotals(Database &db, ListTotals *totals, QString *error) const
 {
     *totals = ListTotals();
+    totals->sums.resize(m_sums.size());
     BusyWaitScope busy;
-    sqlite3_stmt *stmt = Prepare(&db, TotalsStatement(), error);
-    if (!stmt)
-        return false;
-    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
-    if (read)
-        *totals = TotalsOfRow(stmt);
-    return Finish(&db, stmt, read, error);
+    const QStringList statements = TotalsStatements();
+    for (const QString &sql : statements) {
+        sqlite3_stmt *stmt = Prepare(&db, sql, error);
+        if (!stmt && statements.size() > 1 && db.IsOpen()) {
+            // An index the file lacks (made at the next connect that can write): the one statement then.
+            *totals = ListTotals();
+            totals->sums.resize(m_sums.size());
+            stmt = Prepare(&db, TotalsStatement(), error);
+            if (!stmt)
+                return false;
+            const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+            if (read)
+                *totals = TotalsOfRow(stmt);
+            return Finish(&db, stmt, read, error);
+        }
+        if (!stmt)
+            return false;
+        const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+        if (read) {
+            const ListTotals part = TotalsOfRow(stmt);
+            totals->count += part.count;
+            for (qsizetype s = 0; s < m_sums.size(); ++s)
+                totals->sums[s] = Joined(totals->sums[s], part.sums[s]);
+        }
+        if (!Finish(&db, stmt, read, error))
+            return false;
+    }
+    return true;
 }

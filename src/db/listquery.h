@@ -87,6 +87,11 @@ public:
     static constexpr int FirstPageRows = 50;
     // Rows read by row id at once.
     static constexpr int PageRows = 50;
+    // The engine's work (steps of its program, in thousands) a first page may take on the window's thread before
+    // it is left to the list's thread: a search that scans a long table for few rows or none. Steps, not time, so
+    // that a list behaves alike on a busy machine and on an idle one.
+    static constexpr int DefaultFirstPageWork = 400;
+    static void SetFirstPageWork(int thousandSteps);
 
     ListQuery() = default;
     // `condition` is written as the windows write their statements (Jet's & and #dates# are accepted) and
@@ -100,6 +105,11 @@ public:
     // (MONEYSUM, db/moneysql.h), to the totals; with Adds::AboveZero only the values of a cent or more, and the
     // rows that had one are counted.
     ListSum AddCentsSum(const QString &expression, Adds adds = Adds::All);
+    // The count and sums are read through the schema's index that begins with `textField` (a field of text
+    // affinity, so that every value it holds sorts at or after the empty text) and holds every field summed: the
+    // rows with a value there by a range of that index, which the engine reads without the table's rows, and the
+    // rows without one apart. The figures are those of TotalsStatement.
+    void SumThroughIndex(const QString &textField) { m_sumIndexField = textField; }
 
     const QString &Table() const { return m_table; }
     const QStringList &Fields() const { return m_fields; }
@@ -109,8 +119,13 @@ public:
     // The window's connection the list reads its pages on; null once the window's connection is gone.
     Database *Connection() const;
 
-    // Reads the first page, kept for TakeFirstPage. False, with the reason, when it cannot be read.
+    // Reads the first page, kept for TakeFirstPage. False, with the reason, when it cannot be read. A first page
+    // that takes more than its share of work, or that another program's lock holds up, is left to the list's
+    // thread: Start succeeds without rows (Deferred), and the rows are read by id once the ids are.
     [[nodiscard]] bool Start(QString *error);
+    bool Deferred() const { return m_deferred != Deferral::None; }
+    // Left to the list's thread because another program holds the file.
+    bool DeferredByLock() const { return m_deferred == Deferral::Lock; }
     // The rows Start read; handed out once.
     ListPage TakeFirstPage();
     // True when Start read every row: the list ended within its first page.
@@ -151,7 +166,10 @@ public:
     // The statements as the engine runs them (for the tests and the benchmark).
     QString FirstPageStatement() const;
     QString IdsStatement() const;
+    // The count and sums in one statement, as the condition selects the rows.
     QString TotalsStatement() const;
+    // The statements the list reads its count and sums with, whose totals added are TotalsStatement's.
+    QStringList TotalsStatements() const;
 
 private:
     QString Where() const;
@@ -180,8 +198,11 @@ private:
         Adds adds;
     };
     QList<Sum> m_sums;
+    QString m_sumIndexField;
 
     ListPage m_firstPage;
+    enum class Deferral { None, Work, Lock };
+    Deferral m_deferred = Deferral::None;
     int m_firstPageRows = 0;
     bool m_endedInFirstPage = false;
     ListChangeMark m_startMark;

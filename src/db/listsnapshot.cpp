@@ -143,8 +143,10 @@ struct ListSnapshotReader::Job
             std::lock_guard lock(mutex);
             reading = nullptr;
         }
-        if (!read && !stop)
-            Hand(self, [error](ListSnapshotReader *reader) { reader->HandFailure(error); });
+        if (!read && !stop) {
+            const bool lock = db.LastFailureWasLock() || db.Problem() == OpenProblem::InUse;
+            Hand(self, [error, lock](ListSnapshotReader *reader) { reader->HandFailure(error, lock); });
+        }
     }
 };
 
@@ -223,10 +225,10 @@ void ListSnapshotReader::HandHeld(quint64 generation, qint64 mark, const std::ve
     emit heldRead(generation, mark, gone, totals);
 }
 
-void ListSnapshotReader::HandFailure(const QString &reason)
+void ListSnapshotReader::HandFailure(const QString &reason, bool lock)
 {
     Done();
-    emit readFailed(reason);
+    emit readFailed(reason, lock);
 }
 
 bool ListSnapshotReader::WaitForIds(int ms)

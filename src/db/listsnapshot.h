@@ -36,7 +36,8 @@ signals:
     void idsRead(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
     void totalsRead(quint64 generation, qint64 mark, const ListTotals &totals);
     void heldRead(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
-    void readFailed(const QString &reason);
+    // `lock`: another program held the file longer than the reader waits.
+    void readFailed(const QString &reason, bool lock);
 
 private:
     struct Job;
@@ -45,7 +46,7 @@ private:
     void HandIds(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
     void HandTotals(quint64 generation, qint64 mark, const ListTotals &totals);
     void HandHeld(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
-    void HandFailure(const QString &reason);
+    void HandFailure(const QString &reason, bool lock);
 
     std::shared_ptr<Job> m_job;
     bool m_withTotals = false;

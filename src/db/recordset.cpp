@@ -177,6 +177,7 @@ bool RecordSet::Open(const QString &text, Kind kind)
     const int columns = sqlite3_column_count(m_stmt);
     if (columns == 0) {
         // delete, update, insert: run now; no rows.
+        const LongLockWait writing;
         const int rc = sqlite3_step(m_stmt);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -609,6 +610,7 @@ bool RecordSet::Update()
     }
 
     BusyWaitScope busy;
+    const LongLockWait writing;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         m_db->TakeEngineError(QString());
@@ -655,6 +657,7 @@ bool RecordSet::DeleteAll()
     if (!EnsureLoaded() && m_readFailed)
         return Fail(m_lastError);
     BusyWaitScope busy;
+    const LongLockWait writing;
     sqlite3_stmt *stmt = nullptr;
     const QString sql = QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteSqlIdentifier(m_table));
     if (sqlite3_prepare_v2(m_db->Handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {

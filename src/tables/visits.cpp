@@ -238,6 +238,8 @@ bool OpenVisitQueryList(Database &db, bool showAll, const VisitQueryFilter &filt
     sums->fees = query.AddCentsSum(总金额);
     sums->reformFees = query.AddCentsSum(医改价总金额);
     sums->arrears = query.AddCentsSum(欠费);
+    // Every visit's figures stand in the search index too: 显示全部 sums it, not the visits' rows.
+    query.SumThroughIndex(就诊日期);
     return Tables::StartList(std::move(query), list, error);
 }
 
@@ -251,6 +253,7 @@ bool OpenArrearsLedgerList(Database &db, bool showAll, const ArrearsLedgerFilter
         NewestVisitFirst());
     sums->arrears = query.AddCentsSum(欠费, ListQuery::Adds::AboveZero);
     sums->repaid = query.AddCentsSum(还款金额, ListQuery::Adds::AboveZero);
+    query.SumThroughIndex(就诊日期);
     return Tables::StartList(std::move(query), list, error);
 }
 

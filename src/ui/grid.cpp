@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -197,6 +198,17 @@ Grid::Grid(const QString &name, QWidget *parent)
     connect(m_list, &ListModel::idsRead, this, &Grid::FetchShownRows);
     connect(m_list, &ListModel::totalsRead, this, &Grid::listTotals);
     connect(m_list, &ListModel::totalsStale, this, &Grid::listTotalsStale);
+    // While another program holds the file, the list says so over its rows, and reads again by itself.
+    m_waitNotice = new QLabel(QStringLiteral("数据库正被其他程序使用，正在重试…"), m_bodyView->viewport());
+    m_waitNotice->setObjectName(QStringLiteral("等待提示"));
+    m_waitNotice->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff8d0; border: 1px solid #c8a800; padding: 4px 8px; }"));
+    m_waitNotice->setVisible(false);
+    connect(m_list, &ListModel::waitingForFile, this, [this](bool waiting) {
+        m_waitNotice->adjustSize();
+        m_waitNotice->move(8, 8);
+        m_waitNotice->setVisible(waiting);
+    });
     connect(m_list, &ListModel::readFailed, this, [](const QString &reason) {
         MessageBox(QStringLiteral("列表未能读完：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     });
@@ -418,7 +430,20 @@ void Grid::ClearPending()
 {
     m_selectLater.clear();
     m_pendingRow = -1;
+    m_pendingTell = false;
     m_pendingKeys.clear();
+}
+
+void Grid::SetCursorWhenListed(int row, int col)
+{
+    if (HasRow(row) || !HasList() || m_list->IdsKnown()) {
+        SetCursor(row, col);
+        return;
+    }
+    ClearPending();
+    m_pendingRow = row;
+    m_pendingTell = true;
+    m_cursorCol = col;
 }
 
 // The ids are read: the cursor goes where it waited to go, then the keys kept back are carried out.
@@ -426,12 +451,17 @@ void Grid::SelectWhenIdsRead()
 {
     const QList<qint64> ids = m_selectLater;
     const int row = m_pendingRow;
+    const bool tell = m_pendingTell;
     const QList<std::pair<int, Qt::KeyboardModifiers>> keys = m_pendingKeys;
     ClearPending();
     if (!ids.isEmpty()) {
         const int at = m_list->PositionOf(ids);
         if (at >= 0)
             MoveCursor(BodyFirstRow() + at, 0, !m_selectQuietly);
+    } else if (row >= 0 && tell) {
+        // Asked for before the list held it: there only if it does now.
+        if (HasRow(row))
+            MoveCursor(row, qMax(0, m_cursorCol), true);
     } else if (row >= 0) {
         MoveCursor(qMin(row, RowCount() - 1), qMax(0, m_cursorCol), false);
     }
@@ -550,8 +580,17 @@ void Grid::CursorFromView(int row, int col)
     m_cursorCol = col;
     PinCursorRow();
     // Only one of the two views shows the cursor.
+    GridView *view = row < BodyFirstRow() ? m_heading : m_bodyView;
     m_syncing = true;
-    (row < BodyFirstRow() ? m_bodyView : m_heading)->selectionModel()->clear();
+    (view == m_heading ? m_bodyView : m_heading)->selectionModel()->clear();
+    if (moved && view->isVisible()) {
+        // The highlight is painted before the window reads what the row stands for (a click selects its row only
+        // after this, in the view's own handler).
+        const QModelIndex index =
+            view == m_heading ? m_headingRows->index(row, col) : m_body->index(row - BodyFirstRow(), col);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->viewport()->repaint();
+    }
     m_syncing = false;
     if (moved)
         emit cursorMoved(row);

@@ -54,6 +54,9 @@ public:
     int CursorRow() const { return m_cursorRow; }
     int CursorColumn() const { return m_cursorCol; }
     void SetCursor(int row, int col = 0);
+    // SetCursor, or, where a long list does not hold the row yet (its first page left to its thread, or its ids
+    // not read), SetCursor once its ids are read and it does.
+    void SetCursorWhenListed(int row, int col = 0);
     // True while the cursor waits for a long list's ids to be placed.
     bool CursorPending() const;
     // The long list's row under the cursor, for the window to act on: its id and its fields as stored. Nothing
@@ -175,8 +178,10 @@ private:
     // A row to put the cursor on once the list's ids are read.
     QList<qint64> m_selectLater;
     bool m_selectQuietly = false;
-    // The row number the cursor goes to, silently, once the list's ids are read (a list shown again).
+    // The row number the cursor goes to once the list's ids are read: silently (a list shown again), or told.
     int m_pendingRow = -1;
+    bool m_pendingTell = false;
+    class QLabel *m_waitNotice = nullptr;
     // Keys to carry out once the list's ids are read, in the order pressed.
     QList<std::pair<int, Qt::KeyboardModifiers>> m_pendingKeys;
 };

@@ -33,6 +33,8 @@ static_assert(ListQuery::FirstPageRows == ListModel::PageRows, "the first page i
 constexpr int ConfirmedAtOnce = 500;
 // How long printing waits for a list's ids at most.
 constexpr int IdsWaitMs = 30000;
+// The ids and totals are read again after a failure, waiting longer each time up to this.
+constexpr int MostSnapshotRetryMs = 10000;
 
 } // namespace
 
@@ -99,7 +101,12 @@ ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent)
     connect(&m_reader, &ListSnapshotReader::idsRead, this, &ListModel::OnIdsRead);
     connect(&m_reader, &ListSnapshotReader::totalsRead, this, &ListModel::OnTotalsRead);
     connect(&m_reader, &ListSnapshotReader::heldRead, this, &ListModel::OnHeldRead);
-    connect(&m_reader, &ListSnapshotReader::readFailed, this, &ListModel::Fail);
+    connect(&m_reader, &ListSnapshotReader::readFailed, this, &ListModel::OnReaderFailed);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(RetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &ListModel::Retry);
+    m_snapshotRetry.setSingleShot(true);
+    connect(&m_snapshotRetry, &QTimer::timeout, this, &ListModel::Launch);
     // A restore: the list is read again once the restore's handler is done.
     connect(
         &FileEvents(), &DatabaseFileEvents::replaced, this, [this] { Ask(-1); }, Qt::QueuedConnection);
@@ -155,6 +162,7 @@ void ListModel::Begin(ListPage first)
     m_idsKnown = m_query.EndedInFirstPage();
     m_generation = Database::FileGeneration();
     m_contentsMark = m_query.ContentsMark();
+    m_markKnown = m_shown && !m_query.Deferred();
     // The pages of the list shown before (up to thousands of texts) are freed after the frame that shows this
     // one: their event goes after the window's paint, which is posted at low priority.
     if (!m_pages.empty()) {
@@ -166,6 +174,15 @@ void ListModel::Begin(ListPage first)
     m_totals = ListTotals();
     m_totalsRead = false;
     m_failure.clear();
+    m_told.clear();
+    m_failedPages.clear();
+    m_restartFailed = false;
+    m_snapshotFailed = false;
+    m_snapshotFailures = 0;
+    m_retries = 0;
+    m_retry.stop();
+    m_snapshotRetry.stop();
+    SetWaitingForFile(m_shown && m_query.DeferredByLock());
     if (!first.rows.isEmpty()) {
         Page page;
         page.used = ++m_uses;
@@ -175,9 +192,16 @@ void ListModel::Begin(ListPage first)
     }
 }
 
-// The ids, count and sums are read on their own thread; a short list without sums has them already.
+// The ids, count and sums are read on their own thread; a short list without sums has them already. Read again
+// after a failure: the totals alone of the ids known.
 void ListModel::Launch()
 {
+    if (!m_shown)
+        return;
+    if (m_idsKnown && m_snapshotFailed && m_query.HasSums()) {
+        m_reader.StartHeld(m_query, m_ids);
+        return;
+    }
     if (!m_idsKnown || m_query.HasSums()) {
         m_reader.Start(m_query);
         return;
@@ -197,11 +221,11 @@ void ListModel::Restart()
     const bool started = m_query.Start(&error);
     beginResetModel();
     Begin(started ? m_query.TakeFirstPage() : ListPage());
-    if (!started)
-        m_idsKnown = true;
     endResetModel();
     if (!started) {
-        Fail(error);
+        // Nothing of the file replaced is shown; the list is read again shortly.
+        m_restartFailed = true;
+        Failed(error, m_query.Connection() && m_query.Connection()->LastFailureWasLock());
         return;
     }
     Launch();
@@ -240,7 +264,7 @@ bool ListModel::Current() const
 
 bool ListModel::SameFile(quint64 generation, qint64 mark) const
 {
-    return generation == m_generation && Current() && mark == m_contentsMark;
+    return generation == m_generation && Current() && (!m_markKnown || mark == m_contentsMark);
 }
 
 const ListModel::RowTexts *ListModel::RowAt(int row) const
@@ -330,7 +354,7 @@ Qt::ItemFlags ListModel::flags(const QModelIndex &index) const
 
 bool ListModel::Complete() const
 {
-    return !m_shown || !m_failure.isEmpty() || (m_idsKnown && m_totalsRead);
+    return !m_shown || m_snapshotFailed || m_restartFailed || (m_idsKnown && m_totalsRead);
 }
 
 bool ListModel::AtHand(int row) const
@@ -368,16 +392,17 @@ void ListModel::FetchAsked()
     std::set<int> asked;
     asked.swap(m_asked);
     for (const int page : asked) {
-        if (!m_failure.isEmpty())
-            break;
-        if (!m_pages.count(page))
-            (void)Fetch(page * PageRows, (page + 1) * PageRows); // a failure is told by readFailed
+        // A page that failed is read again by the retry, not at every paint.
+        if (m_failedPages.count(page) && m_retry.isActive())
+            continue;
+        if (!m_pages.count(page) && !Fetch(page * PageRows, (page + 1) * PageRows))
+            break; // told, and tried again
     }
 }
 
 bool ListModel::Fetch(int from, int to)
 {
-    if (!m_shown || !m_failure.isEmpty())
+    if (!m_shown)
         return false;
     if (!Current()) {
         Restart();
@@ -393,6 +418,7 @@ bool ListModel::Fetch(int from, int to)
         const auto kept = m_pages.find(page);
         if (kept != m_pages.end()) {
             kept->second.used = ++m_uses;
+            m_failedPages.erase(page);
             continue;
         }
         if (!ReadPage(page))
@@ -414,9 +440,12 @@ bool ListModel::ReadPage(int page)
         qint64 mark = 0;
         QString error;
         if (!m_query.ReadRows(ids, &rows, &mark, &error)) {
-            Fail(error);
+            m_failedPages.insert(page);
+            Failed(error, m_query.Connection() && m_query.Connection()->LastFailureWasLock());
             return false;
         }
+        m_failedPages.erase(page);
+        Succeeded();
         if (!SameFile(m_generation, mark)) {
             // Another program restored the file: its rows are another file's, and the list is read again.
             Restart();
@@ -460,8 +489,10 @@ void ListModel::LeaveOut(const std::vector<qint64> &gone, bool recount)
             ++first;
         beginRemoveRows(QModelIndex(), *first, *last);
         m_ids.erase(m_ids.begin() + *first, m_ids.begin() + *last + 1);
-        // The pages from the first row gone hold rows that have moved up.
+        // The pages from the first row gone hold rows that have moved up (those that failed are asked again when
+        // shown).
         m_pages.erase(m_pages.lower_bound(*first / PageRows), m_pages.end());
+        m_failedPages.erase(m_failedPages.lower_bound(*first / PageRows), m_failedPages.end());
         if (m_pin.row > *last)
             m_pin.row -= *last - *first + 1;
         else if (m_pin.row >= *first)
@@ -561,10 +592,19 @@ bool ListModel::ConfirmRows()
         return true;
     if (!Current())
         Restart();
-    if (!m_idsKnown && m_failure.isEmpty() && !m_reader.WaitForIds(IdsWaitMs) && m_failure.isEmpty())
-        Fail(QStringLiteral("列表的行未能在 %1 秒内读出").arg(IdsWaitMs / 1000));
-    if (!m_failure.isEmpty())
-        return false;
+    if (!m_idsKnown) {
+        // A read of the ids that failed is tried again at once: printing waits for it.
+        if (!m_reader.Reading())
+            Launch();
+        if (!m_reader.WaitForIds(IdsWaitMs)) {
+            if (!m_idsKnown)
+                Failed(m_failure.isEmpty() ? QStringLiteral("列表的行未能在 %1 秒内读出").arg(IdsWaitMs / 1000)
+                                           : m_failure,
+                       false);
+            if (!m_idsKnown)
+                return false;
+        }
+    }
     // Nothing written since the list opened: every row it holds is there still.
     if (m_query.ChangeMark() == m_query.StartMark())
         return true;
@@ -574,7 +614,7 @@ bool ListModel::ConfirmRows()
     qint64 mark = 0;
     QString error;
     if (!db || !m_query.ReadHeld(*db, m_ids, &gone, &totals, &mark, &error)) {
-        Fail(db ? error : QStringLiteral("数据库未连接"));
+        Failed(db ? error : QStringLiteral("数据库未连接"), false);
         return false;
     }
     if (!SameFile(m_generation, mark)) {
@@ -599,6 +639,15 @@ void ListModel::OnIdsRead(quint64 generation, qint64 mark, const std::vector<qin
         Restart();
         return;
     }
+    if (!m_markKnown) {
+        m_contentsMark = mark;
+        m_markKnown = true;
+    }
+    m_snapshotFailures = 0;
+    if (!m_query.HasSums())
+        m_snapshotFailed = false;
+    if (m_failedPages.empty() && !m_restartFailed)
+        Succeeded();
     const size_t known = m_ids.size();
     const auto prefixOf = [](const std::vector<qint64> &shorter, const std::vector<qint64> &longer) {
         return std::equal(shorter.begin(), shorter.end(), longer.begin());
@@ -641,6 +690,8 @@ void ListModel::OnTotalsRead(quint64 generation, qint64 mark, const ListTotals &
     // The count is that of the rows listed.
     m_totals.count = qint64(m_ids.size());
     m_totalsRead = true;
+    m_snapshotFailed = false;
+    m_snapshotFailures = 0;
     emit totalsRead(m_totals);
 }
 
@@ -654,20 +705,82 @@ void ListModel::OnHeldRead(quint64 generation, qint64 mark, const std::vector<qi
     m_totals = totals;
     m_totals.count = qint64(m_ids.size());
     m_totalsRead = true;
+    m_snapshotFailed = false;
+    m_snapshotFailures = 0;
     emit totalsRead(m_totals);
 }
 
-void ListModel::Fail(const QString &reason)
+void ListModel::OnReaderFailed(const QString &reason, bool lock)
 {
-    if (!m_failure.isEmpty() || !m_shown)
+    m_snapshotFailed = true;
+    // Read again later, waiting longer each time the file still cannot be read.
+    const int wait = qMin(MostSnapshotRetryMs, 1000 << qMin(m_snapshotFailures, 4));
+    ++m_snapshotFailures;
+    m_snapshotRetry.start(wait);
+    Failed(reason, lock);
+}
+
+void ListModel::Failed(const QString &reason, bool lock)
+{
+    if (!m_shown)
         return;
     m_failure = reason;
-    m_reader.Cancel();
+    if (m_restartFailed || !m_failedPages.empty()) {
+        // Sooner while another program holds the file (the lock goes by itself), later while the cause stays.
+        const int wait = qMin(lock ? 1000 : 5000, RetryMs << qMin(m_retries, 5));
+        ++m_retries;
+        m_retry.start(wait);
+    }
+    if (lock) {
+        SetWaitingForFile(true);
+        return;
+    }
+    if (m_told.contains(reason))
+        return;
+    m_told.insert(reason);
     // Told after the present event: reads are made inside the grid's own handlers.
     QTimer::singleShot(0, this, [this, reason, showing = m_showings] {
         if (showing == m_showings)
             emit readFailed(reason);
     });
+}
+
+// A read succeeded: a failure told before is told again if it comes back.
+void ListModel::Succeeded()
+{
+    if (!m_failedPages.empty() || m_restartFailed || m_snapshotFailed)
+        return;
+    m_failure.clear();
+    m_told.clear();
+    m_retries = 0;
+    SetWaitingForFile(false);
+}
+
+void ListModel::SetWaitingForFile(bool waiting)
+{
+    if (m_waitingForFile == waiting)
+        return;
+    m_waitingForFile = waiting;
+    emit waitingForFile(waiting);
+}
+
+// The reads that failed, tried again: the list read again from its first page, or the pages it failed to read.
+void ListModel::Retry()
+{
+    if (!m_shown)
+        return;
+    if (m_restartFailed) {
+        m_restartFailed = false;
+        Restart();
+        return;
+    }
+    const std::set<int> pages = m_failedPages;
+    for (const int page : pages) {
+        if (!m_failedPages.count(page))
+            continue;
+        if (!Fetch(page * PageRows, (page + 1) * PageRows))
+            return; // told, and tried again
+    }
 }
 
 void ListModel::NumbersChanged()

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -98,9 +99,14 @@ public:
 
     // True when the list's ids are known: every row it holds is counted and has its place.
     bool IdsKnown() const { return m_idsKnown; }
-    // True once the ids and the totals are read, or a read failed (nothing more is read then).
+    // True once the ids and the totals are read, or reading them failed (they are read again shortly).
     bool Complete() const;
+    // The last read that failed, while it has not succeeded since.
     QString Failure() const { return m_failure; }
+    // True while another program's lock holds up a read of the list: it is read again shortly.
+    bool WaitingForFile() const { return m_waitingForFile; }
+    // How long after a failed read it is tried again, at the least (the ids and totals back off to longer).
+    static constexpr int RetryMs = 300;
     // The count (of the rows listed) and the sums, once Complete.
     const ListTotals &Totals() const { return m_totals; }
 
@@ -136,8 +142,10 @@ signals:
     void totalsStale();
     // The ids are read: every row has its place; rows are inserted or moved to match.
     void idsRead();
-    // A read failed (told once, after the event in which it failed).
+    // A read failed (told once, after the event in which it failed; it is tried again).
     void readFailed(const QString &reason);
+    // Another program's lock holds up a read (true), or no longer (false).
+    void waitingForFile(bool waiting);
 
 private:
     // A row read: its fields as stored, in the query's order, and the texts its columns show.
@@ -172,7 +180,12 @@ private:
     bool Current() const;
     // True when what was read under `mark` (and the file's generation) is of the file the list was opened on.
     bool SameFile(quint64 generation, qint64 mark) const;
-    void Fail(const QString &reason);
+    // A read failed: told once (another program's lock is shown as a wait, not told), and tried again.
+    void Failed(const QString &reason, bool lock);
+    void Succeeded();
+    void SetWaitingForFile(bool waiting);
+    void Retry();
+    void OnReaderFailed(const QString &reason, bool lock);
     void OnIdsRead(quint64 generation, qint64 mark, const std::vector<qint64> &ids);
     void OnTotalsRead(quint64 generation, qint64 mark, const ListTotals &totals);
     void OnHeldRead(quint64 generation, qint64 mark, const std::vector<qint64> &gone, const ListTotals &totals);
@@ -188,10 +201,22 @@ private:
     bool m_idsKnown = false;
     quint64 m_generation = 0;
     qint64 m_contentsMark = 0;
+    bool m_markKnown = false; // a first page left to the list's thread reads no mark: the ids' is taken
     ListTotals m_totals;
     bool m_totalsRead = false;
-    QString m_failure;
     ListSnapshotReader m_reader;
+
+    // Reads that failed, tried again by m_retry: pages, the first page (the list read again), the ids and totals.
+    QString m_failure;
+    QSet<QString> m_told; // failures told since the last read that succeeded
+    bool m_waitingForFile = false;
+    std::set<int> m_failedPages;
+    bool m_restartFailed = false;
+    bool m_snapshotFailed = false;
+    int m_snapshotFailures = 0;
+    int m_retries = 0;
+    QTimer m_retry;
+    QTimer m_snapshotRetry;
 
     std::map<int, Page> m_pages; // by page number
     quint64 m_uses = 0;
