@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "ui/grid.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -185,7 +186,7 @@ private slots:
             << QStringLiteral("lines");
         QTest::newRow("too long, right") << QString(60, QChar(u'药')) << int(Align::Right) << QStringLiteral("lines");
         QTest::newRow("no blank to break at")
-            << QStringLiteral("%1").arg(QString(80, QLatin1Char('8'))) << int(Align::Centre) << QStringLiteral("lines");
+            << QString(80, QLatin1Char('8')) << int(Align::Centre) << QStringLiteral("lines");
     }
     void textIsFittedToItsCell()
     {
@@ -206,6 +207,10 @@ private slots:
         } else if (fit == QLatin1String("smaller")) {
             QVERIFY(fitted.font.pixelSize() < cellPixels && fitted.font.pixelSize() >= least);
             QCOMPARE(fitted.lines.size(), 1);
+            // The largest size that fits.
+            QFont larger = fitted.font;
+            larger.setPixelSize(fitted.font.pixelSize() + 1);
+            QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > cell.width() - 2 * CellTextPadding);
         } else {
             QCOMPARE(fitted.font.pixelSize(), least);
             QVERIFY(fitted.lines.size() > 1);
