@@ -10,6 +10,7 @@
 #include "ui/messagebox.h"
 
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -42,6 +43,8 @@ PrescriptionPrintWindow::PrescriptionPrintWindow(const QString &visitNumber, con
     NameControl(m_printButton, QStringLiteral("按钮1"));
     m_printButton->setGeometry(627 - 66, 4, 60, 26);
     m_printButton->raise();
+    // A row grown for a long text is seen whole, however tall.
+    m_sheet->BodyView()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_printButton, &QPushButton::clicked, this, &PrescriptionPrintWindow::OnPrintClicked);
 }
 
@@ -53,6 +56,8 @@ void PrescriptionPrintWindow::OnCreated()
     LayoutSheet();
     FillSheetHeaderAndFooter();
     FillSheetItems();
+    // A text put on more lines than its row holds (a long drug name) gets the height it needs.
+    m_sheet->Model()->FitRowsToText();
 }
 
 QString PrescriptionPrintWindow::visitNumber() const
@@ -67,6 +72,8 @@ void PrescriptionPrintWindow::LayoutSheet()
     m_sheet->SetColumnCount(SheetColumns);
     m_sheet->SetRowCount(SheetRows);
     m_sheet->SetFontSize(0, 0, SheetRows - 1, last, 14);
+    // Every character is shown and printed: a text wider than its cell is made smaller, then put on more lines.
+    m_sheet->Model()->SetFitText({0, 0, SheetRows - 1, last}, true);
 
     m_sheet->Merge(0, 0, 0, last);
     m_sheet->SetRowHeight(0, 50);

@@ -17,7 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-// Cells drawn as Qt draws them, but for the rules, which are drawn as lines (IsRuleText).
+// Cells drawn as Qt draws them, but for the rules, which are drawn as lines (IsRuleText), and the texts that
+// show whole, which are laid out as on paper (FitCellText).
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -25,7 +26,10 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!IsRuleText(index.data(Qt::DisplayRole).toString())) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const bool rule = IsRuleText(text);
+        const QVariant fitSize = index.data(GridModel::FitTextRole);
+        if (!rule && !fitSize.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -39,7 +43,11 @@ public:
         const QColor colour = (cell.state & QStyle::State_Selected) ? cell.palette.color(QPalette::HighlightedText)
                               : foreground.isValid()                ? foreground.value<QColor>()
                                                                     : cell.palette.color(QPalette::Text);
-        DrawRule(*painter, QRectF(option.rect), cell.font.bold(), colour);
+        if (rule)
+            DrawRule(*painter, QRectF(option.rect), cell.font.bold(), colour);
+        else
+            DrawFittedText(*painter, QRectF(option.rect),
+                           FitCellText(text, cell.font, fitSize.toSizeF(), cell.displayAlignment), colour);
     }
 };
 

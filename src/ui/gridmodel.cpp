@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -77,6 +78,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         const QColor c = TextColour(row, col);
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case FitTextRole:
+        return FitText(row, col) ? QVariant(CellSize(row, col)) : QVariant();
     default:
         return {};
     }
@@ -401,6 +404,11 @@ void GridModel::SetAlignment(CellRange range, Align align)
     AddFormat(AlignFormat, range, int(align));
 }
 
+void GridModel::SetFitText(CellRange range, bool fit)
+{
+    AddFormat(FitFormat, range, fit ? 1 : 0);
+}
+
 int GridModel::FormatRanges() const
 {
     int n = 0;
@@ -446,6 +454,47 @@ QFont GridModel::CellFont(int row, int col) const
     if (Bold(row, col))
         f.setBold(true);
     return f;
+}
+
+bool GridModel::FitText(int row, int col) const
+{
+    int v = 0;
+    return FindFormat(FitFormat, row, col, v) && v != 0;
+}
+
+QSizeF GridModel::CellSize(int row, int col) const
+{
+    const CellRange *merge = MergeAt(row, col);
+    const CellRange cell = merge ? *merge : CellRange{row, col, row, col};
+    double width = 0;
+    for (int c = cell.left; c <= cell.right; ++c)
+        width += ColumnWidth(c);
+    double height = 0;
+    for (int r = cell.top; r <= cell.bottom; ++r)
+        height += RowHeight(r);
+    return {width, height};
+}
+
+void GridModel::FitRowsToText()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int col = 0; col < m_columns; ++col) {
+            const CellRange *merge = MergeAt(row, col);
+            // A merge is measured once, from its first cell.
+            if (merge && (merge->top != row || merge->left != col))
+                continue;
+            const QString text = CellText(row, col);
+            if (text.isEmpty() || IsRuleText(text) || !FitText(row, col))
+                continue;
+            const QSizeF size = CellSize(row, col);
+            const double needed = FitCellText(text, CellFont(row, col), size, QtAlignment(row, col)).neededHeight;
+            if (needed > size.height()) {
+                // A merge over several rows grows by its last row.
+                const int last = merge ? merge->bottom : row;
+                SetRowHeight(last, RowHeight(last) + int(std::ceil(needed - size.height())));
+            }
+        }
+    }
 }
 
 void GridModel::SetBaseFont(const QFont &font)

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -18,6 +20,38 @@ class QRectF;
 // a row lower than the font (the sheet's second rule is 2 pixels high) would show none of them.
 bool IsRuleText(const QString &text);
 void DrawRule(QPainter &painter, const QRectF &cell, bool bold, const QColor &colour);
+
+// A cell whose text is to show whole (GridModel::SetFitText) is laid out by one rule on the screen and on paper:
+// on one line at the cell's font size when it fits the cell's width; otherwise on one line at the largest
+// smaller size that fits, down to MinimumFitPoints; otherwise at that size over as many lines as the width
+// needs, the row growing to hold them (GridModel::FitRowsToText). Sizes are taken at the grid's 96 pixels per
+// inch on every device, so the window and the printout break their lines alike.
+inline constexpr int MinimumFitPoints = 9;
+// Room left between a cell's text and its sides, and above and below the lines of a text on several lines.
+inline constexpr double CellTextPadding = 2.0;
+
+struct FittedText
+{
+    struct Line
+    {
+        QString text;
+        QPointF baseline; // where the line starts, from the cell's top left corner
+        double width = 0;
+        double top = 0; // the line's box, from the cell's top
+        double bottom = 0;
+    };
+    QFont font; // pixel-sized
+    QList<Line> lines;
+    // The height the lines need, their padding included; 0 for one line, which the row holds as laid out.
+    double neededHeight = 0;
+};
+
+// The font a cell is painted with: its points taken at 96 pixels per inch whatever the device.
+QFont GridPixelFont(const QFont &font);
+// Lays a cell's text out by the rule above in a cell of `size` grid pixels, placed as `align` says.
+FittedText FitCellText(const QString &text, const QFont &font, const QSizeF &size, Qt::Alignment align);
+// Draws the lines within the cell, clipped to it.
+void DrawFittedText(QPainter &painter, const QRectF &cell, const FittedText &fitted, const QColor &colour);
 
 // A block of cells, both corners included.
 struct CellRange
@@ -51,6 +85,8 @@ class GridModel : public QAbstractTableModel
 public:
     static constexpr int DefaultRowHeight = 24;
     static constexpr int DefaultColumnWidth = 64;
+    // The size of a cell whose text is to show whole (its merge's, in grid pixels); none for other cells.
+    static constexpr int FitTextRole = Qt::UserRole + 1;
 
     explicit GridModel(QObject *parent = nullptr);
     ~GridModel() override;
@@ -79,6 +115,8 @@ public:
     void SetBold(CellRange range, bool bold);
     void SetTextColour(CellRange range, const QColor &colour);
     void SetAlignment(CellRange range, Align align);
+    // The cells' texts show whole, made smaller or put on more lines where they do not fit (FitCellText).
+    void SetFitText(CellRange range, bool fit);
 
     int FontSize(int row, int col) const; // 0: the grid's own
     bool Bold(int row, int col) const;
@@ -86,6 +124,11 @@ public:
     Align Alignment(int row, int col) const;
     Qt::Alignment QtAlignment(int row, int col) const;
     QFont CellFont(int row, int col) const;
+    bool FitText(int row, int col) const;
+    // A cell's width and height, those of its merge for a merged cell.
+    QSizeF CellSize(int row, int col) const;
+    // Rows whose texts that show whole need more lines than their height holds grow to hold them.
+    void FitRowsToText();
     QFont BaseFont() const { return m_baseFont; }
     // Number of format ranges kept, over all kinds.
     int FormatRanges() const;
@@ -108,7 +151,7 @@ signals:
     void columnWidthChanged(int col);
 
 private:
-    enum FormatKind { FontSizeFormat, BoldFormat, ColourFormat, AlignFormat, FormatKinds };
+    enum FormatKind { FontSizeFormat, BoldFormat, ColourFormat, AlignFormat, FitFormat, FormatKinds };
     struct FormatSpan
     {
         CellRange range;

@@ -1,8 +1,13 @@
 #include "ui/grid.h"
 
+#include <QCache>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,13 +37,109 @@ PageLayout VisibleColumns(const Grid &grid)
     return layout;
 }
 
-QFont PrintFont(const Grid &grid, int row, int col)
+int PixelsOfPoints(double points)
 {
-    QFont font = grid.CellFont(row, col);
-    // Point sizes would be taken at the printer's resolution and then scaled again.
-    if (font.pointSizeF() > 0)
-        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * ScreenDpi / 72.0)));
-    return font;
+    return qMax(1, qRound(points * ScreenDpi / 72.0));
+}
+
+// The text laid out at one size: on one line, or over lines no wider than `width`. Lines are placed from the
+// top of the text, at the left.
+QList<FittedText::Line> LayLines(const QString &text, const QFont &font, double width, bool wrap)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    QList<FittedText::Line> lines;
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        // The blank a line breaks at is not drawn.
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        lines.append({shown, QPointF(0, y + line.ascent()), line.naturalTextWidth(), y, y + line.height()});
+        y += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+bool OnOneLine(const QList<FittedText::Line> &lines, double width)
+{
+    return lines.size() <= 1 && (lines.isEmpty() || lines[0].width <= width);
+}
+
+FittedText LayOutCellText(const QString &text, const QFont &font, const QSizeF &size, Qt::Alignment align)
+{
+    // Line breaks and tabs of a cell show as blanks, as everywhere in the grid.
+    QString flat = text;
+    for (QChar &c : flat)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    FittedText fitted;
+    fitted.font = GridPixelFont(font);
+    // Unhinted, a glyph is as wide at every resolution: the lines break alike on the screen and on paper.
+    fitted.font.setHintingPreference(QFont::PreferNoHinting);
+    const double room = qMax(0.0, size.width() - 2 * CellTextPadding);
+    const int cellPixels = fitted.font.pixelSize();
+    const int least = qMin(cellPixels, PixelsOfPoints(MinimumFitPoints));
+    auto layAt = [&](int pixels, bool wrap) {
+        fitted.font.setPixelSize(pixels);
+        return LayLines(flat, fitted.font, room, wrap);
+    };
+
+    QList<FittedText::Line> lines = layAt(cellPixels, false);
+    if (!OnOneLine(lines, room)) {
+        // Widths follow the size: start at the size that would just fit and go down until it does.
+        int pixels = qMin(cellPixels - 1, int(cellPixels * room / lines[0].width) + 1);
+        while (pixels > least && !OnOneLine(lines = layAt(pixels, false), room))
+            --pixels;
+        if (pixels <= least)
+            lines = layAt(least, true);
+    }
+    if (lines.isEmpty())
+        return fitted;
+
+    const double height = lines.last().bottom;
+    const bool several = lines.size() > 1;
+    if (several)
+        fitted.neededHeight = height + 2 * CellTextPadding;
+    const double pad = several ? CellTextPadding : 0.0;
+    double top = (size.height() - height) / 2;
+    if (align & Qt::AlignTop)
+        top = pad;
+    else if (align & Qt::AlignBottom)
+        top = size.height() - pad - height;
+    for (FittedText::Line &line : lines) {
+        double x = CellTextPadding;
+        if (align & Qt::AlignRight)
+            x += room - line.width;
+        else if (align & Qt::AlignHCenter)
+            x += (room - line.width) / 2;
+        line.baseline += QPointF(x, top);
+        line.top += top;
+        line.bottom += top;
+    }
+    fitted.lines = lines;
+    return fitted;
+}
+
+// Whether the painter's clip leaves some of the band from top to bottom to be seen.
+bool Shows(const QPainter &painter, double top, double bottom)
+{
+    if (!painter.hasClipping())
+        return true;
+    const QRectF clip = painter.clipBoundingRect();
+    return bottom > clip.top() && top < clip.bottom();
+}
+
+// Whether the row is the grid's own, with its cell formats; a long list's rows take none.
+bool OwnRow(const Grid &grid, int row)
+{
+    return row < grid.Model()->rowCount() && (!grid.HasList() || row < grid.FixedRows());
 }
 
 void DrawCell(QPainter &painter, const Grid &grid, int row, int col, const QRectF &rect)
@@ -54,8 +155,21 @@ void DrawCell(QPainter &painter, const Grid &grid, int row, int col, const QRect
         DrawRule(painter, rect, grid.CellFont(row, col).bold(), colour.isValid() ? colour : QColor(Qt::black));
         return;
     }
-    painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
-    painter.setFont(PrintFont(grid, row, col));
+    const QColor pen = colour.isValid() ? colour : QColor(Qt::black);
+    if (OwnRow(grid, row) && grid.Model()->FitText(row, col)) {
+        DrawFittedText(
+            painter, rect,
+            FitCellText(text, grid.CellFont(row, col), grid.Model()->CellSize(row, col), grid.QtAlignment(row, col)),
+            pen);
+        return;
+    }
+    const QFont font = GridPixelFont(grid.CellFont(row, col));
+    // A row over several pages: a text clipped away on this page is not written into its text either.
+    const double lineHeight = QFontMetricsF(font).height();
+    if (!Shows(painter, rect.center().y() - lineHeight / 2, rect.center().y() + lineHeight / 2))
+        return;
+    painter.setPen(pen);
+    painter.setFont(font);
     // drawText clips to the cell, as the screen does.
     painter.drawText(rect.adjusted(2, 0, -2, 0), int(grid.QtAlignment(row, col)) | Qt::TextSingleLine, text);
 }
@@ -97,6 +211,49 @@ double DrawRows(QPainter &painter, const Grid &grid, const PageLayout &layout, i
     return top.back();
 }
 
+// Where a row taller than a page goes on to the next: the lowest point within `limit` below `from` that cuts
+// none of its cells' lines of text, or `from` + `limit` where every point does.
+double RowBreak(const Grid &grid, const PageLayout &layout, int row, double from, double limit)
+{
+    const GridModel &model = *grid.Model();
+    const double height = model.RowHeight(row);
+    const double end = from + limit;
+    if (end >= height)
+        return height;
+    std::vector<std::pair<double, double>> lines;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const int c = layout.columns[i];
+        const CellRange *merge = model.MergeAt(row, c);
+        // A merge is measured once, from its first visible column; one over several rows is drawn from this one.
+        if (merge && i > 0 && layout.columns[i - 1] >= merge->left)
+            continue;
+        const int r = merge ? merge->top : row;
+        const int col = merge ? merge->left : c;
+        const QString text = grid.CellText(r, col);
+        if (text.isEmpty() || IsRuleText(text))
+            continue;
+        const QFont font = grid.CellFont(r, col);
+        if (OwnRow(grid, r) && model.FitText(r, col)) {
+            const FittedText fitted = FitCellText(text, font, model.CellSize(r, col), grid.QtAlignment(r, col));
+            for (const FittedText::Line &line : fitted.lines)
+                lines.emplace_back(line.top, line.bottom);
+        } else {
+            const double lineHeight = QFontMetricsF(GridPixelFont(font)).height();
+            lines.emplace_back((height - lineHeight) / 2, (height + lineHeight) / 2);
+        }
+    }
+    const auto cuts = [&lines](double y) {
+        return std::any_of(lines.cbegin(), lines.cend(), [y](const auto &l) { return l.first < y && y < l.second; });
+    };
+    if (!cuts(end))
+        return end;
+    double best = from;
+    for (const auto &line : lines)
+        if (line.first > best && line.first <= end && !cuts(line.first))
+            best = line.first;
+    return best > from ? best : end;
+}
+
 } // namespace
 
 bool IsRuleText(const QString &text)
@@ -120,6 +277,43 @@ void DrawRule(QPainter &painter, const QRectF &cell, bool bold, const QColor &co
     painter.restore();
 }
 
+QFont GridPixelFont(const QFont &font)
+{
+    QFont pixels = font;
+    // Point sizes would be taken at the device's resolution: a printer's, then scaled again.
+    if (font.pointSizeF() > 0)
+        pixels.setPixelSize(PixelsOfPoints(font.pointSizeF()));
+    return pixels;
+}
+
+FittedText FitCellText(const QString &text, const QFont &font, const QSizeF &size, Qt::Alignment align)
+{
+    // A cell is laid out again at every paint and on every page a tall row goes over: the last few are kept.
+    thread_local QCache<QString, FittedText> laidOut(64);
+    const QString key = font.key() + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height()) + QLatin1Char('|') + QString::number(int(align)) +
+                        QLatin1Char('|') + text;
+    if (const FittedText *known = laidOut.object(key))
+        return *known;
+    auto *fitted = new FittedText(LayOutCellText(text, font, size, align));
+    const FittedText result = *fitted;
+    laidOut.insert(key, fitted, 1);
+    return result;
+}
+
+void DrawFittedText(QPainter &painter, const QRectF &cell, const FittedText &fitted, const QColor &colour)
+{
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.setFont(fitted.font);
+    painter.setPen(colour);
+    // Only the lines that show: a tall cell on the screen, or a row over several pages, has many that do not.
+    for (const FittedText::Line &line : fitted.lines)
+        if (Shows(painter, cell.top() + line.top, cell.top() + line.bottom))
+            painter.drawText(cell.topLeft() + line.baseline, line.text);
+    painter.restore();
+}
+
 bool PaintGrid(Grid &grid, QPrinter *printer)
 {
     QPainter painter;
@@ -140,11 +334,34 @@ bool PaintGrid(Grid &grid, QPrinter *printer)
     const int heading = qMin(grid.FixedRows(), grid.RowCount());
     int next = heading;
     bool firstPage = true;
+    double rowDone = 0; // of row `next`, the height printed on the pages before (a row taller than a page)
     do {
         if (!firstPage && !printer->newPage())
             return false;
         firstPage = false;
         const double y = DrawRows(painter, grid, layout, 0, heading, 0);
+        // A row taller than the page (a text that shows whole, on many lines) goes on over the next pages, each
+        // taking what it holds of it, broken between lines of text.
+        const double room = pageHeight - y;
+        if (next < grid.RowCount() && room >= 1 && (rowDone > 0 || model.RowHeight(next) > room)) {
+            if (!grid.FetchRows(next, next + 1)) {
+                painter.end();
+                return false;
+            }
+            if (next >= grid.RowCount())
+                break;
+            const double to = RowBreak(grid, layout, next, rowDone, room);
+            painter.save();
+            painter.setClipRect(QRectF(0, y, layout.x.back(), to - rowDone), Qt::IntersectClip);
+            DrawRows(painter, grid, layout, next, next + 1, y - rowDone);
+            painter.restore();
+            rowDone = to;
+            if (rowDone >= model.RowHeight(next)) {
+                rowDone = 0;
+                ++next;
+            }
+            continue;
+        }
         // Pages break between rows; every page takes at least one row, so a very tall row cannot stall it.
         const int from = next;
         double bottom = y;

@@ -9,12 +9,23 @@
 #include "visitfixture.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cups/cups.h>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -70,6 +81,252 @@ CellRange MergeAt(Grid *g, int row, int col)
     return range ? *range : CellRange{-1, -1, -1, -1};
 }
 
+// A run of text as it was drawn: its characters and its box (the advance across, the font's height).
+struct TextRun
+{
+    QString text;
+    QRectF box;
+};
+
+// A device that records where text is drawn on it, as the painter hands it over, and nothing else.
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<TextRun> &Runs() const { return m_engine.runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QFontMetricsF metrics(item.font());
+            const QRectF box(at.x(), at.y() - metrics.ascent(), item.width(), metrics.height());
+            runs.append({item.text(), transform.mapRect(box)});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QTransform transform;
+        QList<TextRun> runs;
+    };
+
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The sheet's cells that hold text, each as drawn: its rectangle in grid pixels from the sheet's top left.
+struct SheetCell
+{
+    int row;
+    int col;
+    QRectF rect;
+    QString text;
+};
+
+QSizeF CellSizeOf(Grid *g, int row, int col)
+{
+    const CellRange *merge = g->Model()->MergeAt(row, col);
+    const CellRange cell = merge ? *merge : CellRange{row, col, row, col};
+    QSizeF size;
+    for (int c = cell.left; c <= cell.right; ++c)
+        size.rwidth() += g->ColumnWidth(c);
+    for (int r = cell.top; r <= cell.bottom; ++r)
+        size.rheight() += g->RowHeight(r);
+    return size;
+}
+
+QList<SheetCell> TextCells(Grid *g)
+{
+    QList<SheetCell> cells;
+    double y = 0;
+    for (int r = 0; r < g->RowCount(); ++r) {
+        double x = 0;
+        for (int c = 0; c < g->ColumnCount(); ++c) {
+            const CellRange *merge = g->Model()->MergeAt(r, c);
+            const QString text = g->CellText(r, c);
+            if ((!merge || merge->left == c) && !text.isEmpty() && text != Rule)
+                cells.append({r, c, QRectF(QPointF(x, y), CellSizeOf(g, r, c)), text});
+            x += g->ColumnWidth(c);
+        }
+        y += g->RowHeight(r);
+    }
+    return cells;
+}
+
+// What of `runs` falls in the cell (by the middle of each run's box), in the order drawn; the runs that leave the
+// cell's sides are named in *outside.
+QString TextIn(const QList<TextRun> &runs, const QRectF &cell, QStringList *outside)
+{
+    QString text;
+    for (const TextRun &run : runs) {
+        if (!cell.contains(run.box.center()))
+            continue;
+        text += run.text;
+        // Half a pixel for the rounding of positions.
+        if (run.box.left() < cell.left() - 0.5 || run.box.right() > cell.right() + 0.5)
+            *outside << run.text;
+    }
+    return WithoutBlanks(text);
+}
+
+// The words of a PDF's pages as pdftotext places them, in grid pixels (96 per inch) from the page's top left.
+QList<QList<TextRun>> PdfWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(120000))
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    QList<QList<TextRun>> pages;
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double scale = 96.0 / 72.0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            pages.append(QList<TextRun>());
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        QString word = m.captured(5);
+        word.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        pages.last().append({word, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * scale,
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * scale)});
+    }
+    return pages;
+}
+
+// The top left corner of the sheet on a page drawn at `dpi`: the first dark pixel from the top, its frame's.
+QPoint SheetOrigin(const QImage &page)
+{
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width() / 2; ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return {x, y};
+    return {-1, -1};
+}
+
+// The leftmost and rightmost dark pixel within the area, -1 when there is none.
+QPair<int, int> InkAcross(const QImage &image, const QRect &area)
+{
+    int left = -1;
+    int right = -1;
+    for (int y = qMax(0, area.top()); y <= qMin(image.height() - 1, area.bottom()); ++y)
+        for (int x = qMax(0, area.left()); x <= qMin(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = left < 0 ? x : qMin(left, x);
+                right = qMax(right, x);
+            }
+    return {left, right};
+}
+
+// What is amiss in the drawing of each cell: characters missing from it, runs of text leaving it, glyphs not
+// painted up to the text's end (clipped). rectOf places a cell among the runs; the image is `scale` times larger.
+QStringList CellFaults(const QList<SheetCell> &cells, const std::function<QRectF(const SheetCell &)> &rectOf,
+                       const QList<TextRun> &runs, const QImage &image, double scale)
+{
+    QStringList faults;
+    for (const SheetCell &cell : cells) {
+        const QRectF rect = rectOf(cell);
+        const QString where = QStringLiteral("(%1, %2) ").arg(cell.row).arg(cell.col);
+        QStringList outside;
+        const QString drawn = TextIn(runs, rect, &outside);
+        if (drawn != WithoutBlanks(cell.text))
+            faults << where + QStringLiteral("drew \"") + drawn + QStringLiteral("\" of \"") + cell.text +
+                          QLatin1Char('"');
+        if (!outside.isEmpty())
+            faults << where + QStringLiteral("out of its cell: ") + outside.join(QLatin1Char('|'));
+        double textRight = rect.left();
+        for (const TextRun &run : runs)
+            if (rect.contains(run.box.center()))
+                textRight = qMax(textRight, run.box.right());
+        // Inside the cell's frame.
+        const int margin = qCeil(1.5 * scale);
+        const QRect area =
+            QRect(QPointF(rect.topLeft() * scale).toPoint(), QPointF(rect.bottomRight() * scale).toPoint())
+                .adjusted(margin, margin, -margin, -margin);
+        const auto [inkLeft, inkRight] = InkAcross(image, area);
+        if (inkLeft < 0 || inkRight < (textRight - 4) * scale)
+            faults << where + QStringLiteral("painted up to %1 of %2").arg(inkRight / scale).arg(textRight);
+    }
+    return faults;
+}
+
+// Items whose name and specification are as long as a pharmacy's get: the cases the sheet cut, names of 10 to
+// 15 characters, and a name and specification too long for one line at the smallest size.
+QList<QStringList> LongLines()
+{
+    return {VisitLine(QStringLiteral("洛索洛芬钠分散片"), QStringLiteral("60mg×16"), QStringLiteral("2"),
+                      QStringLiteral("盒"), QStringLiteral("口服 每日三次")),
+            VisitLine(QStringLiteral("萘普生钠缓释胶囊"), QStringLiteral("220mg×24"), QStringLiteral("1"),
+                      QStringLiteral("盒"), QStringLiteral("口服 每日两次")),
+            VisitLine(QStringLiteral("阿莫西林克拉维酸钾分散片"), QStringLiteral("228.5mg×12片"), QStringLiteral("3"),
+                      QStringLiteral("盒"), QStringLiteral("口服 每日三次 饭后半小时温水送服")),
+            VisitLine(QStringLiteral("盐酸左氧氟沙星氯化钠注射液"), QStringLiteral("100ml:0.5g×1瓶"),
+                      QStringLiteral("12"), QStringLiteral("瓶"), QStringLiteral("静脉滴注 每日一次")),
+            VisitLine(QStringLiteral("精蛋白生物合成人胰岛素注射液"), QStringLiteral("预混30R 3ml:300IU×1支"),
+                      QStringLiteral("1"), QStringLiteral("支"), QStringLiteral("皮下注射")),
+            VisitLine(QStringLiteral("重组人干扰素α2b阴道泡腾胶囊"), QStringLiteral("80万IU×6粒"),
+                      QStringLiteral("100"), QStringLiteral("盒"), QStringLiteral("阴道给药 每晚一次")),
+            VisitLine(QStringLiteral("注射用头孢哌酮钠舒巴坦钠（舒普深）进口分装"),
+                      QStringLiteral("1.5g(头孢哌酮1.0g:舒巴坦0.5g)×10瓶/盒"), QStringLiteral("1000"),
+                      QStringLiteral("瓶"), QStringLiteral("静脉滴注 每日两次 皮试阴性后使用"))};
+}
+
 } // namespace
 
 class PrescriptionPrintTest : public QObject
@@ -84,6 +341,8 @@ private slots:
     void printedText();
     void printsThroughThePrintSystem();
     void rulesAreDrawnWhole();
+    void everyCharacterShowsAndPrints();
+    void longestItemGoesOnOverPages();
 };
 
 void PrescriptionPrintTest::sheetLayout()
@@ -338,6 +597,119 @@ void PrescriptionPrintTest::rulesAreDrawnWhole()
         QVERIFY(SolidLineWithin(page, QRect(left + 4, top + 6, width - 8, 8)));
     });
     Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(ThreeLines()));
+}
+
+// Long drug names and specifications, a long institution name and a long patient name: every character is drawn
+// inside its own cell, in the window and on paper. The PDF's words (where the glyphs are placed) and its pixels
+// (that they are painted, not clipped) are read back, as the window's drawing is.
+void PrescriptionPrintTest::everyCharacterShowsAndPrints()
+{
+    VisitFixture f;
+    Session().institutionName = QStringLiteral("青穗堂社区卫生服务中心第二门诊部");
+    VisitRow v = f.Visit(3, QStringLiteral("欧阳乃木耶罗克木哈买提江"));
+    v.lines = LongLines();
+    f.Add(v);
+    PrintCapture capture;
+    QList<SheetCell> cells;
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Grid *g = GridOf(w, "高级表格1");
+        cells = TextCells(g);
+        // The window tall enough to show every row.
+        int height = 0;
+        for (int r = 0; r < g->RowCount(); ++r)
+            height += g->RowHeight(r);
+        g->resize(g->width(), height + 2 * g->frameWidth() + 10);
+        QTableView *body = g->BodyView();
+        QTRY_VERIFY(body->viewport()->height() >= height);
+        TextRecorder recorder(body->viewport()->size());
+        body->viewport()->render(&recorder);
+        const auto onScreen = [body](const SheetCell &cell) {
+            return QRectF(body->visualRect(body->model()->index(cell.row, cell.col)));
+        };
+        const QStringList faults = CellFaults(cells, onScreen, recorder.Runs(), body->viewport()->grab().toImage(), 1);
+        for (const QString &fault : faults)
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), "a cell's text is not drawn whole on the screen");
+        Click(w, "按钮1");
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(LongLines()));
+    QCOMPARE(capture.Printed(), 1);
+    const QString pdf = capture.Files().last();
+    QCOMPARE(PrintCapture::PdfPages(pdf), 1);
+    // The words at 96 dots per inch, the page's pixels at twice that.
+    const QList<QList<TextRun>> words = PdfWords(pdf);
+    QCOMPARE(words.size(), 1);
+    const QImage page = PrintCapture::PdfPageImage(pdf, 192);
+    QVERIFY(!page.isNull());
+    const QPointF origin = QPointF(SheetOrigin(page)) / 2;
+    QVERIFY(origin.x() >= 0);
+    const auto onPaper = [origin](const SheetCell &cell) { return cell.rect.translated(origin); };
+    const QStringList faults = CellFaults(cells, onPaper, words[0], page, 2);
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), "a cell's text is not printed whole");
+}
+
+// The longest drug name and specification the drug form takes (a box holds 32767 characters; the tables set no
+// size): the item's row grows to hold its lines, the window draws every one of them in the cell, and the printout
+// goes on over as many pages as they take, broken between lines, each character printed once.
+void PrescriptionPrintTest::longestItemGoesOnOverPages()
+{
+    QString name;
+    for (int i = 1; name.size() < 32767; ++i)
+        name += QStringLiteral("药%1名").arg(i);
+    name.truncate(32767);
+    QString specification;
+    for (int i = 1; specification.size() < 32767; ++i)
+        specification += QStringLiteral("%1mg×").arg(i);
+    specification.truncate(32767);
+    const QString item = name + QLatin1Char('(') + specification + QLatin1Char(')');
+    VisitFixture f;
+    VisitRow v = f.Visit(3, QStringLiteral("王五"));
+    v.lines = {VisitLine(name, specification, QStringLiteral("2"), QStringLiteral("盒"), QStringLiteral("口服"))};
+    f.Add(v);
+    PrintCapture capture;
+    f.runner.ThenAs<PrescriptionPrintWindow>([&](PrescriptionPrintWindow *w) {
+        Grid *g = GridOf(w, "高级表格1");
+        QCOMPARE(g->CellText(3, 1), item);
+        QVERIFY2(g->RowHeight(3) > 20000, qPrintable(QString::number(g->RowHeight(3))));
+        QCOMPARE(g->RowHeight(4), GridModel::DefaultRowHeight);
+        // The cell as the window's grid paints it, whole.
+        QTableView *body = g->BodyView();
+        QStyleOptionViewItem option;
+        option.initFrom(body);
+        option.rect = QRect(QPoint(0, 0), g->Model()->CellSize(3, 1).toSize());
+        TextRecorder recorder(option.rect.size());
+        {
+            QPainter painter(&recorder);
+            body->itemDelegate()->paint(&painter, option, body->model()->index(3, 1));
+        }
+        QStringList outside;
+        QCOMPARE(TextIn(recorder.Runs(), option.rect, &outside), WithoutBlanks(item));
+        QCOMPARE(outside, QStringList());
+        Click(w, "按钮1");
+    });
+    Window::Load<PrescriptionPrintWindow>(QStringLiteral("3"), Lines(v.lines));
+    QCOMPARE(capture.Printed(), 1);
+    const QString pdf = capture.Files().last();
+    const QList<QList<TextRun>> pages = PdfWords(pdf);
+    QVERIFY2(pages.size() > 10, qPrintable(QString::number(pages.size())));
+    const QImage first = PrintCapture::PdfPageImage(pdf, 96);
+    QVERIFY(!first.isNull());
+    // What is printed over columns 1 to 3, page after page, under the title, the patient line and the rule, and
+    // but for the footer (over all columns, on the last page).
+    const QPoint origin = SheetOrigin(first);
+    const QString footer = QStringLiteral("本次就诊费用总计：12.50元");
+    QString printed;
+    QStringList outsideOnPaper;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        QList<TextRun> words = pages[p];
+        words.removeIf([&footer](const TextRun &word) { return word.text == footer; });
+        const double top = p == 0 ? origin.y() + 50 + 24 + 20 : 0;
+        printed += TextIn(words, QRectF(origin.x() + 65, top, 240, 1e9), &outsideOnPaper);
+    }
+    QVERIFY2(outsideOnPaper.isEmpty(), qPrintable(outsideOnPaper.join(QLatin1Char('|')).left(300)));
+    QCOMPARE(printed, WithoutBlanks(item));
 }
 
 QST_TEST_MAIN(PrescriptionPrintTest)

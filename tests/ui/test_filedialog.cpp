@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -35,27 +36,38 @@ void TestFileDialog::speaksChineseWhateverTheSystem()
 
     QString lookIn, folderType, fileDate, fileSize;
     QStringList cut;
+    bool listed = false;
+    QElapsedTimer waited;
+    waited.start();
     QTimer inspector;
     connect(&inspector, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
-        if (!view || view->model()->rowCount(view->rootIndex()) < 2)
-            return; // the folder is still being read
-        lookIn = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
-        for (int r = 0; r < 2; ++r) {
-            const QModelIndex name = view->model()->index(r, 0, view->rootIndex());
-            if (name.data().toString().endsWith(QStringLiteral(".mdb"))) {
-                fileSize = name.siblingAtColumn(1).data().toString();
-                fileDate = name.siblingAtColumn(3).data().toString();
-            } else {
-                folderType = name.siblingAtColumn(2).data().toString();
-            }
-            for (int c = 1; c <= 3; ++c) {
-                const QString text = name.siblingAtColumn(c).data().toString();
-                if (view->fontMetrics().horizontalAdvance(text) >= view->columnWidth(c))
-                    cut << text;
+        if (!dialog)
+            return;
+        // Measured until it has settled: the folder's two entries read, then laid out in columns as wide as their
+        // texts (the header sizes them after the rows arrive). When the wait is over, the last measure is checked.
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        listed = view && view->model()->rowCount(view->rootIndex()) >= 2;
+        if (listed) {
+            lookIn = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
+            cut.clear();
+            for (int r = 0; r < 2; ++r) {
+                const QModelIndex name = view->model()->index(r, 0, view->rootIndex());
+                if (name.data().toString().endsWith(QStringLiteral(".mdb"))) {
+                    fileSize = name.siblingAtColumn(1).data().toString();
+                    fileDate = name.siblingAtColumn(3).data().toString();
+                } else {
+                    folderType = name.siblingAtColumn(2).data().toString();
+                }
+                for (int c = 1; c <= 3; ++c) {
+                    const QString text = name.siblingAtColumn(c).data().toString();
+                    if (view->fontMetrics().horizontalAdvance(text) >= view->columnWidth(c))
+                        cut << text;
+                }
             }
         }
+        if ((!listed || !cut.isEmpty()) && waited.elapsed() < 20000)
+            return;
         dialog->reject();
     });
     inspector.start(50);
@@ -64,6 +76,7 @@ void TestFileDialog::speaksChineseWhateverTheSystem()
     files.SetFilter(QStringLiteral("数据库文件(*.mdb)|*.mdb"));
     QVERIFY(!files.ShowOpen());
     inspector.stop();
+    QVERIFY2(listed, "the folder's two entries never showed");
 
     QCOMPARE(lookIn, QStringLiteral("查找范围："));
     QCOMPARE(folderType, QStringLiteral("文件夹"));

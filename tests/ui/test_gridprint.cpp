@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "ui/grid.h"
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +31,26 @@ void FillPatientList(Grid &grid, int patients)
     grid.SetColumnWidth(1, 120);
     grid.SetColumnWidth(2, 200);
     grid.SetColumnWidth(3, 0);
+}
+
+// A grid of one row whose cells show their texts whole: a name 240 pixels wide at 14 points.
+void FillFittedRow(Grid &grid, const QString &name, Align align = Align::Default)
+{
+    grid.SetFixedRows(0);
+    grid.SetColumnCount(1);
+    grid.SetRowCount(1);
+    grid.SetColumnWidth(0, 240);
+    grid.SetFontSize(0, 0, 0, 0, 14);
+    grid.SetAlignment(0, 0, 0, 0, align);
+    grid.Model()->SetFitText({0, 0, 0, 0}, true);
+    grid.SetCell(0, 0, name);
+    grid.Model()->FitRowsToText();
+}
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
 }
 
 QStringList Pages(const QString &text)
@@ -145,6 +166,132 @@ private slots:
         QVERIFY(grid.PrintToPdf(pdf));
         QCOMPARE(PrintCapture::PdfPages(pdf), 1);
         QVERIFY(PrintCapture::PdfText(pdf).contains(QStringLiteral("住址")));
+    }
+
+    // A text wider than its cell is made smaller, down to the smallest size, then put on more lines, the row
+    // growing to hold them; every line within the cell's room, placed as the cell's alignment says.
+    void textIsFittedToItsCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("fit"); // as is, smaller, lines
+        QTest::newRow("fits") << QStringLiteral("阿莫西林胶囊(0.25g*24)") << int(Align::Default)
+                              << QStringLiteral("as is");
+        QTest::newRow("a little too long")
+            << QStringLiteral("洛索洛芬钠分散片(60mg×16)") << int(Align::Default) << QStringLiteral("smaller");
+        QTest::newRow("too long, centred")
+            << QStringLiteral("萘普生钠缓释胶囊(220mg×24)") << int(Align::Centre) << QStringLiteral("smaller");
+        QTest::newRow("too long for one line")
+            << QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1.5g(头孢哌酮1.0g:舒巴坦0.5g)×10瓶/盒)") << int(Align::Default)
+            << QStringLiteral("lines");
+        QTest::newRow("too long, right") << QString(60, QChar(u'药')) << int(Align::Right) << QStringLiteral("lines");
+        QTest::newRow("no blank to break at")
+            << QString(80, QLatin1Char('8')) << int(Align::Centre) << QStringLiteral("lines");
+    }
+    void textIsFittedToItsCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(QString, fit);
+        Grid grid;
+        FillFittedRow(grid, text, Align(align));
+        const GridModel &model = *grid.Model();
+        const QSizeF cell = model.CellSize(0, 0);
+        const FittedText fitted = FitCellText(text, model.CellFont(0, 0), cell, model.QtAlignment(0, 0));
+        const int cellPixels = GridPixelFont(model.CellFont(0, 0)).pixelSize();
+        const int least = GridPixelFont(QFont(QString(), MinimumFitPoints)).pixelSize();
+        QCOMPARE(cellPixels, 19);
+        if (fit == QLatin1String("as is")) {
+            QCOMPARE(fitted.font.pixelSize(), cellPixels);
+            QCOMPARE(fitted.lines.size(), 1);
+        } else if (fit == QLatin1String("smaller")) {
+            QVERIFY(fitted.font.pixelSize() < cellPixels && fitted.font.pixelSize() >= least);
+            QCOMPARE(fitted.lines.size(), 1);
+            // The largest size that fits.
+            QFont larger = fitted.font;
+            larger.setPixelSize(fitted.font.pixelSize() + 1);
+            QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > cell.width() - 2 * CellTextPadding);
+        } else {
+            QCOMPARE(fitted.font.pixelSize(), least);
+            QVERIFY(fitted.lines.size() > 1);
+        }
+        QString drawn;
+        const double room = cell.width() - 2 * CellTextPadding;
+        for (const FittedText::Line &line : fitted.lines) {
+            drawn += line.text;
+            QVERIFY(line.width <= room);
+            QVERIFY(line.baseline.x() >= CellTextPadding - 0.01);
+            QVERIFY(line.baseline.x() + line.width <= cell.width() - CellTextPadding + 0.01);
+            // A line of the font's full height is higher than a row of the grid's; more lines have their room.
+            if (fitted.lines.size() > 1)
+                QVERIFY(line.top >= CellTextPadding - 0.01 && line.bottom <= cell.height() - CellTextPadding + 0.01);
+            const double left = line.baseline.x() - CellTextPadding;
+            if (Align(align) == Align::Centre)
+                QVERIFY(qAbs(left - (room - line.width) / 2) < 0.01);
+            else if (Align(align) == Align::Right)
+                QVERIFY(qAbs(left - (room - line.width)) < 0.01);
+            else
+                QVERIFY(qAbs(left) < 0.01);
+        }
+        QCOMPARE(WithoutBlanks(drawn), WithoutBlanks(text));
+        // One line keeps the row as laid out; more lines make it as tall as they need.
+        QCOMPARE(grid.RowHeight(0),
+                 fit == QLatin1String("lines") ? qCeil(fitted.neededHeight) : GridModel::DefaultRowHeight);
+
+        // The printout breaks the lines where the window does: each line is a line of the page's text.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("row.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+        QStringList printed = PrintCapture::PdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        printed.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+        QStringList lines;
+        for (const FittedText::Line &line : fitted.lines)
+            lines << line.text.trimmed();
+        QCOMPARE(printed.size(), lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(WithoutBlanks(printed[i]), WithoutBlanks(lines[i]));
+    }
+
+    // A row taller than a page, with a text of thousands of characters, goes on over the pages after it, broken
+    // between its lines: every character is printed once, under the heading row each page repeats.
+    void rowTallerThanAPageGoesOnOverPages()
+    {
+        QString text;
+        for (int i = 1; text.size() < 6000; ++i)
+            text += QStringLiteral("第%1味药").arg(i);
+        Grid grid;
+        grid.SetColumnCount(2);
+        grid.SetRowCount(3);
+        grid.SetCell(0, 0, QStringLiteral("药品名称"));
+        grid.SetCell(0, 1, QStringLiteral("数量"));
+        grid.SetColumnWidth(0, 240);
+        grid.SetCell(1, 0, text);
+        grid.SetCell(1, 1, QStringLiteral("×2盒"));
+        grid.SetCell(2, 0, QStringLiteral("阿莫西林胶囊"));
+        grid.Model()->SetFitText({1, 0, 2, 1}, true);
+        grid.Model()->FitRowsToText();
+        QVERIFY(grid.RowHeight(1) > 2000);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("tall.pdf"));
+        QVERIFY(grid.PrintToPdf(pdf));
+        const QStringList pages = Pages(PrintCapture::PdfText(pdf));
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QString all;
+        for (const QString &page : pages) {
+            QCOMPARE(page.count(QStringLiteral("药品名称")), 1);
+            all += page;
+        }
+        all = WithoutBlanks(all.remove(QStringLiteral("药品名称")).remove(QStringLiteral("数量")));
+        // The count beside the name sits halfway down the row, among the name's lines.
+        QCOMPARE(all.count(QStringLiteral("×2盒")), 1);
+        all.remove(QStringLiteral("×2盒"));
+        const QString expected = WithoutBlanks(text) + QStringLiteral("阿莫西林胶囊");
+        int same = 0;
+        while (same < qMin(all.size(), expected.size()) && all[same] == expected[same])
+            ++same;
+        QVERIFY2(
+            all == expected,
+            qPrintable(QStringLiteral("from %1: %2 for %3").arg(same).arg(all.mid(same, 40), expected.mid(same, 40))));
     }
 
     void printGoesToTheInstalledPrinter()
