@@ -10,7 +10,7 @@
 
 #include <QPushButton>
 
-EditUserWindow::EditUserWindow(const QString &userNumber, QWidget *parent) : Window(parent), m_openedFor(userNumber)
+EditUserWindow::EditUserWindow(const QString &userNumber, QWidget *parent) : Window(parent), m_userNumber(userNumber)
 {
     SetCaption(QStringLiteral(" 用户名及密码修改"));
     resize(420, 204);
@@ -40,25 +40,21 @@ EditUserWindow::EditUserWindow(const QString &userNumber, QWidget *parent) : Win
     connect(m_cancel, &QPushButton::clicked, this, &EditUserWindow::OnCancelClicked);
 }
 
-QString EditUserWindow::userNumber() const
-{
-    return m_number->Text();
-}
-
 void EditUserWindow::OnCreated()
 {
-    m_number->SetText(m_openedFor);
+    m_number->SetText(m_userNumber);
     ConnectWindowDatabase(m_db);
     AccountRecord account;
     bool found = false;
     QString error;
-    if (!Tables::FindUserAccount(m_db, userNumber(), &account, &found, &error)) {
+    if (!Tables::FindUserAccount(m_db, m_userNumber, &account, &found, &error)) {
         // An empty stored password would be compared with the old one typed: the form does not open.
         MessageBox(QStringLiteral("读取用户资料失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         Destroy();
         return;
     }
     m_name->SetText(account.用户名);
+    m_storedPassword = account.密码;
     Session().editedUserStoredPassword = account.密码;
     m_hint->setVisible(PasswordMatches(InitialPassword(), account.密码));
 }
@@ -70,7 +66,7 @@ void EditUserWindow::OnOkClicked()
         MessageBox(QStringLiteral("修改失败，请正确填写各项目。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
-    if (!PasswordMatches(m_oldPassword->Text(), Session().editedUserStoredPassword)) {
+    if (!PasswordMatches(m_oldPassword->Text(), m_storedPassword)) {
         MessageBox(QStringLiteral("修改失败，您输入的旧密码有误。"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -82,7 +78,7 @@ void EditUserWindow::OnOkClicked()
     QString error;
     if (stored.isEmpty())
         error = QStringLiteral("无法生成密码摘要");
-    if (stored.isEmpty() || !Tables::RenameUserAccount(m_db, userNumber(), m_name->Text(), stored, &error)) {
+    if (stored.isEmpty() || !Tables::RenameUserAccount(m_db, m_userNumber, m_name->Text(), stored, &error)) {
         MessageBox(QStringLiteral("修改失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -20,8 +20,8 @@ public:
     void OnOkClicked();
     void OnCancelClicked();
 
-    // The account being edited (hidden box 编辑框编号).
-    QString userNumber() const;
+    // The account being edited, as the opener named it (编辑框编号 shows it).
+    QString userNumber() const { return m_userNumber; }
 
 private:
     EditBox *m_name = nullptr;          // 编辑框用户名
@@ -33,6 +33,8 @@ private:
     QPushButton *m_ok = nullptr;        // 按钮确定
     QPushButton *m_cancel = nullptr;    // 按钮2
 
-    QString m_openedFor;
+    QString m_userNumber;
+    // The account's stored password as read when the form opened (SessionState::editedUserStoredPassword too).
+    QString m_storedPassword;
     Database m_db;
 };

@@ -82,11 +82,6 @@ UserListWindow::UserListWindow(QWidget *parent) : Window(parent)
     connect(m_delete, &PictureButton::clicked, this, &UserListWindow::OnDeleteClicked);
 }
 
-QString UserListWindow::selectedUserNumber() const
-{
-    return m_selected->Text();
-}
-
 void UserListWindow::OnCreated()
 {
     ConnectWindowDatabase(m_db);
@@ -108,10 +103,15 @@ void UserListWindow::FillUserGrid()
     QList<AccountRecord> accounts;
     QString error;
     if (!Tables::ListAccounts(m_db, &accounts, &error)) {
+        m_accounts.clear();
         m_grid->SetRowCount(1);
         MessageBox(QStringLiteral("读取用户列表失败：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }
+    m_accounts = accounts;
+    // The list needs no password.
+    for (AccountRecord &account : m_accounts)
+        account.密码.clear();
     const int count = int(accounts.size());
     m_grid->SetRowCount(count + 1);
     for (int i = 1; i <= count; ++i) {
@@ -125,8 +125,11 @@ void UserListWindow::FillUserGrid()
 
 void UserListWindow::OnGridCursorMoved(int row)
 {
-    if (row > 0)
-        m_selected->SetText(m_grid->CellText(row, IdColumn));
+    // The account of the row, as read; the hidden column only shows its number.
+    if (row <= 0 || row > m_accounts.size())
+        return;
+    m_selectedUserNumber = m_accounts[row - 1].编号;
+    m_selected->SetText(m_selectedUserNumber);
 }
 
 void UserListWindow::OnAddClicked()
@@ -140,17 +143,20 @@ void UserListWindow::OnAddClicked()
 
 void UserListWindow::OnModifyClicked()
 {
-    if (m_selected->Text().isEmpty()) {
+    if (m_selectedUserNumber.isEmpty()) {
         MessageBox(QStringLiteral("请先选择您要修改的用户再点击修改按钮"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("温馨提示"));
         return;
     }
-    Window::Load<EditUserWindow>(m_selected->Text());
+    Window::Load<EditUserWindow>(m_selectedUserNumber);
 }
 
 void UserListWindow::OnDeleteClicked()
 {
-    DeleteUserWindow remove(m_selected->Text(), m_grid->CellText(m_grid->CursorRow(), NameColumn));
+    // The name shown is that of the row under the cursor; the deletion acts on the selection.
+    const int row = m_grid->CursorRow();
+    const QString shownName = row > 0 && row <= m_accounts.size() ? m_accounts[row - 1].用户名 : QString();
+    DeleteUserWindow remove(m_selectedUserNumber, shownName);
     connect(&remove, &DeleteUserWindow::accountDeleted, this, &UserListWindow::OnCreated);
     Window::Load(&remove);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "db/database.h"
+#include "tables/accounts.h"
 #include "ui/window.h"
+
+#include <QList>
 
 class EditBox;
 class Grid;
@@ -23,8 +26,8 @@ public:
     void OnModifyClicked();
     void OnDeleteClicked();
 
-    // The 编号 of the account last selected in the list (hidden box 编辑框1).
-    QString selectedUserNumber() const;
+    // The 编号 of the account last selected in the list (编辑框1 shows it); kept when the list is rebuilt.
+    QString selectedUserNumber() const { return m_selectedUserNumber; }
 
 private:
     Grid *m_grid = nullptr;            // 高级表格1
@@ -34,4 +37,7 @@ private:
     EditBox *m_selected = nullptr;     // 编辑框1
 
     Database m_db;
+    // The accounts listed: row i of the grid is account i.
+    QList<AccountRecord> m_accounts;
+    QString m_selectedUserNumber;
 };

@@ -130,6 +130,7 @@ void PastVisitWindow::LoadPastVisit()
     m_systolic->SetText(visit.收缩压);
     m_diastolic->SetText(visit.舒张压);
     m_complaint->SetText(visit.主诉);
+    m_storedRowCount = visit.行数;
     m_rowCount->SetText(visit.行数);
     m_symptoms->SetText(visit.症状及体征);
     m_diagnosis->SetText(visit.临床诊断);
@@ -137,9 +138,14 @@ void PastVisitWindow::LoadPastVisit()
     const QString fee = IsLeader() ? visit.医改价总金额 : visit.总金额;
     m_fee->setText(QStringLiteral("本次治疗费用总计 ") + ShownMoney(fee) + QStringLiteral("元。 "));
 
-    for (int r = 1; r <= MaxPrescriptionLines; ++r)
-        for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
+    for (int r = 1; r <= MaxPrescriptionLines; ++r) {
+        PrescriptionLine &line = m_lines.emplace_back();
+        line.lineNo = Convert::ToText(r);
+        for (int c = 1; c <= PrescriptionCellsPerLine; ++c) {
+            line.SetCell(c, visit.处方(r, c));
             m_grid->SetCell(r, c - 1, visit.处方(r, c));
+        }
+    }
 }
 
 void PastVisitWindow::OnCopyToReceptionClicked()
@@ -156,23 +162,13 @@ void PastVisitWindow::OnCopyToReceptionClicked()
     copy.diagnosis = m_diagnosis->Text();
     copy.withLines = m_receptionPrescriptionRows < PrescriptionHeadingRows + 1;
     if (copy.withLines) {
-        // A stored count beyond the grid's lines (a damaged row) copies what the grid holds, no more.
-        const double stored = std::trunc(Convert::ToNumber(m_rowCount->Text()) - PrescriptionHeadingRows);
-        const int count = int(qBound(0.0, stored, double(MaxPrescriptionLines)));
-        for (int i = 1; i <= count; ++i) {
-            PrescriptionLine line;
-            line.lineNo = Convert::ToText(i);
-            for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
-                line.SetCell(c, m_grid->CellText(i, c - 1));
-            copy.lines.append(line);
-        }
+        // The lines as read, not as the grid shows them. A stored count beyond the lines a visit holds (a damaged
+        // row) copies those lines, no more.
+        const double stored = std::trunc(Convert::ToNumber(m_storedRowCount) - PrescriptionHeadingRows);
+        const int count = int(qBound(0.0, stored, double(m_lines.size())));
+        copy.lines = m_lines.mid(0, count);
     }
     emit copyToReception(copy);
     if (copy.withLines)
         Destroy();
-}
-
-QString PastVisitWindow::storedRowCount() const
-{
-    return m_rowCount->Text();
 }

@@ -48,8 +48,8 @@ public:
     void LoadPastVisit();
     void OnCopyToReceptionClicked();
 
-    // The hidden box 编辑框行数: the visit's 行数 as stored (lines + 2).
-    QString storedRowCount() const;
+    // The visit's 行数 as stored (lines + 2), as read (编辑框行数 shows it).
+    QString storedRowCount() const { return m_storedRowCount; }
 
 signals:
     void copyToReception(const PastVisitCopy &copy);
@@ -62,6 +62,9 @@ private:
     QString m_visitDay;
     int m_receptionPrescriptionRows;
     Database m_db;
+    // The visit as read: its stored 行数 and its 14 lines (empty ones included), which the grid shows.
+    QString m_storedRowCount;
+    QList<PrescriptionLine> m_lines;
 
     EditBox *m_name = nullptr;             // 编辑框姓名
     EditBox *m_number = nullptr;           // 编辑框门诊号

@@ -63,14 +63,6 @@ void PrescriptionTotal::Add(int line, const MoneyResult &lineAmount)
     }
 }
 
-PrescriptionLine ReadPrescriptionLine(const Grid &grid, int row)
-{
-    PrescriptionLine line;
-    for (int c = 0; c < PrescriptionLine::ColumnCount; ++c)
-        line.SetCell(c, grid.CellText(row, c));
-    return line;
-}
-
 void WritePrescriptionLine(Grid &grid, int row, const PrescriptionLine &line)
 {
     for (int c = 0; c < PrescriptionLine::ColumnCount; ++c)

@@ -72,5 +72,5 @@ struct PrescriptionTotal
 // Row 0 of the prescription grid is the title row, row 1 the headings; line k stands in row k + 1.
 constexpr int PrescriptionHeadingRows = 2;
 
-PrescriptionLine ReadPrescriptionLine(const Grid &grid, int row);
+// The grid shows the lines the window holds; it is written, never read back.
 void WritePrescriptionLine(Grid &grid, int row, const PrescriptionLine &line);

@@ -84,29 +84,34 @@ void ReceptionWindow::OnSelectedDrugChanged()
 {
     StockRecord stock;
     QString error;
-    if (!Tables::FindStock(m_db, m_selectedDrugBox->Text(), &stock, nullptr, &error)) {
-        // Not an empty stock: the drug could not be read. The boxes of the drug before go, so that no line
-        // joins its name and price to this drug's id.
-        for (EditBox *box : {m_drugNameBox, m_specBox, m_unitBox, m_unit1Box, m_prescriptionPriceBox, m_reformPriceBox,
-                             m_makerBox, m_stockBox})
-            box->SetText(QString());
+    if (!Tables::FindStock(m_db, m_selectedDrugId, &stock, nullptr, &error)) {
+        // Not an empty stock: the drug could not be read. The drug before goes, so that no line joins its name
+        // and price to this drug's id.
+        ShowPreparedDrug(StockRecord());
         MessageBox(QStringLiteral("无法读取药品库存，请稍后再试。\n原因：") + error, Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示"));
         return;
     }
-    m_drugNameBox->SetText(stock.商品名);
-    m_specBox->SetText(stock.规格);
-    m_unitBox->SetText(stock.处方单位);
-    m_unit1Box->SetText(stock.处方单位);
-    m_prescriptionPriceBox->SetText(stock.处方价);
-    m_reformPriceBox->SetText(stock.医改价);
-    m_makerBox->SetText(stock.生产厂家);
-    m_stockBox->SetText(stock.最新库存);
+    // No row (the id emptied after a line was added): every box empty.
+    ShowPreparedDrug(stock);
+}
+
+void ReceptionWindow::ShowPreparedDrug(const StockRecord &drug)
+{
+    m_drug = drug;
+    m_drugNameBox->SetText(drug.商品名);
+    m_specBox->SetText(drug.规格);
+    m_unitBox->SetText(drug.处方单位);
+    m_unit1Box->SetText(drug.处方单位);
+    m_prescriptionPriceBox->SetText(drug.处方价);
+    m_reformPriceBox->SetText(drug.医改价);
+    m_makerBox->SetText(drug.生产厂家);
+    m_stockBox->SetText(drug.最新库存);
 }
 
 void ReceptionWindow::OnQuantityChanged()
 {
-    if (RealAbove(Convert::ToNumber(m_quantityBox->Text()), Convert::ToNumber(m_stockBox->Text()))) {
+    if (RealAbove(Convert::ToNumber(m_quantityBox->Text()), Convert::ToNumber(m_drug.最新库存))) {
         MessageBox(QStringLiteral("库存不足，请更改数量或选择其他药品！"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("提示！"));
         m_quantityBox->SetText(QString());
@@ -124,12 +129,11 @@ void ReceptionWindow::OnUsageSelected()
 
 void ReceptionWindow::OnAddToPrescriptionClicked()
 {
-    if (m_drugNameBox->Text().isEmpty() || m_quantityBox->Text().isEmpty() || m_doseBox->Text().isEmpty()) {
+    if (m_drug.商品名.isEmpty() || m_quantityBox->Text().isEmpty() || m_doseBox->Text().isEmpty()) {
         MessageBox(QStringLiteral("用药资料不完整，请完善!"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示!"));
         return;
     }
-    Grid *g = m_prescriptionGrid;
-    if (g->RowCount() > MaxPrescriptionLines + 1) {
+    if (m_lines.size() >= MaxPrescriptionLines) {
         MessageBox(QStringLiteral("用药太多了，很危险!单次最多可使用14种药品！"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("特别注意!"));
         return;
@@ -143,15 +147,15 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
         return;
     }
 
-    const int row = g->RowCount();
+    const int lineNumber = int(m_lines.size()) + 1;
     PrescriptionLine line;
-    line.lineNo = Convert::ToText(row + 1 - PrescriptionHeadingRows);
-    line.drugName = m_drugNameBox->Text();
-    line.specification = m_specBox->Text();
+    line.lineNo = Convert::ToText(lineNumber);
+    line.drugName = m_drug.商品名;
+    line.specification = m_drug.规格;
     line.quantity = NormalizedNumberText(m_quantityBox->Text());
-    line.unit = m_unitBox->Text();
-    line.prescriptionPrice = m_prescriptionPriceBox->Text();
-    line.reformPrice = m_reformPriceBox->Text();
+    line.unit = m_drug.处方单位;
+    line.prescriptionPrice = m_drug.处方价;
+    line.reformPrice = m_drug.医改价;
     line.usage = m_doseBox->Text() + m_doseUnitBox->Text() + QStringLiteral("  ") + m_usageBox->Text() +
                  QStringLiteral("  ") + m_frequencyBox->Text();
     // The price the role is charged must make an amount; the other one shows none when it is no number. Both
@@ -168,7 +172,6 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     else if (amount.IsBeyondRange() || reformAmount.IsBeyondRange())
         refusal = QStringLiteral("这一行的金额") + MoneyRangeReason() + correctIt;
     if (refusal.isEmpty()) {
-        const int lineNumber = row + 1 - PrescriptionHeadingRows;
         PrescriptionTotal total = m_prescriptionTotal, reformTotal = m_reformTotal;
         total.Add(lineNumber, amount);
         reformTotal.Add(lineNumber, reformAmount);
@@ -181,26 +184,23 @@ void ReceptionWindow::OnAddToPrescriptionClicked()
     }
     line.amount = AmountCellText(amount);
     line.reformAmount = AmountCellText(reformAmount);
-    line.drugId = m_selectedDrugBox->Text();
-    g->SetRowCount(row + 1);
-    WritePrescriptionLine(*g, row, line);
-    g->SetAlignment(PrescriptionHeadingRows, 1, row, 2, Align::Left);
-    g->SetAlignment(PrescriptionHeadingRows, 6, row, 7, Align::Left);
+    line.drugId = m_selectedDrugId;
+    m_lines.append(line);
+    ShowPrescription();
 
-    m_drugNameBox->SetText(QString());
-    m_makerBox->SetText(QString());
-    m_prescriptionPriceBox->SetText(QString());
-    m_reformPriceBox->SetText(QString());
-    m_specBox->SetText(QString());
+    // The drug is gone from its boxes (the units stay until the emptied id finds no drug).
+    StockRecord drug = m_drug;
+    for (QString *field : {&drug.商品名, &drug.生产厂家, &drug.处方价, &drug.医改价, &drug.规格, &drug.最新库存})
+        field->clear();
+    ShowPreparedDrug(drug);
     m_doseBox->SetText(QString());
     m_quantityBox->SetText(QString());
-    m_stockBox->SetText(QString());
-    m_selectedDrugBox->SetText(QString());
+    SetSelectedDrugId(QString());
 
     RecomputeTotals();
     SetFocus(m_drugSearchBox);
     m_drugSearchBox->SetText(QString());
-    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+    SetPrescriptionRowCount(m_prescriptionGrid->RowCount());
 }
 
 void ReceptionWindow::OnAddToPrescriptionKeyPressed(int key)
@@ -219,43 +219,63 @@ void ReceptionWindow::OnAddToPrescriptionLostFocus()
     m_addButton->setDefault(false);
 }
 
-void ReceptionWindow::OnDeleteLineClicked()
+void ReceptionWindow::ShowPrescription()
 {
     Grid *g = m_prescriptionGrid;
-    if (g->RowCount() < 3 || g->CursorRow() < PrescriptionHeadingRows)
+    const int lines = int(m_lines.size());
+    g->SetRowCount(PrescriptionHeadingRows + lines);
+    for (int k = 1; k <= lines; ++k) {
+        PrescriptionLine &line = m_lines[k - 1];
+        line.lineNo = Convert::ToText(k);
+        WritePrescriptionLine(*g, k + 1, line);
+    }
+    if (lines > 0) {
+        g->SetAlignment(PrescriptionHeadingRows, 1, lines + 1, 2, Align::Left);
+        g->SetAlignment(PrescriptionHeadingRows, 6, lines + 1, 7, Align::Left);
+    }
+}
+
+void ReceptionWindow::OnDeleteLineClicked()
+{
+    // The line of the cursor's row, by its place: line k stands in row k + 1.
+    Grid *g = m_prescriptionGrid;
+    const int row = g->CursorRow();
+    if (m_lines.isEmpty() || row < PrescriptionHeadingRows || row - 1 > m_lines.size())
         return;
-    g->DeleteRow(g->CursorRow());
-    for (int row = PrescriptionHeadingRows; row < g->RowCount(); ++row)
-        g->SetCell(row, PrescriptionLine::LineNoColumn, Convert::ToText(row + 1 - PrescriptionHeadingRows));
+    m_lines.removeAt(row - PrescriptionHeadingRows);
+    g->DeleteRow(row);
+    ShowPrescription();
     RecomputeTotals();
-    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+    SetPrescriptionRowCount(g->RowCount());
 }
 
 void ReceptionWindow::OnClearPrescriptionClicked()
 {
-    Grid *g = m_prescriptionGrid;
-    if (g->RowCount() < 3)
+    if (m_lines.isEmpty())
         return;
-    g->SetRowCount(PrescriptionHeadingRows);
+    m_lines.clear();
+    ShowPrescription();
     RecomputeTotals();
-    m_rowCountBox->SetText(QStringLiteral("2"));
+    SetPrescriptionRowCount(PrescriptionHeadingRows);
 }
 
 void ReceptionWindow::RecomputeTotals()
 {
     Grid *g = m_prescriptionGrid;
-    const int lines = g->RowCount() - PrescriptionHeadingRows;
+    const int lines = int(m_lines.size());
     // Whole cents: fourteen lines of 99999.99 charge 1399999.86, to the cent.
     m_prescriptionTotal = PrescriptionTotal();
     m_reformTotal = PrescriptionTotal();
     for (int k = 1; k <= lines; ++k) {
         const int row = k + 1;
-        const PrescriptionLine line = ReadPrescriptionLine(*g, row);
+        PrescriptionLine &line = m_lines[k - 1];
         const MoneyResult amount = line.Amount();
-        g->SetCell(row, PrescriptionLine::AmountColumn, AmountCellText(amount));
+        line.amount = AmountCellText(amount);
+        g->SetCell(row, PrescriptionLine::AmountColumn, line.amount);
         m_prescriptionTotal.Add(k, amount);
         const MoneyResult reformAmount = line.ReformAmount();
-        g->SetCell(row, PrescriptionLine::ReformAmountColumn, AmountCellText(reformAmount));
+        line.reformAmount = AmountCellText(reformAmount);
+        g->SetCell(row, PrescriptionLine::ReformAmountColumn, line.reformAmount);
         m_reformTotal.Add(k, reformAmount);
     }
     m_prescriptionTotalBox->SetText(m_prescriptionTotal.Text());

@@ -46,12 +46,12 @@ void ReceptionWindow::RefuseSave(EditBox *box, const QString &why)
 
 void ReceptionWindow::OnSaveVisitClicked()
 {
-    if (m_nameBox->Text().isEmpty() || m_diagnosisBox->Text().isEmpty() || m_prescriptionGrid->RowCount() < 3) {
+    if (m_nameBox->Text().isEmpty() || m_diagnosisBox->Text().isEmpty() || m_lines.isEmpty()) {
         MessageBox(QStringLiteral("请完善患者一般情况及病历资料与用药。"), Mb::Ok | Mb::Exclamation,
                    QStringLiteral("病历资料不完整"));
         return;
     }
-    if (m_idLabel->text().isEmpty()) {
+    if (m_patientId.isEmpty()) {
         MessageBox(QStringLiteral("患者信息库中无此患者资料，请先点击添加到患者信息库。"), Mb::Ok,
                    QStringLiteral("特别提示"));
         return;
@@ -71,8 +71,8 @@ void ReceptionWindow::OnSaveVisitClicked()
         return;
     }
     // A price past the range (on a line copied from a past visit) is stored by no visit either.
-    for (int k = 1; k <= m_prescriptionGrid->RowCount() - PrescriptionHeadingRows; ++k) {
-        const PrescriptionLine line = ReadPrescriptionLine(*m_prescriptionGrid, k + 1);
+    for (int k = 1; k <= m_lines.size(); ++k) {
+        const PrescriptionLine &line = m_lines[k - 1];
         if (!MoneyTextFits(line.prescriptionPrice) || !MoneyTextFits(line.reformPrice)) {
             RefuseSave(nullptr, QStringLiteral("处方第%1行的单价").arg(k) + MoneyRangeReason());
             return;
@@ -98,12 +98,13 @@ void ReceptionWindow::OnSaveVisitClicked()
     }
     if (!takenNumber.isEmpty())
         MessageBox(QStringLiteral("门诊号") + takenNumber + QStringLiteral("已被其他用户占用，本次病历已改用门诊号") +
-                       m_visitNumberLabel->text() + QStringLiteral("保存。"),
+                       m_visitNumber + QStringLiteral("保存。"),
                    Mb::Ok | Mb::Information, QStringLiteral("提示"));
     MessageBox(QStringLiteral("保存成功!"), Mb::Ok | Mb::Information, QStringLiteral("提示"));
     ResetForm();
     StartNewVisit();
-    m_prescriptionGrid->SetRowCount(PrescriptionHeadingRows);
+    m_lines.clear();
+    ShowPrescription();
 }
 
 // Lowers the stock of every line and adds the visit record in one transaction. On failure nothing is
@@ -116,10 +117,9 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
         return false;
     }
 
-    Grid *g = m_prescriptionGrid;
-    const int lines = g->RowCount() - PrescriptionHeadingRows;
+    const int lines = int(m_lines.size());
     for (int k = 1; k <= lines; ++k) {
-        const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
+        const PrescriptionLine &line = m_lines[k - 1];
         QString reason;
         if (!IsQuantityText(line.quantity, &reason)) {
             *error = QStringLiteral("第") + Convert::ToText(k) + QStringLiteral("行的数量") + reason;
@@ -143,8 +143,8 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
     visit.主诉 = m_complaintBox->Text();
     visit.症状及体征 = m_symptomsBox->Text();
     visit.临床诊断 = m_diagnosisBox->Text();
-    visit.行数 = Convert::ToText(g->RowCount());
-    visit.门诊号 = m_visitNumberLabel->text();
+    visit.行数 = Convert::ToText(lines + PrescriptionHeadingRows);
+    visit.门诊号 = m_visitNumber;
     if (visit.门诊号.isEmpty()) {
         // The number could not be read when the visit started: it is read now, or nothing is saved.
         qint64 next = 0;
@@ -152,16 +152,15 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
             return false;
         visit.门诊号 = Convert::ToText(next);
     }
-    visit.患者ID = m_idLabel->text();
-    visit.就诊日期 = m_dateLabel->text();
+    visit.患者ID = m_patientId;
+    visit.就诊日期 = m_visitDate;
     visit.总金额 = m_prescriptionTotal.Text();
     visit.医改价总金额 = m_reformTotal.Text();
     visit.欠费 = m_arrearsBox->Text();
-    visit.姓名简码 = m_initialsBox->Text();
+    visit.姓名简码 = m_nameInitials;
     visit.电话 = m_phoneBox->Text();
     // Stored cell c of a line is grid column c (1 to 10): the line number stays behind.
-    for (int k = 1; k <= lines; ++k) {
-        const PrescriptionLine line = ReadPrescriptionLine(*g, k + 1);
+    for (const PrescriptionLine &line : m_lines) {
         auto &cells = visit.prescription.emplace_back();
         for (int c = 1; c <= 病历资料库::CellsPerLine; ++c)
             cells[size_t(c - 1)] = line.Cell(c);
@@ -179,19 +178,26 @@ bool ReceptionWindow::StoreVisit(QString *error, QString *takenNumber)
         if (!Tables::AppendVisit(m_db, visit, error))
             return false;
     }
-    m_visitNumberLabel->setText(visit.门诊号);
     if (!transaction.Commit()) {
         *error = m_db.LastError();
         return false;
     }
+    SetVisitNumber(visit.门诊号);
     return true;
 }
 
 void ReceptionWindow::ResetForm()
 {
-    for (EditBox *box : {m_rowCountBox, m_drugSearchBox, m_quantityBox, m_doseBox, m_stockBox, m_unitBox, m_specBox,
-                         m_heartRateBox, m_complaintBox, m_temperatureBox, m_addressBox, m_ageBox, m_nameBox,
-                         m_unit1Box, m_systolicBox, m_diastolicBox})
+    SetPrescriptionRowCount(std::nullopt);
+    for (EditBox *box : {m_drugSearchBox, m_quantityBox, m_doseBox})
+        box->SetText(QString());
+    // The stock, unit and specification of the drug being prepared go; its name, maker and prices stay.
+    StockRecord drug = m_drug;
+    for (QString *field : {&drug.最新库存, &drug.处方单位, &drug.规格})
+        field->clear();
+    ShowPreparedDrug(drug);
+    for (EditBox *box : {m_heartRateBox, m_complaintBox, m_temperatureBox, m_addressBox, m_ageBox, m_nameBox,
+                         m_systolicBox, m_diastolicBox})
         box->SetText(QString());
     m_symptomsBox->SetText(QString());
     for (EditBox *box : {m_cardBox, m_diagnosisBox, m_prescriptionTotalBox, m_reformTotalBox})
@@ -203,7 +209,7 @@ void ReceptionWindow::ResetForm()
     m_paidBox->SetText(QString());
     m_arrearsBox->SetText(QString());
     m_idLabel->setText(QString());
-    m_pastGrid->SetRowCount(1);
+    ShowPastVisits({});
 }
 
 void ReceptionWindow::OnPrintPreviewClicked()

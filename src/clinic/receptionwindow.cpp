@@ -45,6 +45,12 @@ ReceptionWindow::ReceptionWindow(QWidget *parent) : Window(parent)
     BuildButtonRow();
     BuildBottomBar();
     ConnectHandlers();
+    // Until a drug is chosen its boxes show "*": a name that passes the add's check, a stock that counts 0.
+    StockRecord none;
+    for (QString *field :
+         {&none.商品名, &none.规格, &none.处方单位, &none.处方价, &none.医改价, &none.生产厂家, &none.最新库存})
+        *field = QStringLiteral("*");
+    ShowPreparedDrug(none);
 }
 
 ReceptionWindow::~ReceptionWindow() = default;
@@ -52,7 +58,6 @@ ReceptionWindow::~ReceptionWindow() = default;
 void ReceptionWindow::ConnectHandlers()
 {
     connect(m_nameBox, &EditBox::changed, this, &ReceptionWindow::OnNameChanged);
-    connect(m_patientIdBox, &EditBox::changed, this, &ReceptionWindow::OnPatientIdChanged);
     connect(m_sexBox, &ComboBox::changed, this, &ReceptionWindow::OnSexTextChanged);
     connect(m_sexBox, &ComboBox::selected, this, &ReceptionWindow::OnSexSelected);
     connect(m_ageBox, &EditBox::changed, this, &ReceptionWindow::OnAgeChanged);
@@ -66,7 +71,6 @@ void ReceptionWindow::ConnectHandlers()
     connect(m_editStockButton, &QPushButton::clicked, this, &ReceptionWindow::OnEditStockClicked);
 
     connect(m_findDrugButton, &QPushButton::clicked, this, &ReceptionWindow::OnFindDrugClicked);
-    connect(m_selectedDrugBox, &EditBox::changed, this, &ReceptionWindow::OnSelectedDrugChanged);
     connect(m_quantityBox, &EditBox::changed, this, &ReceptionWindow::OnQuantityChanged);
     connect(m_usageBox, &ComboBox::selected, this, &ReceptionWindow::OnUsageSelected);
     connect(m_addButton, &QPushButton::clicked, this, &ReceptionWindow::OnAddToPrescriptionClicked);
@@ -197,13 +201,33 @@ void ReceptionWindow::StartNewVisit()
     qint64 next = 0;
     QString error;
     if (Tables::NextVisitNumber(m_db, &next, &error)) {
-        m_visitNumberLabel->setText(Convert::ToText(next));
+        SetVisitNumber(Convert::ToText(next));
     } else {
-        // No made-up number: the label stays empty and the save numbers the visit itself.
-        m_visitNumberLabel->setText(QString());
+        // No made-up number: none is shown and the save numbers the visit itself.
+        SetVisitNumber(QString());
         ReportReadFailure(QStringLiteral("门诊号"), error);
     }
-    m_dateLabel->setText(FormatDate(Clock::Now()));
+    m_visitDate = FormatDate(Clock::Now());
+    m_dateLabel->setText(m_visitDate);
+}
+
+void ReceptionWindow::SetVisitNumber(const QString &number)
+{
+    m_visitNumber = number;
+    m_visitNumberLabel->setText(number);
+}
+
+void ReceptionWindow::SetNameInitials(const QString &initials)
+{
+    m_nameInitials = initials;
+    m_initialsBox->SetText(initials);
+}
+
+void ReceptionWindow::SetPatientId(const QString &id)
+{
+    m_patientId = id;
+    m_patientIdBox->SetText(id);
+    OnPatientIdChanged();
 }
 
 void ReceptionWindow::OnNameChanged()
@@ -217,11 +241,11 @@ void ReceptionWindow::OnNameChanged()
     m_symptomsBox->SetText(QString());
 
     const QString name = m_nameBox->Text();
-    m_initialsBox->SetText(PinyinInitials(name).toUpper());
+    SetNameInitials(PinyinInitials(name).toUpper());
     m_namesakeCount = 0;
 
     auto clearPatient = [this] {
-        m_patientIdBox->SetText(QString());
+        SetPatientId(QString());
         m_ageBox->SetText(QString());
         m_addressBox->SetText(QString());
         m_phoneBox->SetText(QString());
@@ -251,7 +275,7 @@ void ReceptionWindow::OnNameChanged()
         m_ageBox->SetText(patient.年龄);
         m_addressBox->SetText(patient.家庭住址);
         m_cardBox->SetText(patient.参合证号);
-        m_patientIdBox->SetText(patient.ID);
+        SetPatientId(patient.ID);
     }
     // Namesakes: the choice is made when the box is left.
 }
@@ -287,7 +311,7 @@ void ReceptionWindow::OpenPatientPicker()
 
 void ReceptionWindow::OnPatientChosen(const PatientRecord &patient)
 {
-    m_patientIdBox->SetText(patient.ID);
+    SetPatientId(patient.ID);
     m_nameBox->SetText(patient.姓名);
     m_sexBox->SetText(patient.性别);
     m_ageBox->SetText(patient.年龄);
@@ -329,7 +353,7 @@ void ReceptionWindow::OnRegisterPatientClicked()
     patient.参合证号 = m_cardBox->Text();
     patient.性别 = sex;
     patient.家庭住址 = m_addressBox->Text();
-    patient.拼音简码 = m_initialsBox->Text();
+    patient.拼音简码 = m_nameInitials;
     patient.电话 = m_phoneBox->Text();
     if (!Tables::AppendPatient(m_db, patient, &error)) {
         MessageBox(QStringLiteral("患者资料未能保存：") + error, Mb::Ok | Mb::Exclamation, QStringLiteral("患者资料"));
@@ -346,54 +370,65 @@ void ReceptionWindow::OnRegisterPatientClicked()
         return;
     }
     m_idLabel->setText(id);
-    m_patientIdBox->SetText(id);
+    SetPatientId(id);
 }
 
 void ReceptionWindow::OnPatientIdChanged()
 {
-    const QString id = m_patientIdBox->Text();
+    const QString id = m_patientId;
     m_idLabel->setText(id);
     if (id.isEmpty()) {
-        m_pastGrid->SetRowCount(1);
+        ShowPastVisits({});
         return;
     }
     QList<VisitRecord> visits;
     QString error;
     if (!Tables::ListPatientVisits(m_db, id, &visits, &error)) {
         // Neither "no past visits" nor "owes nothing": the list and the sum stay blank.
-        m_pastGrid->SetRowCount(1);
+        ShowPastVisits({});
         m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费未能读取"));
         ReportReadFailure(QStringLiteral("既往就诊记录"), error);
         return;
     }
+    ShowPastVisits(visits);
     const int count = int(visits.size());
-    m_pastGrid->SetRowCount(count + 1);
     m_pastGrid->SetColumnWidth(3, count < 10 ? 157 : 140);
     if (count > 0)
         m_pastGrid->SetAlignment(1, 1, count, 3, Align::Left);
     MoneySum owed;
+    for (const VisitRecord &visit : visits)
+        owed.Add(ReadStoredMoney(QStringView(visit.欠费)));
+    // A sum past the money range is no figure, as a list's total shows it.
+    const QString figure = owed.IsFigure() && !owed.Total().Fits() ? MoneySum::BeyondRangeText : owed.Format();
+    m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + figure + QStringLiteral("元"));
+}
+
+void ReceptionWindow::ShowPastVisits(const QList<VisitRecord> &visits)
+{
+    m_pastVisits = visits;
+    const int count = int(visits.size());
+    m_pastGrid->SetRowCount(count + 1);
     for (int i = 1; i <= count; ++i) {
         const VisitRecord &visit = visits[i - 1];
         m_pastGrid->SetCell(i, 0, visit.门诊号);
         m_pastGrid->SetCell(i, 1, visit.姓名);
         m_pastGrid->SetCell(i, 2, FormatDate(Convert::ToDate(visit.就诊日期)));
         m_pastGrid->SetCell(i, 3, visit.临床诊断);
-        owed.Add(ReadStoredMoney(QStringView(visit.欠费)));
     }
-    // A sum past the money range is no figure, as a list's total shows it.
-    const QString figure = owed.IsFigure() && !owed.Total().Fits() ? MoneySum::BeyondRangeText : owed.Format();
-    m_arrearsLine->setText(QStringLiteral("此患者历史累计欠费：") + figure + QStringLiteral("元"));
 }
 
 void ReceptionWindow::OnPastVisitDoubleClicked()
 {
+    // The visit of the row, as read: row i of the list is visit i.
     const int row = m_pastGrid->CursorRow();
-    if (row <= 0)
+    if (row <= 0 || row > m_pastVisits.size())
         return;
+    const VisitRecord &visit = m_pastVisits[row - 1];
     Session().pastVisitCaller = PastVisitCaller::Reception;
-    m_chosenVisitBox->SetText(m_pastGrid->CellText(row, 0));
-    PastVisitWindow past(chosenVisitNumber(), m_nameBox->Text(), m_pastGrid->CellText(row, 2),
-                         m_prescriptionGrid->RowCount());
+    m_chosenVisitNumber = visit.门诊号;
+    m_chosenVisitBox->SetText(m_chosenVisitNumber);
+    PastVisitWindow past(m_chosenVisitNumber, m_nameBox->Text(), FormatDate(Convert::ToDate(visit.就诊日期)),
+                         int(m_lines.size()) + PrescriptionHeadingRows);
     connect(&past, &PastVisitWindow::copyToReception, this, &ReceptionWindow::OnPastVisitCopied);
     Window::Load(&past);
 }
@@ -408,21 +443,11 @@ void ReceptionWindow::OnPastVisitCopied(const PastVisitCopy &copy)
     m_symptomsBox->SetText(copy.symptoms);
     m_diagnosisBox->SetText(copy.diagnosis);
 
-    Grid *g = m_prescriptionGrid;
-    if (!copy.withLines || g->RowCount() > PrescriptionHeadingRows)
+    if (!copy.withLines || !m_lines.isEmpty())
         return;
-    const int count = qMin(int(copy.lines.size()), MaxPrescriptionLines);
-    for (int i = 1; i <= count; ++i) {
-        g->InsertRows(i + 1, 1);
-        PrescriptionLine line = copy.lines[i - 1];
-        line.lineNo = Convert::ToText(i);
-        WritePrescriptionLine(*g, i + 1, line);
-    }
-    if (count > 0) {
-        g->SetAlignment(PrescriptionHeadingRows, 1, g->RowCount() - 1, 2, Align::Left);
-        g->SetAlignment(PrescriptionHeadingRows, 6, g->RowCount() - 1, 7, Align::Left);
-    }
-    m_rowCountBox->SetText(Convert::ToText(g->RowCount()));
+    m_lines = copy.lines.mid(0, MaxPrescriptionLines);
+    ShowPrescription();
+    SetPrescriptionRowCount(m_prescriptionGrid->RowCount());
     RecomputeTotals();
 }
 
@@ -460,7 +485,7 @@ void ReceptionWindow::SetPatientSummaryTitle()
 {
     WriteTitle(QStringLiteral("姓名：") + m_nameBox->Text() + QStringLiteral("   性别：") + m_sexBox->Text() +
                QStringLiteral("   ") + m_ageBox->Text() + QStringLiteral("岁  诊断：") + m_diagnosisBox->Text() +
-               QStringLiteral("   ") + m_dateLabel->text());
+               QStringLiteral("   ") + m_visitDate);
 }
 
 void ReceptionWindow::OnSymptomsKeyPressed(int key)
@@ -486,48 +511,32 @@ void ReceptionWindow::OnStockInClicked()
 
 void ReceptionWindow::OnEditStockClicked()
 {
-    if (m_selectedDrugBox->Text().isEmpty()) {
+    if (m_selectedDrugId.isEmpty()) {
         MessageBox(QStringLiteral("请先查找选择药品后再修改"), Mb::Ok, QStringLiteral("错误提示"));
         return;
     }
     Session().stockItemCaller = StockItemCaller::Reception;
-    StockItemWindow editor(m_selectedDrugBox->Text());
+    StockItemWindow editor(m_selectedDrugId);
     // The drug being prepared takes the saved stock and prices; lines already added keep theirs.
     connect(&editor, &StockItemWindow::stockSaved, this, [this](const StockRecord &row) {
-        m_stockBox->SetText(row.最新库存);
-        m_reformPriceBox->SetText(row.医改价);
-        m_prescriptionPriceBox->SetText(row.处方价);
+        StockRecord drug = m_drug;
+        drug.最新库存 = row.最新库存;
+        drug.医改价 = row.医改价;
+        drug.处方价 = row.处方价;
+        ShowPreparedDrug(drug);
     });
     Window::Load(&editor);
 }
 
-QString ReceptionWindow::patientId() const
-{
-    return m_patientIdBox->Text();
-}
-QString ReceptionWindow::nameInitials() const
-{
-    return m_initialsBox->Text();
-}
-QString ReceptionWindow::chosenVisitNumber() const
-{
-    return m_chosenVisitBox->Text();
-}
-QString ReceptionWindow::visitNumber() const
-{
-    return m_visitNumberLabel->text();
-}
-QString ReceptionWindow::visitDate() const
-{
-    return m_dateLabel->text();
-}
-QString ReceptionWindow::selectedDrugId() const
-{
-    return m_selectedDrugBox->Text();
-}
 QString ReceptionWindow::prescriptionRowCount() const
 {
-    return m_rowCountBox->Text();
+    return m_prescriptionRowCount ? Convert::ToText(*m_prescriptionRowCount) : QString();
+}
+
+void ReceptionWindow::SetPrescriptionRowCount(std::optional<int> rows)
+{
+    m_prescriptionRowCount = rows;
+    m_rowCountBox->SetText(prescriptionRowCount());
 }
 QString ReceptionWindow::prescriptionTotal() const
 {
@@ -552,10 +561,7 @@ QString ReceptionWindow::arrears() const
 
 void ReceptionWindow::SetSelectedDrugId(const QString &drugId)
 {
+    m_selectedDrugId = drugId;
     m_selectedDrugBox->SetText(drugId);
-}
-
-QString ReceptionWindow::DrugSearchText() const
-{
-    return m_drugSearchBox->Text();
+    OnSelectedDrugChanged();
 }

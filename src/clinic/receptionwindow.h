@@ -2,7 +2,13 @@
 
 #include "clinic/prescriptionline.h"
 #include "db/database.h"
+#include "tables/stock.h"
+#include "tables/visits.h"
 #include "ui/window.h"
+
+#include <QList>
+
+#include <optional>
 
 class ComboBox;
 class EditBox;
@@ -18,7 +24,8 @@ struct PatientRecord;
 
 // Receives one patient at one visit: the patient and past visits, the clinical entries, the prescription
 // with its totals, the payment, and the save that stores the visit and lowers the stock. It stays open
-// across visits. Its working state lives in its controls, hidden boxes included; the windows it opens are
+// across visits. Its working state (the patient, the visit, the drug being prepared, the lines) is held as values;
+// the hidden boxes and labels are written with them for show and never read back. The windows it opens are
 // handed what they need and give their results back through their own signals.
 class ReceptionWindow : public Window
 {
@@ -76,24 +83,29 @@ public:
     void OnPrintPreviewClicked();
     void OnPrintPrescriptionClicked();
 
-    // The state held in the controls.
-    QString patientId() const;
-    QString nameInitials() const;
-    QString chosenVisitNumber() const;
-    QString visitNumber() const;
-    QString visitDate() const;
-    QString selectedDrugId() const;
+    // The state the window holds (编辑框患者ID, 编辑框简码, 编辑框门诊号2, 透明标签门诊号1, shijian,
+    // 编辑框药品序号 and 编辑框行数 show it).
+    QString patientId() const { return m_patientId; }
+    QString nameInitials() const { return m_nameInitials; }
+    QString chosenVisitNumber() const { return m_chosenVisitNumber; }
+    QString visitNumber() const { return m_visitNumber; }
+    QString visitDate() const { return m_visitDate; }
+    QString selectedDrugId() const { return m_selectedDrugId; }
     QString prescriptionRowCount() const;
+    // The prescription's lines, as the grid shows them.
+    const QList<PrescriptionLine> &PrescriptionLines() const { return m_lines; }
+    // What the window shows of the money: the totals written from the amounts it holds, the payment and the
+    // arrears as typed or worked out.
     QString prescriptionTotal() const;
     QString reformTotal() const;
     QString chargedTotal() const;
     QString paid() const;
     QString arrears() const;
 
-    // The drug chosen in the drug picker: runs the box's change handler.
+    // The drug chosen in the drug picker: held, shown and loaded (OnSelectedDrugChanged).
     void SetSelectedDrugId(const QString &drugId);
-    // The search text the drug picker lists by.
-    QString DrugSearchText() const;
+    // The patient found, chosen or registered: held, shown, and the past visits loaded (OnPatientIdChanged).
+    void SetPatientId(const QString &id);
     Grid *PrescriptionGrid() const { return m_prescriptionGrid; }
 
     // The patient chosen in the patient picker, written into the boxes so that their handlers run.
@@ -116,6 +128,16 @@ private:
     void ConnectHandlers();
     void ApplyRoleLayout();
     void WriteTitle(const QString &title);
+    void SetNameInitials(const QString &initials);
+    void SetVisitNumber(const QString &number);
+    // The drug being prepared: held and shown in the drug boxes.
+    void ShowPreparedDrug(const StockRecord &drug);
+    // The past visits of the patient, newest first, shown in 高级表格1.
+    void ShowPastVisits(const QList<VisitRecord> &visits);
+    // Shows the lines in the prescription grid under its two heading rows, numbered 1..n.
+    void ShowPrescription();
+    // 编辑框行数: the grid's row count after a change of the lines; nothing after a save.
+    void SetPrescriptionRowCount(std::optional<int> rows);
     // The title written when the box that changed is empty.
     QString Greeting() const;
     // The total the role is charged.
@@ -136,6 +158,18 @@ private:
     Database m_db; // 数据库连接1
     // The patients of the typed name that the last look-up found (0 when it failed).
     int m_namesakeCount = 0;
+
+    // The state of the visit.
+    QString m_patientId;         // 患者资料库.ID; empty while the patient is not registered or not found
+    QString m_nameInitials;      // of the name typed, upper case
+    QString m_chosenVisitNumber; // the past visit last opened
+    QString m_visitNumber;       // the number the visit is saved under; empty when it could not be read
+    QString m_visitDate;         // YYYY-MM-DD
+    QString m_selectedDrugId;    // 库存表.药品ID of the drug being prepared
+    StockRecord m_drug;          // its stock row as shown ("*" in every box until a drug is chosen)
+    QList<VisitRecord> m_pastVisits;
+    QList<PrescriptionLine> m_lines; // line k stands in grid row k + 1
+    std::optional<int> m_prescriptionRowCount;
 
     // Top bar and the hidden state boxes.
     QGroupBox *m_topBar = nullptr;

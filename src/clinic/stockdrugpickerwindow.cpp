@@ -1,6 +1,5 @@
 #include "clinic/stockdrugpickerwindow.h"
 
-#include "clinic/receptionwindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/stock.h"
@@ -10,17 +9,6 @@
 #include "ui/messagebox.h"
 
 #include <iterator>
-
-namespace {
-
-constexpr int KeyColumn = 7;
-
-} // namespace
-
-StockDrugPickerWindow::StockDrugPickerWindow(const ReceptionWindow *reception, QWidget *parent)
-    : StockDrugPickerWindow(reception ? reception->DrugSearchText() : QString(), parent)
-{
-}
 
 StockDrugPickerWindow::StockDrugPickerWindow(const QString &searchWords, QWidget *parent)
     : Window(parent), m_searchWords(searchWords)
@@ -70,6 +58,7 @@ void StockDrugPickerWindow::SearchDrugsInStock()
         ReportReadFailure(QStringLiteral("药品库存"), error);
         return;
     }
+    m_drugs = drugs;
     const int count = int(drugs.size());
     m_list->SetRowCount(count + 1);
     if (count > 0) {
@@ -88,10 +77,11 @@ void StockDrugPickerWindow::SearchDrugsInStock()
 
 void StockDrugPickerWindow::ChooseCursorRow()
 {
+    // The drug listed in the row, as read; the hidden column 7 only shows its id.
     const int row = m_list->CursorRow();
-    if (row <= 0)
+    if (row <= 0 || row > m_drugs.size())
         return;
-    emit drugChosen(m_list->CellText(row, KeyColumn));
+    emit drugChosen(m_drugs[row - 1].药品ID);
     Destroy();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "db/database.h"
+#include "tables/stock.h"
 #include "ui/window.h"
 
+#include <QList>
+
 class Grid;
-class ReceptionWindow;
 
 // SessionState::stockDrugPickerCaller of the reception, the one opener that gets a list.
 enum class StockDrugPickerCaller { Reception = 2 };
@@ -15,9 +17,8 @@ class StockDrugPickerWindow : public Window
     Q_OBJECT
 
 public:
+    // searchWords: the opener's drug text.
     explicit StockDrugPickerWindow(const QString &searchWords, QWidget *parent = nullptr);
-    // Lists by the reception's drug text.
-    explicit StockDrugPickerWindow(const ReceptionWindow *reception, QWidget *parent = nullptr);
     ~StockDrugPickerWindow() override;
 
     void OnCreated() override;
@@ -36,4 +37,6 @@ private:
     QString m_searchWords;
     Database m_db; // 数据库连接1
     Grid *m_list = nullptr;
+    // The drugs listed: row i of the grid is drug i.
+    QList<StockRecord> m_drugs;
 };

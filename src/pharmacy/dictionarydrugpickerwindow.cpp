@@ -1,6 +1,5 @@
 #include "pharmacy/dictionarydrugpickerwindow.h"
 
-#include "pharmacy/stockinwindow.h"
 #include "session/session.h"
 #include "session/windowdb.h"
 #include "tables/drugs.h"
@@ -8,7 +7,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 namespace {
@@ -20,11 +18,6 @@ constexpr GridColumn PickerColumns[] = {
 constexpr int DrugIdColumn = 7;
 
 } // namespace
-
-DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const StockInWindow *stockIn, QWidget *parent)
-    : DictionaryDrugPickerWindow(stockIn ? stockIn->DrugNameBox()->Text() : QString(), parent)
-{
-}
 
 DictionaryDrugPickerWindow::DictionaryDrugPickerWindow(const QString &words, QWidget *parent)
     : Window(parent), m_words(words)
@@ -64,6 +57,7 @@ void DictionaryDrugPickerWindow::SearchDictionaryDrugs()
         ReportReadFailure(QStringLiteral("药品字典"), error);
         return;
     }
+    m_drugs = drugs;
     const int count = int(drugs.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetCursor(count > 0 ? 1 : 0, 0);
@@ -97,10 +91,11 @@ void DictionaryDrugPickerWindow::OnDrugListKeyPressed(int keyCode)
 
 void DictionaryDrugPickerWindow::PickCursorRow()
 {
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    // The drug listed in the row, as read; the hidden column only shows its id.
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row > m_drugs.size())
         return;
     // The opener loads the drug while the picker is still open.
-    emit drugChosen(m_grid->CellText(row, DrugIdColumn));
+    emit drugChosen(m_drugs[row - 1].药品ID);
     Destroy();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "db/database.h"
+#include "tables/drugs.h"
 #include "ui/window.h"
 
+#include <QList>
+
 class Grid;
-class StockInWindow;
 
 // Chooses the dictionary drug of the stock-in line being prepared: lists the drugs matching the opener's
 // words; the chosen drug's id goes back through drugChosen.
@@ -13,9 +15,8 @@ class DictionaryDrugPickerWindow : public Window
     Q_OBJECT
 
 public:
+    // words: the opener's drug name words.
     explicit DictionaryDrugPickerWindow(const QString &words, QWidget *parent = nullptr);
-    // Lists by the words of the stock-in window's name box.
-    explicit DictionaryDrugPickerWindow(const StockInWindow *stockIn, QWidget *parent = nullptr);
 
     void OnCreated() override;
     void SetupDrugListHeader();
@@ -36,4 +37,6 @@ private:
     QString m_words;
     Database m_db;
     Grid *m_grid = nullptr; // 高级表格1
+    // The drugs listed: row i of the grid is drug i.
+    QList<DrugRecord> m_drugs;
 };

@@ -8,7 +8,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPainter>
@@ -106,6 +105,7 @@ void LowStockWindow::RefreshShortageList()
                    QStringLiteral("提示"));
         return;
     }
+    m_rows = rows;
     const int count = int(rows.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListRows ? ShortListNameWidth : ShortageColumns[NameColumn].width);
@@ -131,14 +131,16 @@ void LowStockWindow::RefreshShortageList()
 
 void LowStockWindow::OnShortageListDoubleClicked()
 {
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    // The drug of the row, as read; the hidden column only shows its id.
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row > m_rows.size())
         return;
-    m_drugIdBox->SetText(m_grid->CellText(row, DrugIdColumn));
-    if (m_drugIdBox->Text().isEmpty())
+    m_selectedDrugId = m_rows[row - 1].药品ID;
+    m_drugIdBox->SetText(m_selectedDrugId);
+    if (m_selectedDrugId.isEmpty())
         return;
     Session().stockItemCaller = StockItemCaller::LowStock;
-    StockItemWindow editor(m_drugIdBox->Text());
+    StockItemWindow editor(m_selectedDrugId);
     // Rebuilt at once: a drug no longer short leaves the list.
     connect(&editor, &StockItemWindow::stockSaved, this, &LowStockWindow::SetupShortageListHeader);
     Window::Load(&editor);
@@ -147,9 +149,4 @@ void LowStockWindow::OnShortageListDoubleClicked()
 void LowStockWindow::OnPrintClicked()
 {
     m_grid->Print();
-}
-
-QString LowStockWindow::selectedDrugId() const
-{
-    return m_drugIdBox->Text();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "db/database.h"
+#include "tables/stock.h"
 #include "ui/window.h"
+
+#include <QList>
 
 class EditBox;
 class Grid;
@@ -24,11 +27,14 @@ public:
     void OnShortageListDoubleClicked();
     void OnPrintClicked();
 
-    // The carrier box 编辑框药品ID: the 药品ID of the row last double-clicked.
-    QString selectedDrugId() const;
+    // The 药品ID of the row last double-clicked (编辑框药品ID shows it).
+    QString selectedDrugId() const { return m_selectedDrugId; }
 
 private:
     Database m_db;
+    // The short drugs listed: row i of the grid is row i of the list.
+    QList<StockRecord> m_rows;
+    QString m_selectedDrugId;
 
     TransparentLabel *m_heading = nullptr; // 透明标签1
     EditBox *m_drugIdBox = nullptr;        // 编辑框药品ID

@@ -148,6 +148,7 @@ void StockItemWindow::LoadStockItem()
     m_tradeInitials->SetText(row.商品名简码);
     m_genericInitials->SetText(row.通用名简码);
     m_lastChange->SetText(row.修改时间);
+    m_drugIdLoaded = row.药品ID;
     m_drugId->SetText(row.药品ID);
     m_maker->SetText(row.生产厂家);
     m_specification->SetText(row.规格);
@@ -211,7 +212,7 @@ void StockItemWindow::OnSaveChangesClicked()
         return;
 
     StockRecord row;
-    row.药品ID = m_drugId->Text();
+    row.药品ID = m_drugIdLoaded;
     row.商品名 = m_tradeName->Text();
     row.通用名 = m_genericName->Text();
     row.商品名简码 = m_tradeInitials->Text();
@@ -241,9 +242,4 @@ void StockItemWindow::OnSaveChangesClicked()
 void StockItemWindow::OnCancelClicked()
 {
     Destroy();
-}
-
-QString StockItemWindow::drugId() const
-{
-    return m_drugId->Text();
 }

@@ -28,8 +28,8 @@ public:
     void OnSaveChangesClicked();
     void OnCancelClicked();
 
-    // 编辑框药品ID: the row the save writes.
-    QString drugId() const;
+    // The row the save writes: the drug the opener named, as loaded (编辑框药品ID shows it).
+    QString drugId() const { return m_drugIdLoaded; }
 
 signals:
     // The row as stored by the save (the editable fields as written, the others as loaded).
@@ -46,6 +46,7 @@ private:
     bool CheckPriceBox(EditBox *box, const QString &caption);
 
     QString m_openerDrugId;
+    QString m_drugIdLoaded;
     Database m_db;
 
     EditBox *m_drugId = nullptr;            // 编辑框药品ID

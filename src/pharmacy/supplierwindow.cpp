@@ -7,7 +7,6 @@
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/layout.h"
-#include "ui/listwindow.h"
 #include "ui/messagebox.h"
 
 #include <QPainter>
@@ -100,6 +99,7 @@ void SupplierWindow::RefreshSupplierList()
                    QStringLiteral("提示"));
         return;
     }
+    m_suppliers = suppliers;
     const int count = int(suppliers.size());
     m_grid->SetRowCount(count + 1);
     m_grid->SetColumnWidth(NameColumn, count <= ShortListSuppliers ? 311 : 295);
@@ -146,11 +146,12 @@ void SupplierWindow::OnAddClicked()
 
 void SupplierWindow::OnDeleteClicked()
 {
-    const int row = CursorDataRow(m_grid);
-    if (row == 0)
+    // The supplier of the row, as read; the hidden column only shows its key.
+    const int row = m_grid->CursorRow();
+    if (row <= 0 || row > m_suppliers.size())
         return;
     QString reason;
-    if (!Tables::DeleteSupplier(m_db, m_grid->CellText(row, IdColumn), &reason)) {
+    if (!Tables::DeleteSupplier(m_db, m_suppliers[row - 1].ID, &reason)) {
         MessageBox(QStringLiteral("删除失败：") + reason, Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "db/database.h"
+#include "tables/suppliers.h"
 #include "ui/window.h"
+
+#include <QList>
 
 class EditBox;
 class Grid;
@@ -37,6 +40,8 @@ private:
     void ForgetCaller();
 
     Database m_db;
+    // The suppliers listed: row i of the grid is supplier i.
+    QList<SupplierRecord> m_suppliers;
     Grid *m_grid = nullptr;            // 高级表格1
     EditBox *m_name = nullptr;         // 编辑框供货商
     PictureButton *m_add = nullptr;    // 超级按钮添加

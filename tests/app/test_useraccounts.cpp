@@ -454,6 +454,57 @@ private slots:
         QCOMPARE(started.db.Count("admin"), 2);
     }
 
+    // The account changed or deleted is the one selected in the list, as listed, whatever the list's hidden cell
+    // and box, or the edit form's number box, show meanwhile.
+    void theAccountActedOnIsTheOneSelected_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("修 改") << true;
+        QTest::newRow("删 除") << false;
+    }
+    void theAccountActedOnIsTheOneSelected()
+    {
+        QFETCH(bool, modify);
+        MessageAnswerer answers;
+        StartedMainWindow started;
+        AddAccount(started.db, 7, "王医生", "x", RoleDoctor);
+        ModalRunner runner;
+        answers.Answer(MessageResult::Ok);
+        runner.ThenAs<UserListWindow>([&](UserListWindow *list) {
+            ListGrid(list)->SetCursor(2);
+            ListGrid(list)->SetCell(2, 3, QStringLiteral("7"));
+            Box(list, "编辑框1")->SetText(QStringLiteral("7"));
+            QCOMPARE(list->selectedUserNumber(), QStringLiteral("2"));
+            Click(list, modify ? "超级按钮2" : "超级按钮3");
+        });
+        if (modify) {
+            runner.ThenAs<EditUserWindow>([](EditUserWindow *edit) {
+                QCOMPARE(Box(edit, "编辑框用户名")->Text(), RoleDoctor);
+                Box(edit, "编辑框编号")->SetText(QStringLiteral("7"));
+                QCOMPARE(edit->userNumber(), QStringLiteral("2"));
+                Fill(edit, "编辑框旧密码", InitialPassword());
+                Fill(edit, "编辑框新密码", "secret");
+                Fill(edit, "编辑框再输一遍", "secret");
+                Click(edit, "按钮确定");
+            });
+        } else {
+            runner.ThenAs<DeleteUserWindow>([](DeleteUserWindow *remove) {
+                QCOMPARE(Box(remove, "编辑框用户名")->Text(), RoleDoctor);
+                Fill(remove, "编辑框密码", InitialPassword());
+                Click(remove, "按钮1");
+            });
+        }
+        started.Choose(AccountsItem);
+        QCOMPARE(answers.Texts(), QStringList{modify ? QStringLiteral("修改成功，再次登录时请使用新的用户名及密码。")
+                                                     : QStringLiteral("操作成功，用户已删除！")});
+        QCOMPARE(started.db.Value("select 用户名 || '/' || 密码 from admin where 编号 = 7"),
+                 QStringLiteral("王医生/x"));
+        if (modify)
+            QVERIFY(PasswordMatches("secret", started.db.Value("select 密码 from admin where 编号 = 2")));
+        else
+            QCOMPARE(started.db.Count("admin"), 3);
+    }
+
     void aDeleteThatFailsIsReportedAndKeepsTheAccount()
     {
         MessageAnswerer answers;

@@ -143,10 +143,10 @@ void OpenFromReception(ReceptionFixture &f, const char *box, const QString &text
     });
 }
 
-// The drug as the picker hands it over: written into the hidden id box.
+// The drug as the picker hands it over (its drugChosen signal).
 inline void Prepare(ReceptionWindow *w, const QString &drugId)
 {
-    BoxOf(w, "编辑框药品序号")->SetText(drugId);
+    w->SetSelectedDrugId(drugId);
 }
 
 // Prepares a drug and adds it with the quantity and dose.

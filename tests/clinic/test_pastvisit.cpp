@@ -102,6 +102,8 @@ private slots:
     void closedWithoutCopying();
     void storedRowCount_data();
     void storedRowCount();
+    void copiesTheVisitItRead_data();
+    void copiesTheVisitItRead();
     void failingReadSaysWhy();
 };
 
@@ -187,6 +189,7 @@ void PastVisitTest::fourteenLinesIntoAnEmptyPrescription()
     ReceptionFixture f;
     const QString id = f.AddPatient(QStringLiteral("张三"));
     AddFullVisit(f, 5, id, 14, QStringLiteral("16"));
+    f.AddStock(QStringLiteral("S1"), QStringLiteral("再加一种"), QStringLiteral("50"));
     Receive(f, [&](ReceptionWindow *w) {
         OpenFirstPastVisit(f, w, [&](PastVisitWindow *p) {
             Grid *g = GridOf(p, "高级表格1");
@@ -206,9 +209,8 @@ void PastVisitTest::fourteenLinesIntoAnEmptyPrescription()
         // 2.5 x (1 + ... + 14) = 262.5; the prescription is full.
         QCOMPARE(w->prescriptionTotal(), QStringLiteral("262.50"));
         QCOMPARE(w->reformTotal(), QStringLiteral("210.00"));
-        Prepare(w, QString());
-        BoxOf(w, "编辑框药品名称")->SetText(QStringLiteral("再加一种"));
-        BoxOf(w, "编辑框数量")->SetText(QStringLiteral("0"));
+        Prepare(w, QStringLiteral("S1"));
+        BoxOf(w, "编辑框数量")->SetText(QStringLiteral("1"));
         BoxOf(w, "编辑框每次")->SetText(QStringLiteral("1"));
         f.answers.Answer(MessageResult::Ok);
         Click(w, "按钮添加");
@@ -288,7 +290,7 @@ void PastVisitTest::closedWithoutCopying()
     f.Run([&](ReceptionWindow *w) {
         // The past visits listed without a name in the name box: the caption stays empty.
         BoxOf(w, "编辑框体温")->setFocus(Qt::TabFocusReason);
-        BoxOf(w, "编辑框患者ID")->SetText(id);
+        w->SetPatientId(id);
         BoxOf(w, "编辑框主诉")->SetText(QStringLiteral("头痛"));
         OpenFirstPastVisit(f, w, [&](PastVisitWindow *p) {
             QVERIFY(p->windowTitle().isEmpty());
@@ -328,6 +330,46 @@ void PastVisitTest::storedRowCount()
         QCOMPARE(w->PrescriptionGrid()->RowCount(), copied + 2);
         QCOMPARE(w->prescriptionRowCount(), QString::number(copied + 2));
         QCOMPARE(w->chargedTotal(), copied == 0 ? QStringLiteral("0.00") : w->prescriptionTotal());
+    });
+}
+
+void PastVisitTest::copiesTheVisitItRead_data()
+{
+    QTest::addColumn<QString>("tamper");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("line cells") << "line cells";
+    QTest::newRow("编辑框行数") << "编辑框行数";
+}
+
+// The lines copied are those of the visit as read, whatever the window's grid or its hidden box show.
+void PastVisitTest::copiesTheVisitItRead()
+{
+    QFETCH(QString, tamper);
+    ReceptionFixture f;
+    const QString id = f.AddPatient(QStringLiteral("张三"));
+    AddFullVisit(f, 5, id, 3, QStringLiteral("5"));
+    Receive(f, [&](ReceptionWindow *w) {
+        OpenFirstPastVisit(f, w, [&](PastVisitWindow *p) {
+            if (tamper == QStringLiteral("line cells")) {
+                Grid *g = GridOf(p, "高级表格1");
+                g->SetCell(1, 0, QStringLiteral("别的药"));
+                g->SetCell(1, 2, QStringLiteral("50"));
+                g->SetCell(1, 9, QStringLiteral("D9"));
+                g->SetCell(4, 0, QStringLiteral("多出的一行"));
+            } else if (tamper == QStringLiteral("编辑框行数")) {
+                BoxOf(p, "编辑框行数")->SetText(QStringLiteral("16"));
+            }
+            QCOMPARE(p->storedRowCount(), QStringLiteral("5"));
+            Click(p, "超级按钮1");
+        });
+        const QList<PrescriptionLine> &lines = w->PrescriptionLines();
+        QCOMPARE(lines.size(), 3);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= PrescriptionCellsPerLine; ++c)
+                if (c != PrescriptionLine::AmountColumn && c != PrescriptionLine::ReformAmountColumn)
+                    QCOMPARE(lines[r - 1].Cell(c), StoredLine(r)[c - 1]);
+        QCOMPARE(w->PrescriptionGrid()->RowCount(), 5);
+        QCOMPARE(w->prescriptionTotal(), QStringLiteral("15.00"));
     });
 }
 

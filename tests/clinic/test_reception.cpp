@@ -6,7 +6,10 @@
 #include "pharmacy/stockitemwindow.h"
 #include "receptionfixture.h"
 #include "session/helpwindow.h"
+#include "support/listrows.h"
 #include "support/testmain.h"
+
+#include <map>
 
 class ReceptionTest : public QObject
 {
@@ -37,6 +40,8 @@ private slots:
     void paidAndArrears();
     void editStockNeedsADrug();
     void helpAndStockInOpen();
+    void actsOnTheValuesItHolds_data();
+    void actsOnTheValuesItHolds();
 };
 
 void ReceptionTest::creationByRole_data()
@@ -667,6 +672,104 @@ void ReceptionTest::helpAndStockInOpen()
         Click(w, "超级按钮2");
         QCOMPARE(f.runner.Opened(), QStringList({"ReceptionWindow", "HelpWindow", "StockInWindow"}));
     });
+}
+
+// What the user sees may be written over from outside (a test tool, another window); the visit stored, the line
+// added and the past visit opened are still those the window holds.
+void ReceptionTest::actsOnTheValuesItHolds_data()
+{
+    QTest::addColumn<QString>("tamper");
+    QTest::addColumn<bool>("beforeAdd"); // written over before the line is added, or after
+    for (const char *tamper :
+         {"nothing", "编辑框患者ID", "id", "编辑框简码", "透明标签门诊号1", "shijian", "编辑框药品序号", "drug boxes"})
+        QTest::newRow(tamper) << QString::fromUtf8(tamper) << true;
+    for (const char *tamper : {"past-visit cells", "prescription cells"})
+        QTest::newRow(tamper) << QString::fromUtf8(tamper) << false;
+}
+
+void ReceptionTest::actsOnTheValuesItHolds()
+{
+    QFETCH(QString, tamper);
+    QFETCH(bool, beforeAdd);
+    ReceptionFixture f;
+    f.AddStock(QStringLiteral("7"), QStringLiteral("头孢拉定"), QStringLiteral("20"), QStringLiteral("1.5"),
+               QStringLiteral("1.2"));
+    f.AddStock(QStringLiteral("8"), QStringLiteral("维生素C"), QStringLiteral("20"), QStringLiteral("0.1"));
+    const QString id = f.AddPatient(QStringLiteral("李四"), QStringLiteral("女"), QStringLiteral("30"));
+    const QString other = f.AddPatient(QStringLiteral("王五"));
+    f.AddVisit(3, id, QStringLiteral("李四"), QStringLiteral("2014-03-07"), QStringLiteral("咽炎"));
+    f.AddVisit(5, id, QStringLiteral("李四"), QStringLiteral("2014-04-01"), QStringLiteral("胃炎"));
+    f.AddVisit(9, other, QStringLiteral("王五"), QStringLiteral("2014-05-01"), QStringLiteral("头痛"));
+    f.answers.Answer(MessageResult::Ok);
+
+    const std::map<QString, std::function<void(ReceptionWindow *)>> writeOver = {
+        {QStringLiteral("nothing"), [](ReceptionWindow *) {}},
+        {QStringLiteral("编辑框患者ID"), [&](ReceptionWindow *w) { BoxOf(w, "编辑框患者ID")->SetText(other); }},
+        {QStringLiteral("id"), [&](ReceptionWindow *w) { LabelOf(w, "id")->setText(other); }},
+        {QStringLiteral("编辑框简码"),
+         [](ReceptionWindow *w) { BoxOf(w, "编辑框简码")->SetText(QStringLiteral("WW")); }},
+        {QStringLiteral("透明标签门诊号1"),
+         [](ReceptionWindow *w) { LabelOf(w, "透明标签门诊号1")->setText(QStringLiteral("99")); }},
+        {QStringLiteral("shijian"),
+         [](ReceptionWindow *w) { LabelOf(w, "shijian")->setText(QStringLiteral("2000-01-01")); }},
+        {QStringLiteral("编辑框药品序号"),
+         [](ReceptionWindow *w) { BoxOf(w, "编辑框药品序号")->SetText(QStringLiteral("8")); }},
+        {QStringLiteral("drug boxes"),
+         [](ReceptionWindow *w) {
+             BoxOf(w, "编辑框药品名称")->SetText(QStringLiteral("维生素C"));
+             BoxOf(w, "编辑框处方价")->SetText(QStringLiteral("0.1"));
+             BoxOf(w, "编辑框库存")->SetText(QStringLiteral("1"));
+         }},
+        {QStringLiteral("past-visit cells"),
+         [](ReceptionWindow *w) {
+             GridOf(w, "高级表格1")->SetCell(1, 0, QStringLiteral("3"));
+             GridOf(w, "高级表格1")->SetCell(1, 2, QStringLiteral("2014-03-07"));
+         }},
+        {QStringLiteral("prescription cells"),
+         [](ReceptionWindow *w) {
+             Grid *g = w->PrescriptionGrid();
+             g->SetCell(2, PrescriptionLine::DrugNameColumn, QStringLiteral("维生素C"));
+             g->SetCell(2, PrescriptionLine::QuantityColumn, QStringLiteral("5"));
+             g->SetCell(2, PrescriptionLine::PrescriptionPriceColumn, QStringLiteral("0.1"));
+             g->SetCell(2, PrescriptionLine::DrugIdColumn, QStringLiteral("8"));
+         }},
+    };
+
+    f.Run([&](ReceptionWindow *w) {
+        BoxOf(w, "编辑框年龄")->setFocus(Qt::TabFocusReason);
+        BoxOf(w, "编辑框姓名")->SetText(QStringLiteral("李四"));
+        BoxOf(w, "编辑框初步诊断")->SetText(QStringLiteral("胃炎"));
+        Prepare(w, QStringLiteral("7"));
+        if (beforeAdd)
+            writeOver.at(tamper)(w);
+        BoxOf(w, "编辑框数量")->SetText(QStringLiteral("2"));
+        BoxOf(w, "编辑框每次")->SetText(QStringLiteral("1"));
+        Click(w, "按钮添加");
+        QCOMPARE(w->PrescriptionLines().size(), 1);
+        if (!beforeAdd)
+            writeOver.at(tamper)(w);
+
+        // The first past visit listed is visit 5, whatever its row shows.
+        f.runner.ThenAs<PastVisitWindow>([](PastVisitWindow *p) {
+            QCOMPARE(BoxOf(p, "编辑框门诊号")->Text(), QStringLiteral("5"));
+            QCOMPARE(p->windowTitle(), QStringLiteral("李四  2014-04-01的就诊记录"));
+        });
+        DoubleClickRow(GridOf(w, "高级表格1"), 1);
+        QCOMPARE(w->chosenVisitNumber(), QStringLiteral("5"));
+
+        BoxOf(w, "编辑框已付款")->SetText(QStringLiteral("3"));
+        Click(w, "按钮1");
+    });
+    QCOMPARE(f.answers.Texts(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(f.db.Value(QStringLiteral(
+                 "select 门诊号||'|'||患者ID||'|'||姓名简码||'|'||就诊日期||'|'||行数||'|'||总金额||'|'||"
+                 "处方1_1||'|'||处方1_3||'|'||处方1_5||'|'||处方1_10 from 病历资料库 where 门诊号 > 9")),
+             QStringList({QStringLiteral("10"), id, QStringLiteral("LS"), FormatDate(QDate::currentDate()),
+                          QStringLiteral("3"), QStringLiteral("3.00"), QStringLiteral("头孢拉定"), QStringLiteral("2"),
+                          QStringLiteral("1.5"), QStringLiteral("7")})
+                 .join(QLatin1Char('|')));
+    QCOMPARE(f.db.Value(QStringLiteral("select 最新库存 from 库存表 where 药品ID = '7'")), QStringLiteral("18"));
+    QCOMPARE(f.db.Value(QStringLiteral("select 最新库存 from 库存表 where 药品ID = '8'")), QStringLiteral("20"));
 }
 
 QST_TEST_MAIN(ReceptionTest)

@@ -105,13 +105,17 @@ void StockDrugPickerTest::rowsAndRole()
 void StockDrugPickerTest::choosing_data()
 {
     QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("Enter") << false;
-    QTest::newRow("double-click") << true;
+    QTest::addColumn<bool>("keyWrittenOver"); // the hidden key cell of the row names the other drug
+    QTest::newRow("Enter") << false << false;
+    QTest::newRow("double-click") << true << false;
+    QTest::newRow("Enter, key cell written over") << false << true;
+    QTest::newRow("double-click, key cell written over") << true << true;
 }
 
 void StockDrugPickerTest::choosing()
 {
     QFETCH(bool, doubleClick);
+    QFETCH(bool, keyWrittenOver);
     ReceptionFixture f;
     f.AddStock("11", "甲药", "7", "1.1", "0.9");
     f.AddStock("12", "乙药", "8", "2.2", "1.8");
@@ -120,6 +124,9 @@ void StockDrugPickerTest::choosing()
         [&](StockDrugPickerWindow *p) {
             Grid *list = GridOf(p, "高级表格1");
             QTableView *body = list->BodyView();
+            // The drug chosen is the one listed in the row, not whatever its cells say.
+            if (keyWrittenOver)
+                list->SetCell(2, 7, QStringLiteral("11"));
             if (doubleClick) {
                 const QPoint at = body->visualRect(body->model()->index(1, 1)).center();
                 // A double click is a click and then the second press.

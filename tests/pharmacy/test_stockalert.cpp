@@ -46,6 +46,7 @@ private slots:
     void nameWidthByRowCount_data();
     void nameWidthByRowCount();
     void alertModeEditsTheLevelOnly();
+    void editsTheDrugOfTheRowAsListed();
     void raisedInTheStockListShowsNextTime();
     void headingOrEmptyIdOpensNothing();
     void printsTheList();
@@ -159,6 +160,35 @@ void TestStockAlert::alertModeEditsTheLevelOnly()
     QCOMPARE(db.Value(QStringLiteral("select 最新库存 || '/' || 累计出库 || '/' || 处方单位 || '/' || 处方价 || '/' || "
                                      "医改价 || '/' || 报警量 || '/' || 修改时间 from 库存表 where 药品ID = '2'")),
              QStringLiteral("60/40/盒/约2元/2.00/60/2014-02-01 08:00:00"));
+}
+
+// The drug edited is the one the row was listed with, and the editor saves the drug it was handed, whatever the
+// hidden cell and the id box show meanwhile.
+void TestStockAlert::editsTheDrugOfTheRowAsListed()
+{
+    DatabaseFixture db;
+    InsertStock(db, {"1", "阿莫仙", "100", "92", "8", "10"});
+    InsertStock(db, {"2", "芬必得", "100", "7", "60", "80"});
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner
+        .ThenAs<LowStockWindow>([&](LowStockWindow *w) {
+            ListOf(w)->SetCell(2, 2, QStringLiteral("1"));
+            DoubleClickRow(ListOf(w), 2);
+            QCOMPARE(w->selectedDrugId(), QStringLiteral("2"));
+            QCOMPARE(Box(w, "编辑框药品ID")->Text(), QStringLiteral("2"));
+        })
+        .ThenAs<StockItemWindow>([&](StockItemWindow *e) {
+            QCOMPARE(Box(e, "编辑框商品名")->Text(), QStringLiteral("芬必得"));
+            Box(e, "编辑框药品ID")->SetText(QStringLiteral("1"));
+            Box(e, "编辑框报警量")->SetText(QStringLiteral("50"));
+            Press(e, QStringLiteral("按钮保存修改"));
+        });
+    Window::Load<LowStockWindow>();
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(db.Value(QStringLiteral("select group_concat(药品ID || ':' || 报警量, ' ') from 库存表")),
+             QStringLiteral("1:10 2:50"));
 }
 
 void TestStockAlert::raisedInTheStockListShowsNextTime()

@@ -258,6 +258,8 @@ void TestStockIn::pickerDoubleClickAndNothingToPick()
             p->DrugList()->SetCursor(0, 0);
             p->OnDrugListKeyPressed(13);
             QVERIFY(p->isVisible());
+            // The drug picked is the one listed in the row, whatever its hidden key cell says.
+            p->DrugList()->SetCell(2, 7, m_fenbid);
             p->DrugList()->SetCursor(2, 1);
             p->OnDrugListDoubleClicked();
             QVERIFY(!p->isVisible());

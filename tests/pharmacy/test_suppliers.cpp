@@ -147,6 +147,9 @@ void TestSuppliers::deleteNeedsARowAndKeepsStockInLines()
     runner.ThenAs<SupplierWindow>([&](SupplierWindow *w) {
         DeleteRow(w, 0); // the heading row: nothing
         QCOMPARE(db.Count(QStringLiteral("供货商")), 2);
+        // The supplier deleted is the one listed in the row, whatever its hidden key cell says.
+        Grid *grid = FindControl<Grid>(w, QStringLiteral("高级表格1"));
+        grid->SetCell(2, 2, grid->CellText(1, 2));
         DeleteRow(w, 2);
         QCOMPARE(Names(FindControl<Grid>(w, QStringLiteral("高级表格1"))), QStringList{QStringLiteral("国药控股")});
     });
