@@ -7,9 +7,9 @@
 #include "clinic/arrearsledgerwindow.h"
 #include "clinic/patientregistrywindow.h"
 #include "clinic/visitquerywindow.h"
+#include "db/recordset.h"
 #include "receptionfixture.h"
 #include "support/listdata.h"
-#include "db/recordset.h"
 #include "ui/app.h"
 
 #include <QAbstractButton>
@@ -163,11 +163,17 @@ class ListLifetimesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows are made once: the windows only read them.
+    void initTestCase() { m_data = std::make_unique<ListData>(); }
+    void cleanupTestCase() { m_data.reset(); }
     void closedWhileRead_data();
     void closedWhileRead();
     void windowsSideBySide();
     void programEndsWhileListsAreRead_data();
     void programEndsWhileListsAreRead();
+
+private:
+    std::unique_ptr<ListData> m_data;
 };
 
 void ListLifetimesTest::closedWhileRead_data()
@@ -191,7 +197,7 @@ void ListLifetimesTest::closedWhileRead()
 {
     QFETCH(int, kind);
     QFETCH(int, closeAt);
-    ListData data;
+    ListData &data = *m_data;
     const ListWindowKind k = Kinds()[kind];
     const qint64 everyRow = k.everyRow.isEmpty() ? -1 : data.Count(k.everyRow);
     for (int round = 0; round < Rounds(); ++round) {
@@ -234,7 +240,7 @@ void ListLifetimesTest::closedWhileRead()
 // The three windows open together, their lists read at once, closed in turns while the others still read.
 void ListLifetimesTest::windowsSideBySide()
 {
-    ListData data;
+    ListData &data = *m_data;
     for (int round = 0; round < Rounds(); ++round) {
         std::vector<std::unique_ptr<Window>> windows;
         for (const ListWindowKind &kind : Kinds()) {
@@ -267,6 +273,7 @@ void ListLifetimesTest::programEndsWhileListsAreRead()
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(ChildVariable), order);
+        env.insert(QStringLiteral("QST_LIST_DATA"), DatabasePath());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForFinished(240000));

@@ -41,7 +41,8 @@ Use StatementForms(const QString &path)
             return false;
         RecordSet rs(db);
         const int number = i % 5000;
-        return rs.Open(QStringLiteral("select %1 as n, count(*) as c from 药品字典 where %2 >= 0").arg(number).arg(i)) &&
+        return rs.Open(
+                   QStringLiteral("select %1 as n, count(*) as c from 药品字典 where %2 >= 0").arg(number).arg(i)) &&
                rs.HasRecord() && rs.ReadText("n") == QString::number(number);
     };
 }
@@ -69,8 +70,8 @@ Use Keys(const QString &path)
 {
     return [path](int) {
         sqlite3 *db = nullptr;
-        const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-                            SQLITE_OK;
+        const bool opened =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
         const bool derived = opened && RawKeyFor(db, DatabasePassword()).size() == 32;
         sqlite3_close(db);
         return derived;
