@@ -2,6 +2,8 @@
 # Installs what is missing, builds and runs every test offscreen.
 #   --sanitize    builds a separate tree (build-sanitize) with AddressSanitizer and UndefinedBehaviorSanitizer
 #                 and runs every test there; any report fails the test that caused it.
+#   --tsan        builds a separate tree (build-tsan) with ThreadSanitizer and runs every test there; any report
+#                 fails the test that caused it (scripts/tsan.supp holds the Qt-internal reports left out).
 #   --sqlcipher4  builds a separate tree (build-sqlcipher4) against SQLCipher 4.5.5, whose amalgamation npm
 #                 fetches into it, and runs every test there: the file must open in either version.
 # BUILD_DIR names another build folder. Other arguments go to ctest.
@@ -39,6 +41,7 @@ sqlcipher4=0
 for a in "$@"; do
   case "$a" in
     --sanitize) export QST_SANITIZE=1 ;;
+    --tsan) export QST_SANITIZE=thread ;;
     --sqlcipher4) sqlcipher4=1 ;;
     *) args+=("$a") ;;
   esac
@@ -54,6 +57,11 @@ if [ "${QST_SANITIZE:-0}" = "1" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+elif [ "${QST_SANITIZE:-0}" = "thread" ]; then
+  build="${BUILD_DIR:-build-tsan}"
+  # Tests start other programs (the print server's tools, the program itself): a forked child that starts a
+  # thread before it runs the program is not taken for a fault (die_after_fork=0).
+  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp:second_deadlock_stack=1:history_size=4:die_after_fork=0"
 else
   build="${BUILD_DIR:-build}"
 fi

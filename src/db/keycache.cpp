@@ -104,16 +104,21 @@ QByteArray RawKeyFor(sqlite3 *db, const QString &password)
     const QByteArray salt = SaltOf(db);
     if (salt.isEmpty())
         return {};
-    // Connections open on several threads; one derivation serves them all.
-    static std::mutex mutex;
-    static QHash<QByteArray, QByteArray> cache;
-    std::lock_guard lock(mutex);
+    // Connections open on several threads; one derivation serves them all. The keys are never destroyed: a
+    // reader thread may still connect while the process's statics go.
+    struct Keys
+    {
+        std::mutex mutex;
+        QHash<QByteArray, QByteArray> derived;
+    };
+    static Keys &keys = *new Keys;
+    std::lock_guard lock(keys.mutex);
     const QByteArray cacheKey = salt + '\0' + password.toUtf8();
-    auto found = cache.constFind(cacheKey);
-    if (found != cache.constEnd())
+    auto found = keys.derived.constFind(cacheKey);
+    if (found != keys.derived.constEnd())
         return *found;
     const QByteArray key = DeriveRawKey(password, salt);
-    cache.insert(cacheKey, key);
+    keys.derived.insert(cacheKey, key);
     return key;
 }
 

@@ -8,14 +8,17 @@
 
 namespace {
 
-// The engine's own sentences that name what is missing, in Chinese; empty for any other.
+// The engine's own sentences that name what is missing, in Chinese; empty for any other. Any thread asks, a
+// list's reader thread too, up to the process's end: the patterns are made once and never destroyed, so that
+// a reader still finishing while the process's statics go finds them whole.
 QString NamedCause(const QString &engineText)
 {
-    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
-    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
-    static const QRegularExpression noColumnNamed(
-        QStringLiteral("^table (?:main\\.)?(\\S+) has no column named (.+)$"));
-    static const QRegularExpression noFunction(QStringLiteral("^no such function: (.+)$"));
+    static const QRegularExpression &noTable =
+        *new QRegularExpression(QStringLiteral("^no such table: (?:main\\.)?(.+)$"));
+    static const QRegularExpression &noColumn = *new QRegularExpression(QStringLiteral("^no such column: (.+)$"));
+    static const QRegularExpression &noColumnNamed =
+        *new QRegularExpression(QStringLiteral("^table (?:main\\.)?(\\S+) has no column named (.+)$"));
+    static const QRegularExpression &noFunction = *new QRegularExpression(QStringLiteral("^no such function: (.+)$"));
     QRegularExpressionMatch m;
     if ((m = noTable.match(engineText)).hasMatch())
         return MissingTableReason(m.captured(1));

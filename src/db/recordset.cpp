@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -21,9 +22,11 @@ RecordSet::KeptColumnsHook g_keptColumnsHook = nullptr;
 
 // "select <fields> from <table> [where ...] [order by ...]" over one table: the form whose rows
 // can be changed. The row id is read alongside so that Update can find the row again.
+// Made once and never destroyed: a connection of another thread may still open a statement while the process's
+// statics go.
 const QRegularExpression &SingleTableSelect()
 {
-    static const QRegularExpression re(
+    static const QRegularExpression &re = *new QRegularExpression(
         QStringLiteral("^\\s*select\\s+(?!distinct\\b)(?!top\\b)([^()]*?)\\s+from\\s+([^\\s,()]+)\\s*"
                        "(?:(?:where|order)\\b(?:(?!\\bjoin\\b|\\bgroup\\b|\\bunion\\b).)*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -47,14 +50,29 @@ struct StatementForm
     QByteArray withRowId;
 };
 
-const StatementForm &FormOf(const QString &text)
+// The forms kept, for the connections of every thread: touched under the lock only, a form handed out as a copy
+// (the next statement may clear them), and never destroyed (a thread may still open one at the process's end).
+struct StatementForms
 {
-    static QHash<QString, StatementForm> forms;
-    auto found = forms.constFind(text);
-    if (found != forms.constEnd())
-        return *found;
-    if (forms.size() > 1000)
-        forms.clear();
+    std::mutex mutex;
+    QHash<QString, StatementForm> forms;
+};
+
+StatementForms &Forms()
+{
+    static StatementForms &forms = *new StatementForms;
+    return forms;
+}
+
+StatementForm FormOf(const QString &text)
+{
+    StatementForms &kept = Forms();
+    {
+        std::lock_guard lock(kept.mutex);
+        auto found = kept.forms.constFind(text);
+        if (found != kept.forms.constEnd())
+            return *found;
+    }
     StatementForm form;
     form.sql = TranslateJetSql(text);
     const QRegularExpressionMatch m = SingleTableSelect().match(form.sql);
@@ -66,7 +84,11 @@ const StatementForm &FormOf(const QString &text)
         withRowId.insert(at + 6, QStringLiteral(" _rowid_ as qst_rowid,"));
         form.withRowId = withRowId.toUtf8();
     }
-    return *forms.insert(text, form);
+    std::lock_guard lock(kept.mutex);
+    if (kept.forms.size() > 1000)
+        kept.forms.clear();
+    kept.forms.insert(text, form);
+    return form;
 }
 
 } // namespace
@@ -149,7 +171,7 @@ bool RecordSet::Open(const QString &text, Kind kind)
               QStringLiteral(" order by _rowid_");
         m_hasRowId = true;
     } else {
-        const StatementForm &form = FormOf(text);
+        const StatementForm form = FormOf(text);
         sql = form.sql;
         if (!form.table.isEmpty()) {
             m_table = form.table;

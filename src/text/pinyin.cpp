@@ -6,35 +6,45 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
-// One transliterator for the process: creating it is far dearer than using it.
-icu::Transliterator *HanToLatin()
+// One transliterator for the process (creating it is far dearer than using it), and each character's initial once
+// worked out (names are looked up on every keystroke). Any thread may ask: both are used under the lock, and they
+// are never destroyed, so that a thread still at work while the process's statics go finds them whole.
+struct Initials
 {
-    static std::unique_ptr<icu::Transliterator> instance = [] {
+    std::mutex mutex;
+    std::unique_ptr<icu::Transliterator> hanToLatin;
+    QHash<uint, char16_t> known;
+};
+
+Initials &Known()
+{
+    static Initials &initials = *[] {
+        auto *made = new Initials;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(
-            icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        made->hanToLatin.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
         if (U_FAILURE(status))
-            t.reset();
-        return t;
+            made->hanToLatin.reset();
+        return made;
     }();
-    return instance.get();
+    return initials;
 }
 
-// The initial of one Chinese character, 0 when it has none. Transliterating is slow, and names are looked
-// up on every keystroke, so each character's initial is worked out once.
+// The initial of one Chinese character, 0 when it has none.
 char16_t InitialOf(uint codePoint)
 {
-    static QHash<uint, char16_t> known;
-    auto found = known.constFind(codePoint);
-    if (found != known.constEnd())
+    Initials &initials = Known();
+    std::lock_guard lock(initials.mutex);
+    auto found = initials.known.constFind(codePoint);
+    if (found != initials.known.constEnd())
         return *found;
     char16_t initial = 0;
-    if (icu::Transliterator *translit = HanToLatin()) {
+    if (initials.hanToLatin) {
         icu::UnicodeString piece{UChar32(codePoint)};
-        translit->transliterate(piece);
+        initials.hanToLatin->transliterate(piece);
         for (int i = 0; i < piece.length(); ++i) {
             const UChar c = piece.charAt(i);
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
@@ -43,7 +53,7 @@ char16_t InitialOf(uint codePoint)
             }
         }
     }
-    known.insert(codePoint, initial);
+    initials.known.insert(codePoint, initial);
     return initial;
 }
 
