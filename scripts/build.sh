@@ -31,6 +31,10 @@ elif [ "$sanitize" = "thread" ]; then
   san="-fsanitize=thread -fno-omit-frame-pointer"
   flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san")
 fi
+# The sanitizers slow every test several times: each may run longer.
+if [ "$sanitize" != "0" ]; then
+  flags+=(-DQST_TEST_TIMEOUT=1200)
+fi
 if [ -n "${QST_SQLCIPHER_AMALGAMATION:-}" ]; then
   flags+=(-DQST_SQLCIPHER_AMALGAMATION="$QST_SQLCIPHER_AMALGAMATION")
   command -v ccache >/dev/null && flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)

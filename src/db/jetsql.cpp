@@ -40,7 +40,8 @@ int NumberBeforeWord(const QString &word)
     if (k >= word.size() || !word[k].isLetter())
         return 0;
     const QString rest = word.mid(k);
-    static const QRegularExpression exponent(QStringLiteral("^[eE][0-9]*$"));
+    // Never destroyed: a list's thread may still translate when the program ends.
+    static const QRegularExpression &exponent = *new QRegularExpression(QStringLiteral("^[eE][0-9]*$"));
     if (exponent.match(rest).hasMatch())
         return 0;
     return k;
@@ -222,8 +223,8 @@ QString TranslateJetSql(const QString &sql)
     }
 
     // delete * from -> delete from (outside literals: a literal never starts with "delete").
-    static const QRegularExpression deleteStar(QStringLiteral("^(\\s*delete)\\s*\\*\\s*(from\\b)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression &deleteStar = *new QRegularExpression(
+        QStringLiteral("^(\\s*delete)\\s*\\*\\s*(from\\b)"), QRegularExpression::CaseInsensitiveOption);
     out.replace(deleteStar, QStringLiteral("\\1 \\2"));
     return out;
 }

@@ -8,11 +8,39 @@
 #include <QTimer>
 
 #include <sqlcipher/sqlite3.h>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 #include <functional>
 #include <mutex>
 
 namespace {
+
+// ThreadSanitizer does not see the locks inside Qt (not built with it) that order a read's hand-over to its
+// thread and its results' hand-over back: they are told to it here. Nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
+char g_handOver;
+std::mutex g_delivering;
+void HandOver()
+{
+    __tsan_release(&g_handOver);
+}
+void TakeOver()
+{
+    __tsan_acquire(&g_handOver);
+}
+struct Delivering
+{
+    std::lock_guard<std::mutex> lock{g_delivering};
+};
+#else
+void HandOver() {}
+void TakeOver() {}
+struct Delivering
+{
+};
+#endif
 
 void WaitForReaders();
 
@@ -63,9 +91,13 @@ struct ListSnapshotReader::Job
         if (!receiver)
             return;
         ListSnapshotReader *to = receiver;
+        [[maybe_unused]] const Delivering delivering;
         QMetaObject::invokeMethod(
             to,
             [to, self, deliver = std::move(deliver)] {
+                {
+                    [[maybe_unused]] const Delivering delivered;
+                }
                 if (to->m_job == self)
                     deliver(to);
             },
@@ -184,7 +216,12 @@ void ListSnapshotReader::Launch(std::shared_ptr<Job> job)
     job->target = connection ? connection->Target() : DatabaseTarget();
     job->generation = Database::FileGeneration();
     m_job = job;
-    ReaderThreads().start([job] { job->Run(job); });
+    std::function<void()> read = [job] {
+        TakeOver();
+        job->Run(job);
+    };
+    HandOver();
+    ReaderThreads().start(std::move(read));
 }
 
 void ListSnapshotReader::Cancel()

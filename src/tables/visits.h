@@ -80,7 +80,13 @@ struct VisitRecord
     std::vector<std::array<QString, 病历资料库::CellsPerLine>> prescription;
 
     // Cell `cell` (1 to 10) of line `line` (from 1).
-    const QString &处方(int line, int cell) const { return prescription[size_t(line - 1)][size_t(cell - 1)]; }
+    // Empty for a line the visit does not have (a visit not found has none).
+    QString 处方(int line, int cell) const
+    {
+        if (line < 1 || size_t(line) > prescription.size() || cell < 1 || cell > 病历资料库::CellsPerLine)
+            return QString();
+        return prescription[size_t(line - 1)][size_t(cell - 1)];
+    }
 };
 
 // The visit query's filters.
