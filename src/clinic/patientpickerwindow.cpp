@@ -100,7 +100,7 @@ void PatientPickerWindow::OnCreated()
     ConnectWindowDatabase(m_db);
     SetupPatientListHeader();
     SearchPatients();
-    m_list->SetCursor(1, 0);
+    m_list->SetCursorWhenListed(1, 0);
 }
 
 void PatientPickerWindow::SetupPatientListHeader()

@@ -232,10 +232,9 @@ void VisitQueryWindow::ShowSummary(const ListTotals &totals)
 
 void VisitQueryWindow::SelectNewestVisit()
 {
-    // Through the cursor, so that the row highlighted is the visit shown (OnVisitListCursorMoved shows it).
-    // An empty list keeps the visit shown before, and no row of it is highlighted.
-    if (m_list->HasRow(1))
-        m_list->SetCursor(1);
+    // Through the cursor, so that the row highlighted is the visit shown (OnVisitListCursorMoved shows it), as soon
+    // as the list holds it. An empty list keeps the visit shown before, and no row of it is highlighted.
+    m_list->SetCursorWhenListed(1);
 }
 
 void VisitQueryWindow::ShowListedVisit(const QString &visitNumber)

@@ -10,11 +10,53 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // A read on the window's thread gives up on another program's lock at once, told as busy, while a write there
+    // waits for the lock as long as the busy timeout (a save must not fail for a lock held a moment), and so does
+    // a read on another thread.
+    void windowReadsDoNotWaitForALock()
+    {
+        DatabaseFixture f;
+        Database::SetBusyTimeout(120000);
+        std::atomic_bool held = false;
+        std::atomic_bool release = false;
+        std::thread holder([&] {
+            Database other;
+            if (other.Connect(f.Path(), DatabasePassword()) && other.Execute(QStringLiteral("begin exclusive")))
+                held = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            (void)other.Execute(QStringLiteral("commit"));
+        });
+        QTRY_VERIFY(held);
+        RecordSet rs(f.Db());
+        // Read when its first record is asked for.
+        (void)rs.Open(QStringLiteral("select * from admin"));
+        QVERIFY(!rs.HasRecord());
+        QVERIFY(rs.ReadFailed());
+        QVERIFY(f.Db().LastFailureWasLock());
+        QVERIFY2(rs.LastError().contains(QStringLiteral("数据库正被其他程序使用")), qPrintable(rs.LastError()));
+        // The write waits; the lock goes meanwhile.
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            release = true;
+        });
+        QVERIFY2(f.Db().Execute(QStringLiteral("update admin set 密码 = 密码")), qPrintable(f.Db().LastError()));
+        releaser.join();
+        holder.join();
+        QVERIFY(rs.Open(QStringLiteral("select * from admin")));
+        QVERIFY(rs.HasRecord());
+        Database::SetBusyTimeout(5000);
+    }
+
     void deliveredContent()
     {
         DatabaseFixture fx;

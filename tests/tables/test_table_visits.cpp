@@ -131,6 +131,7 @@ private slots:
     void ledgerStatements();
     void ledgerFilters_data();
     void ledgerFilters();
+    void sumsThroughTheIndexAreThoseOfTheStatement();
     void listRowFields();
     void findVisit();
     void repaymentInCents_data();
@@ -395,6 +396,67 @@ void TestVisits::ledgerFilters()
     QCOMPARE(Numbers(list), numbers);
     QCOMPARE(TotalTexts(list, {sums.arrears, sums.repaid}), totals);
     QCOMPARE(StatementNumbers(db, Tables::ArrearsLedgerStatement(showAll, filter)), numbers);
+}
+
+// Read through the search index, the count and sums are those of the one statement over the rows, also of rows
+// without a visit date or with an empty one.
+void TestVisits::sumsThroughTheIndexAreThoseOfTheStatement()
+{
+    DatabaseFixture db;
+    VisitRow v = Visit(1, QStringLiteral("2014-01-01"), QStringLiteral("张三"), QStringLiteral("30"));
+    AddVisitRow(db, v);
+    v = Visit(2, QStringLiteral("2014-05-01"), QStringLiteral("李四"), QStringLiteral("0"));
+    v.repaid = QStringLiteral("10");
+    AddVisitRow(db, v);
+    AddVisitRow(db, Visit(3, QStringLiteral("2014-06-01"), QStringLiteral("王五"), QStringLiteral("2.5")));
+    AddVisitRow(db, Visit(4, QStringLiteral("2014-06-02"), QStringLiteral("赵六"), QStringLiteral("7")));
+    v = Visit(5, QStringLiteral("2014-06-03"), QStringLiteral("钱七"), QStringLiteral("1.25"));
+    v.repaid = QStringLiteral("4");
+    AddVisitRow(db, v);
+    db.Exec(QStringLiteral("update 病历资料库 set 就诊日期 = null where 门诊号 in (3, 5)"));
+    db.Exec(QStringLiteral("update 病历资料库 set 就诊日期 = '' where 门诊号 = 4"));
+
+    // The figures of the one statement, in cents, as its columns give them.
+    const auto figures = [&](const QString &statement, int columns) {
+        QStringList texts;
+        RecordSet rs(db.Db());
+        if (!rs.Open(statement))
+            QTest::qFail(qPrintable(rs.LastError()), __FILE__, __LINE__);
+        for (int c = 1; c <= columns; ++c)
+            texts << rs.ReadText(c);
+        return texts;
+    };
+    const auto throughIndex = [&](const ListQuery &list) {
+        ListTotals totals;
+        QString error;
+        if (!list.ReadTotals(db.Db(), &totals, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        QStringList texts = {QString::number(totals.count)};
+        for (const MoneySum &sum : totals.sums)
+            texts << QString::number(sum.Total().Cents());
+        return texts;
+    };
+    const VisitQueryFilter all{QString(), QString(), YearStart, YearEnd, false, false};
+    ListQuery visits;
+    VisitQuerySums visitSums;
+    QString error;
+    QVERIFY2(Tables::OpenVisitQueryList(db.Db(), true, all, &visits, &visitSums, &error), qPrintable(error));
+    QCOMPARE(visits.TotalsStatements().size(), 2);
+    QVERIFY(visits.TotalsStatements().first().contains(QStringLiteral("indexed by")));
+    QCOMPARE(throughIndex(visits), (QStringList{"5", "6250", "5000", "4075"}));
+    QCOMPARE(figures(visits.TotalsStatement(), 4), throughIndex(visits));
+
+    ListQuery ledger;
+    ArrearsLedgerSums ledgerSums;
+    const ArrearsLedgerFilter everyone{QString(), YearStart, YearEnd, false, false};
+    QVERIFY2(Tables::OpenArrearsLedgerList(db.Db(), true, everyone, &ledger, &ledgerSums, &error), qPrintable(error));
+    QCOMPARE(ledger.TotalsStatements().size(), 2);
+    QCOMPARE(throughIndex(ledger), (QStringList{"5", "4075", "1400"}));
+    QStringList single = figures(ledger.TotalsStatement(), 5);
+    // MONEYCOUNT's columns, beside each sum, are not figures of the totals.
+    single.removeAt(4);
+    single.removeAt(2);
+    QCOMPARE(single, throughIndex(ledger));
 }
 
 void TestVisits::listRowFields()

@@ -13,6 +13,7 @@
 #include "ui/grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -128,6 +129,24 @@ int RegisterSlow(sqlite3 *db, char **, const sqlite3_api_routines *)
 {
     return sqlite3_create_function_v2(db, "SLOW", 1, SQLITE_UTF8, nullptr, SlowFunction, nullptr, nullptr, nullptr);
 }
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int *count) : m_count(count) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int *m_count;
+};
 
 } // namespace
 
@@ -687,7 +706,7 @@ private slots:
         QTRY_VERIFY(list.grid.ListComplete());
         f.Exec("alter table t rename to t_gone");
         MessageAnswerer answers;
-        answers.Answer(MessageResult::Ok);
+        answers.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
         QVERIFY(!list.grid.FetchRows(300, 310));
         QVERIFY(!list.grid.FetchRows(400, 410));
         QTRY_COMPARE(answers.Count(), 1);
@@ -697,6 +716,123 @@ private slots:
         QCOMPARE(list.grid.CellText(300, NameColumn), QString());
         QTest::qWait(50);
         QCOMPARE(answers.Count(), 1);
+        // Once the cause is gone the rows that failed are read again by themselves, and a new failure is told
+        // again.
+        f.Exec("alter table t_gone rename to t");
+        QTRY_COMPARE_WITH_TIMEOUT(list.grid.CellText(300, NameColumn), QStringLiteral("名201"), 20000);
+        QTRY_COMPARE(list.grid.CellText(400, NameColumn), QStringLiteral("名101"));
+        QVERIFY(list.grid.List()->Failure().isEmpty());
+        f.Exec("alter table t rename to t_gone");
+        QVERIFY(!list.grid.FetchRows(200, 210));
+        QTRY_COMPARE(answers.Count(), 2);
+    }
+
+    // The ids and totals of a list whose file could not be read are read again, without a word from the user.
+    void failedIdsAreReadAgain()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        MessageAnswerer answers;
+        answers.Answer(MessageResult::Ok);
+        // The window's connection knows SLOW, the list's thread's connections do not: the first page is shown,
+        // the ids fail.
+        Database::CloseIdleConnections();
+        QCOMPARE(RegisterSlow(f.Db().Handle(), nullptr, nullptr), SQLITE_OK);
+        ListGrid list(f, "SLOW(id) > 0");
+        QTRY_COMPARE(answers.Count(), 1);
+        QVERIFY2(answers.Last().text.contains(QStringLiteral("SLOW")), qPrintable(answers.Last().text));
+        QVERIFY(!list.grid.List()->IdsKnown());
+        QCOMPARE(list.grid.RowCount(), 1 + ListQuery::FirstPageRows);
+        QVERIFY(sqlite3_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow)) == SQLITE_OK);
+        Database::CloseIdleConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(list.grid.List()->IdsKnown(), 20000);
+        QTRY_COMPARE(list.counts.last(), Rows);
+        QCOMPARE(list.grid.RowCount(), Rows + 1);
+        QCOMPARE(answers.Count(), 1);
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(RegisterSlow));
+        Database::CloseIdleConnections();
+    }
+
+    // A first page that takes more than its share of the engine's work is read on the list's thread: the grid
+    // shows no rows until the ids are read, then the rows by id; a cursor asked for meanwhile goes there then.
+    void aLongFirstPageGoesToTheListsThread()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        ListQuery::SetFirstPageWork(1);
+        ListGrid list(f);
+        ListQuery::SetFirstPageWork(ListQuery::DefaultFirstPageWork);
+        QCOMPARE(list.grid.RowCount(), 1);
+        QVERIFY(!list.grid.List()->WaitingForFile());
+        QSignalSpy moved(&list.grid, &Grid::cursorMoved);
+        list.grid.SetCursorWhenListed(1);
+        QVERIFY(list.grid.CursorPending());
+        QTRY_COMPARE(list.grid.RowCount(), Rows + 1);
+        QTRY_COMPARE(moved.count(), 1);
+        QCOMPARE(list.grid.CursorRow(), 1);
+        QCOMPARE(list.grid.CursorListRow()->Value("name"), QStringLiteral("名500"));
+        QCOMPARE(list.Column(KeyColumn), Numbers(Rows, 1));
+    }
+
+    // Another program holds the file: the window's reads give up at once and the list says it waits, reading again
+    // by itself; once the file is free the rows are shown. Nothing is told as a failure.
+    void aLockedFileIsWaitedForAside()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        MessageAnswerer answers;
+        ListGrid list(f);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        // Were the window's reads to wait as long as the list's thread, this test would not end.
+        Database::SetBusyTimeout(120000);
+        Database other;
+        QVERIFY(other.Connect(f.Path(), DatabasePassword()));
+        QVERIFY(other.Execute("begin exclusive"));
+        QVERIFY(!list.grid.FetchRows(300, 310));
+        QVERIFY(list.grid.List()->WaitingForFile());
+        QLabel *notice = list.grid.findChild<QLabel *>(QStringLiteral("等待提示"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("数据库正被其他程序使用，正在重试…"));
+        // Shown again meanwhile: its first page is left to the list's thread, which waits for the file.
+        list.Show(f);
+        QCOMPARE(list.grid.RowCount(), 1);
+        QVERIFY(list.grid.List()->WaitingForFile());
+        QVERIFY(other.Execute("commit"));
+        QTRY_COMPARE_WITH_TIMEOUT(list.grid.RowCount(), Rows + 1, 20000);
+        QVERIFY(list.grid.FetchRows(300, 310));
+        QCOMPARE(list.grid.CellText(300, NameColumn), QStringLiteral("名201"));
+        QTRY_VERIFY(!notice->isVisible());
+        QCOMPARE(answers.Count(), 0);
+        Database::SetBusyTimeout(5000);
+    }
+
+    // A click paints its highlight before the window hears of the row (and reads what it stands for).
+    void aClickPaintsItsHighlightFirst()
+    {
+        DatabaseFixture f;
+        MakeTable(f);
+        ListGrid list(f);
+        list.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.grid));
+        QTRY_VERIFY(list.grid.ListComplete());
+        QTableView *body = list.grid.BodyView();
+        int paints = 0;
+        PaintCounter counter(body->viewport(), &paints);
+        int paintsBefore = -1;
+        int highlighted = -1;
+        QObject::connect(&list.grid, &Grid::cursorMoved, [&](int) {
+            paintsBefore = paints;
+            const QModelIndexList rows = body->selectionModel()->selectedRows();
+            highlighted = rows.size() == 1 ? rows.first().row() : -1;
+        });
+        const int painted = paints;
+        const QModelIndex fourth = body->model()->index(3, NameColumn);
+        QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, body->visualRect(fourth).center());
+        QCOMPARE(list.grid.CursorRow(), 4);
+        QCOMPARE(highlighted, 3);
+        QVERIFY2(paintsBefore > painted, qPrintable(QStringLiteral("%1 %2").arg(paintsBefore).arg(painted)));
     }
 
     // Rows edited into the grid replace the list; cut back to the heading row, the list goes unread.
