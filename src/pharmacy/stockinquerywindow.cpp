@@ -167,6 +167,7 @@ StockInQueryWindow::StockInQueryWindow(QWidget *parent) : Window(parent)
     connect(m_showAll, &QPushButton::clicked, this, &StockInQueryWindow::OnShowAllClicked);
     connect(m_grid, &Grid::cursorMoved, this, &StockInQueryWindow::OnRecordListCursorMoved);
     connect(m_grid, &Grid::listTotals, this, &StockInQueryWindow::ShowSummary);
+    connect(m_grid, &Grid::listTotalsStale, m_summary, [this] { m_summary->setText(QString()); });
     connect(m_modify, &QPushButton::clicked, this, &StockInQueryWindow::OnModifyClicked);
     connect(m_delete, &QPushButton::clicked, this, &StockInQueryWindow::OnDeleteClicked);
     connect(m_printPreview, &QPushButton::clicked, this, &StockInQueryWindow::OnPrintPreviewClicked);
