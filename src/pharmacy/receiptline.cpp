@@ -2,14 +2,6 @@
 
 #include "ui/grid.h"
 
-ReceiptLine ReceiptLine::FromGrid(const Grid &grid, int row)
-{
-    ReceiptLine line;
-    for (int c = 0; c < ColumnCount; ++c)
-        line[c] = grid.CellText(row, c);
-    return line;
-}
-
 void ReceiptLine::WriteToGrid(Grid &grid, int row) const
 {
     for (int c = 0; c < ColumnCount; ++c)
@@ -28,12 +20,12 @@ QString ReceiptLine::TotalBoxText(const MoneyResult &total)
     return total.Problem() == MoneyProblem::NoNumber ? QStringLiteral("0") : QString();
 }
 
-MoneyResult ReceiptTotal(const Grid &grid, int skippedRow)
+MoneyResult ReceiptTotal(const QList<ReceiptLine> &lines, qsizetype skipped)
 {
     MoneySum sum;
-    for (int row = 1; row < grid.RowCount(); ++row)
-        if (row != skippedRow)
-            sum.Add(ReadStoredMoney(QStringView(grid.CellText(row, ReceiptLine::Amount))));
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (k != skipped)
+            sum.Add(ReadStoredMoney(QStringView(lines[k][ReceiptLine::Amount])));
     switch (sum.Trouble()) {
     case MoneySum::Problem::None:
         return sum.Total().Fits() ? MoneyResult(sum.Total()) : MoneyResult(MoneyProblem::BeyondRange);

@@ -4,13 +4,14 @@
 #include "text/money.h"
 #include "ui/layout.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
 
 class Grid;
 
-// One line of a stock-in receipt: the 23 text cells of a row of the receipt grid.
+// One line of a stock-in receipt: the 23 texts its row of the receipt grid shows.
 struct ReceiptLine
 {
     enum Column {
@@ -45,8 +46,7 @@ struct ReceiptLine
     QString &operator[](int column) { return cells[size_t(column)]; }
     const QString &operator[](int column) const { return cells[size_t(column)]; }
 
-    // Row `row` of a receipt grid.
-    static ReceiptLine FromGrid(const Grid &grid, int row);
+    // Shows the line in row `row` of a receipt grid.
     void WriteToGrid(Grid &grid, int row) const;
     // The stock-in record the line is stored as (库存量 is shown only and not stored).
     StockInRecord ToStockInRecord() const;
@@ -59,9 +59,9 @@ struct ReceiptLine
     static QString TotalBoxText(const MoneyResult &total);
 };
 
-// The total of a receipt grid's lines (their 合计金额 cells), within the range the program stores, without the
-// line in `skippedRow` (0: every line).
-MoneyResult ReceiptTotal(const Grid &grid, int skippedRow = 0);
+// The total of a receipt's lines (their 合计金额), within the range the program stores, without the line at
+// `skipped` (-1: every line).
+MoneyResult ReceiptTotal(const QList<ReceiptLine> &lines, qsizetype skipped = -1);
 
 // Headings and widths of the receipt grid's columns (0 hides one).
 const std::array<GridColumn, ReceiptLine::ColumnCount> &ReceiptColumns();

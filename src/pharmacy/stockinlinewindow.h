@@ -39,7 +39,8 @@ public:
     void OnCancelClicked();
 
 signals:
-    // The receipt line as corrected (its other cells as they were); the opener writes it into its grid.
+    // The receipt line as corrected (its other cells as they were); the opener puts it in place of the line it
+    // handed over.
     void lineEdited(const ReceiptLine &line);
     // The stored record was rewritten.
     void recordSaved();

@@ -20,7 +20,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -155,7 +154,6 @@ void StockInWindow::BuildControls()
 void StockInWindow::ConnectHandlers()
 {
     connect(m_find, &QPushButton::clicked, this, &StockInWindow::OnFindDrugClicked);
-    connect(m_id, &EditBox::changed, this, &StockInWindow::OnSelectedDrugChanged);
     connect(m_unitPrice, &EditBox::changed, this, &StockInWindow::OnUnitPriceChanged);
     connect(m_quantity, &EditBox::changed, this, &StockInWindow::OnQuantityChanged);
     connect(m_drugName, &EditBox::changed, this, &StockInWindow::OnDrugNameChanged);
@@ -211,23 +209,31 @@ void StockInWindow::OnFindDrugClicked()
         return;
     }
     DictionaryDrugPickerWindow picker(m_drugName->Text());
-    connect(&picker, &DictionaryDrugPickerWindow::drugChosen, m_id, &EditBox::SetText);
+    connect(&picker, &DictionaryDrugPickerWindow::drugChosen, this, &StockInWindow::SetSelectedDrugId);
     Window::Load(&picker);
     SetFocus(m_unitPrice);
 }
 
+void StockInWindow::SetSelectedDrugId(const QString &drugId)
+{
+    m_selectedDrugId = drugId;
+    m_id->SetText(drugId);
+    OnSelectedDrugChanged();
+}
+
 void StockInWindow::OnSelectedDrugChanged()
 {
-    const QString id = m_id->Text();
+    const QString &id = m_selectedDrugId;
 
     // All three reads come first: a drug only half loaded would go into the receipt without its names or
     // with a stock of nothing.
     DrugRecord drug;
+    bool inDictionary = false;
     StockInRecord last;
     bool hasLast = false;
     StockRecord stock;
     QString error;
-    if (!Tables::FindDictionaryDrug(m_db, id, &drug, nullptr, &error) ||
+    if (!Tables::FindDictionaryDrug(m_db, id, &drug, &inDictionary, &error) ||
         !Tables::FindLastStockIn(m_db, id, &last, &hasLast, &error) ||
         !Tables::FindStock(m_db, id, &stock, nullptr, &error)) {
         ForgetDrug();
@@ -235,16 +241,8 @@ void StockInWindow::OnSelectedDrugChanged()
         return;
     }
 
-    m_tradeName->SetText(drug.商品名);
-    m_genericName->SetText(drug.通用名);
-    m_tradeInitials->SetText(drug.商品名简码);
-    m_genericInitials->SetText(drug.通用名简码);
-    m_approvalNumber->SetText(drug.批准文号);
-    m_specification->SetText(drug.规格);
-    m_maker->SetText(drug.生产厂家);
-    m_dosageForm->SetText(drug.剂型);
-    m_drugInfo->setText(m_tradeName->Text() + QLatin1Char('/') + m_specification->Text() + QLatin1Char('/') +
-                        m_maker->Text());
+    // A drug no longer in the dictionary shows empty boxes and cannot go into the receipt.
+    ShowDrug(inDictionary ? std::optional<DrugRecord>(drug) : std::nullopt);
 
     // The drug's last stock-in line proposes quantity, price and unit; without one the boxes keep their text.
     if (hasLast) {
@@ -253,23 +251,45 @@ void StockInWindow::OnSelectedDrugChanged()
         m_unit->SetText(last.单位);
     }
 
-    m_stock->SetText(stock.最新库存);
+    m_stockLevel = stock.最新库存;
+    m_stock->SetText(m_stockLevel);
     m_prescriptionPrice->SetText(stock.处方价);
 
-    m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
+    m_stockAfter->SetText(StockAfterText());
+}
+
+void StockInWindow::ShowDrug(const std::optional<DrugRecord> &drug)
+{
+    m_drug = drug;
+    const DrugRecord shown = drug.value_or(DrugRecord());
+    m_tradeName->SetText(shown.商品名);
+    m_genericName->SetText(shown.通用名);
+    m_tradeInitials->SetText(shown.商品名简码);
+    m_genericInitials->SetText(shown.通用名简码);
+    m_approvalNumber->SetText(shown.批准文号);
+    m_specification->SetText(shown.规格);
+    m_maker->SetText(shown.生产厂家);
+    m_dosageForm->SetText(shown.剂型);
+    if (drug)
+        m_drugInfo->setText(shown.商品名 + QLatin1Char('/') + shown.规格 + QLatin1Char('/') + shown.生产厂家);
+    else
+        m_drugInfo->clear();
 }
 
 void StockInWindow::ForgetDrug()
 {
-    {
-        // Emptied without loading again: "添加到票据" then asks for a drug, and choosing it again reloads it.
-        const QSignalBlocker quiet(m_id);
-        m_id->SetText(QString());
-    }
-    for (EditBox *box : {m_tradeName, m_genericName, m_tradeInitials, m_genericInitials, m_approvalNumber,
-                         m_specification, m_maker, m_dosageForm, m_stock, m_prescriptionPrice, m_stockAfter})
+    // "添加到票据" then asks for a drug, and choosing it again reloads it.
+    m_selectedDrugId.clear();
+    m_id->SetText(QString());
+    ShowDrug(std::nullopt);
+    m_stockLevel.clear();
+    for (EditBox *box : {m_stock, m_prescriptionPrice, m_stockAfter})
         box->SetText(QString());
-    m_drugInfo->clear();
+}
+
+QString StockInWindow::StockAfterText() const
+{
+    return Convert::ToText(Convert::ToNumber(m_stockLevel) + Convert::ToNumber(m_quantity->Text()));
 }
 
 void StockInWindow::OnUnitPriceChanged()
@@ -281,7 +301,7 @@ void StockInWindow::OnUnitPriceChanged()
 void StockInWindow::OnQuantityChanged()
 {
     m_lineTotal->SetText(ReceiptLine::TotalBoxText(ReceiptLine::Total(m_unitPrice->Text(), m_quantity->Text())));
-    m_stockAfter->SetText(Convert::ToText(Convert::ToNumber(m_stock->Text()) + Convert::ToNumber(m_quantity->Text())));
+    m_stockAfter->SetText(StockAfterText());
 }
 
 void StockInWindow::OnManageSuppliersClicked()

@@ -3,9 +3,13 @@
 #include "db/database.h"
 #include "pharmacy/receiptline.h"
 #include "pharmacy/supplierwindow.h"
+#include "tables/drugs.h"
 #include "ui/window.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class ComboBox;
 class DateBox;
@@ -95,9 +99,12 @@ public:
     void OnAddToReceiptLostFocus();
     void OnAddToReceiptKeyPressed(int keyCode);
 
-    // What the windows opened from here read and write.
-    EditBox *selectedDrugId() const { return m_id; }
-    EditBox *receiptRowCount() const { return m_rowCount; }
+    // The drug chosen in the dictionary picker: held, shown in 编辑框ID and loaded (OnSelectedDrugChanged).
+    void SetSelectedDrugId(const QString &drugId);
+    QString selectedDrugId() const { return m_selectedDrugId; }
+    // The receipt's lines, in the order added, as the grid shows them.
+    const QList<ReceiptLine> &ReceiptLines() const { return m_lines; }
+
     EditBox *DrugNameBox() const { return m_drugName; }
     ComboBox *SupplierCombo() const { return m_supplier; }
     Grid *ReceiptGrid() const { return m_grid; }
@@ -110,15 +117,29 @@ private:
     void ConnectHandlers();
     void SetupKeyboard();
     void Tint(EditBox *box, bool focused);
-    // The line as the boxes hold it, with its amount.
-    ReceiptLine LineFromBoxes(Money total) const;
+    // The line of the drug loaded, with the figures typed in the boxes and its amount.
+    ReceiptLine LineFromEntries(Money total) const;
+    // The drug's data as loaded (nullopt: none), shown in the drug boxes.
+    void ShowDrug(const std::optional<DrugRecord> &drug);
     // After a drug could not be read: its id and the boxes filled from it are emptied.
     void ForgetDrug();
+    // The stock after this line: the drug's stock as loaded plus the quantity typed.
+    QString StockAfterText() const;
+    // Shows the lines in the grid, numbered 1..n.
+    void ShowReceipt();
+    // 编辑框行数: the grid's row count after an add or a delete.
+    void ShowReceiptRowCount();
     // Stores every line and its stock change in one transaction; false with the reason when nothing was stored.
     [[nodiscard]] bool PostReceipt(QString *error);
 
     Database m_db;
     int m_callerUnit = 0;
+
+    // The line being prepared and the receipt.
+    QString m_selectedDrugId;         // 药品字典.药品ID chosen in the picker
+    std::optional<DrugRecord> m_drug; // its dictionary data, while loaded (the line boxes not yet emptied)
+    QString m_stockLevel;             // its 库存表.最新库存 as loaded; empty when it has no stock row
+    QList<ReceiptLine> m_lines;       // line k stands in grid row k + 1
 
     DateBox *m_billDate = nullptr;           // 日期框1
     ComboBox *m_supplier = nullptr;          // 组合框厂家

@@ -5,12 +5,13 @@
 #include "text/money.h"
 #include "text/text.h"
 #include "ui/controls.h"
-#include "ui/grid.h"
 #include "ui/messagebox.h"
+
+#include <utility>
 
 void StockInWindow::OnSaveReceiptClicked()
 {
-    if (m_grid->RowCount() <= 1)
+    if (m_lines.isEmpty())
         return;
 
     QString error;
@@ -24,16 +25,16 @@ void StockInWindow::OnSaveReceiptClicked()
     MessageBox(QStringLiteral("票据保存成功！"), Mb::Ok | Mb::Exclamation, QStringLiteral("提示"));
     ClearLineBoxes();
     m_billNumber->SetText(QString());
-    m_grid->SetRowCount(1);
+    m_lines.clear();
+    ShowReceipt();
 }
 
 bool StockInWindow::PostReceipt(QString *error)
 {
     QList<StockInRecord> lines;
-    for (int row = 1; row < m_grid->RowCount(); ++row) {
-        const ReceiptLine line = ReceiptLine::FromGrid(*m_grid, row);
+    for (const ReceiptLine &line : std::as_const(m_lines)) {
         const auto refuse = [&](const QString &cell, const QString &reason) {
-            *error = QStringLiteral("第") + Convert::ToText(row) + QStringLiteral("行（") +
+            *error = QStringLiteral("第") + line[ReceiptLine::Serial] + QStringLiteral("行（") +
                      line[ReceiptLine::TradeName] + QStringLiteral("）的") + cell + reason;
             return false;
         };
@@ -52,7 +53,7 @@ bool StockInWindow::PostReceipt(QString *error)
             return refuse(QStringLiteral("合计金额"), amount.Reason());
         lines.append(line.ToStockInRecord());
     }
-    const MoneyResult total = ReceiptTotal(*m_grid);
+    const MoneyResult total = ReceiptTotal(m_lines);
     if (!total) {
         *error = QStringLiteral("入库单总金额") + total.Reason();
         return false;

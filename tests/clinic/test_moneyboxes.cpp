@@ -84,7 +84,7 @@ struct EntryLine
 // Picks the drug and fills the line's boxes (the reform price after the price, which proposes it), then adds it.
 void AddEntryLine(StockInWindow *w, const QString &drugId, const EntryLine &line)
 {
-    w->selectedDrugId()->SetText(drugId);
+    w->SetSelectedDrugId(drugId);
     Set(w, "编辑框单价", line.price);
     Set(w, "编辑框数量", line.quantity);
     Set(w, "编辑框单位", QStringLiteral("盒"));
@@ -572,7 +572,7 @@ void MoneyBoxesTest::lineTotalBoxesWhileNoFigure()
                        "values ('1', 1, '芬必得', '2.00', '10', '盒', '2014-03-02', '20.00')"));
     f.runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         w->SupplierCombo()->SetSelectedIndex(0);
-        w->selectedDrugId()->SetText(f.drugId);
+        w->SetSelectedDrugId(f.drugId);
         QCOMPARE(BoxOf(w, "编辑框合计")->Text(), QStringLiteral("20"));
         Set(w, "编辑框单价", QStringLiteral("999999999999999"));
         Set(w, "编辑框数量", QStringLiteral("99999"));

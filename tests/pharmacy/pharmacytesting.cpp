@@ -49,7 +49,12 @@ void ChooseSupplier(StockInWindow *window, const QString &name)
 
 void AddLine(StockInWindow *window, const QString &drugId, const LineInput &input)
 {
-    window->selectedDrugId()->SetText(drugId);
+    window->SetSelectedDrugId(drugId);
+    EnterLine(window, input);
+}
+
+void EnterLine(StockInWindow *window, const LineInput &input)
+{
     FindControl<EditBox>(window, QStringLiteral("编辑框数量"))->SetText(input.quantity);
     FindControl<EditBox>(window, QStringLiteral("编辑框单价"))->SetText(input.unitPrice);
     FindControl<EditBox>(window, QStringLiteral("编辑框单位"))->SetText(input.unit);

@@ -47,7 +47,9 @@ struct LineInput
     QString expiry = QStringLiteral("20160131");
 };
 
-// Picks the drug (writes the id box, as the picker does), fills the boxes and presses 添加到票据.
+// Fills the line boxes and presses 添加到票据.
+void EnterLine(StockInWindow *window, const LineInput &input);
+// Picks the drug (as the picker hands it over), then enters the line.
 void AddLine(StockInWindow *window, const QString &drugId, const LineInput &input);
 
 // One field of a row found by a condition, as text.

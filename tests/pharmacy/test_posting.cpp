@@ -1,5 +1,6 @@
 // Posting a receipt to the stock: what 药品入库 and 库存表 hold afterwards, and a posting that fails.
 
+#include "pharmacy/stockinlinewindow.h"
 #include "pharmacy/stockinwindow.h"
 #include "pharmacytesting.h"
 #include "session/session.h"
@@ -56,6 +57,8 @@ private slots:
     void emptyReceiptDoesNothing();
     void failureHalfWayStoresNothing_data();
     void failureHalfWayStoresNothing();
+    void controlsWrittenBehindTheWindowChangeNothingStored_data();
+    void controlsWrittenBehindTheWindowChangeNothingStored();
 };
 
 void TestPosting::init()
@@ -113,7 +116,8 @@ void TestPosting::threeLinesPosted()
         QCOMPARE(w->SupplierCombo()->Text(), QStringLiteral("国药控股"));
         QCOMPARE(FindControl<DateBox>(w, QStringLiteral("日期框2"))->date(), QDate(2014, 3, 7));
         QCOMPARE(w->DrugNameBox()->Text(), QStringLiteral("下一张"));
-        QCOMPARE(w->selectedDrugId()->Text(), xianfeng);
+        QCOMPARE(w->selectedDrugId(), xianfeng);
+        QCOMPARE(FindControl<EditBox>(w, QStringLiteral("编辑框ID"))->Text(), xianfeng);
         QCOMPARE(FindControl<QLabel>(w, QStringLiteral("透明标签13"))->text(), total);
     });
     Window::Load<StockInWindow>();
@@ -263,16 +267,20 @@ void TestPosting::emptyReceiptDoesNothing()
 
 void TestPosting::failureHalfWayStoresNothing_data()
 {
-    QTest::addColumn<QString>("breakIt"); // how the third line is made to fail
+    QTest::addColumn<QString>("trigger"); // refuses the third line's write
     QTest::addColumn<QString>("reason");  // what the message names
-    QTest::newRow("the engine refuses the third stock row") << QStringLiteral("trigger") << QStringLiteral("磁盘已满");
-    QTest::newRow("a quantity that is no number") << QStringLiteral("quantity") << QStringLiteral("的数量必须是数字");
-    QTest::newRow("a twenty-digit quantity") << QStringLiteral("huge") << QStringLiteral("的数量数值太大");
+    QTest::newRow("the engine refuses the third stock row")
+        << QStringLiteral("before insert on 库存表 when new.药品ID = '%1' begin select raise(abort, '磁盘已满'); end")
+        << QStringLiteral("磁盘已满");
+    QTest::newRow("the engine refuses the third stock-in line")
+        << QStringLiteral(
+               "before insert on 药品入库 when new.药品ID = %1 begin select raise(abort, '磁盘写入错误'); end")
+        << QStringLiteral("磁盘写入错误");
 }
 
 void TestPosting::failureHalfWayStoresNothing()
 {
-    QFETCH(QString, breakIt);
+    QFETCH(QString, trigger);
     QFETCH(QString, reason);
 
     DatabaseFixture db;
@@ -282,10 +290,7 @@ void TestPosting::failureHalfWayStoresNothing()
     AddSupplier(db, QStringLiteral("国药控股"));
     AddStockInRecord(db, a, QStringLiteral("10"));
     AddStockRow(db, a, QStringLiteral("芬必得"), QStringLiteral("10"), QStringLiteral("10"));
-    if (breakIt == QStringLiteral("trigger"))
-        db.Exec(QStringLiteral("create trigger refuse before insert on 库存表 when new.药品ID = '%1' "
-                               "begin select raise(abort, '磁盘已满'); end")
-                    .arg(c));
+    db.Exec(QStringLiteral("create trigger refuse ") + trigger.arg(c));
     const QString stockInBefore = Dump(db, QStringLiteral("药品入库"));
     const QString stockBefore = Dump(db, QStringLiteral("库存表"));
 
@@ -297,10 +302,6 @@ void TestPosting::failureHalfWayStoresNothing()
         AddLine(w, a, {QStringLiteral("5"), QStringLiteral("1")});
         AddLine(w, b, {QStringLiteral("6"), QStringLiteral("1")});
         AddLine(w, c, {QStringLiteral("7"), QStringLiteral("1")});
-        if (breakIt == QStringLiteral("quantity"))
-            w->ReceiptGrid()->SetCell(3, ReceiptLine::Quantity, QStringLiteral("七"));
-        if (breakIt == QStringLiteral("huge"))
-            w->ReceiptGrid()->SetCell(3, ReceiptLine::Quantity, QStringLiteral("99999999999999999999"));
         Save(w);
 
         QCOMPARE(answerer.Count(), 1);
@@ -310,11 +311,9 @@ void TestPosting::failureHalfWayStoresNothing()
         QCOMPARE(w->ReceiptGrid()->RowCount(), 4);
         QCOMPARE(w->ReceiptGrid()->CellText(3, 2), QStringLiteral("先锋霉素"));
 
+        QCOMPARE(w->ReceiptLines().size(), 3);
         // Mended, it posts once, every line counted once.
-        if (breakIt == QStringLiteral("trigger"))
-            db.Exec(QStringLiteral("drop trigger refuse"));
-        else
-            w->ReceiptGrid()->SetCell(3, ReceiptLine::Quantity, QStringLiteral("7"));
+        db.Exec(QStringLiteral("drop trigger refuse"));
         Save(w);
         QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
     });
@@ -333,6 +332,98 @@ void TestPosting::failureHalfWayStoresNothing()
              QStringLiteral("15"));
     QCOMPARE(Field(db, QStringLiteral("库存表"), QStringLiteral("最新库存"), QStringLiteral("药品ID = ") + SqlQuote(c)),
              QStringLiteral("7"));
+}
+
+void TestPosting::controlsWrittenBehindTheWindowChangeNothingStored_data()
+{
+    QTest::addColumn<QString>("tamper");
+    QTest::addColumn<QString>("secondQuantity"); // what the second line stores
+    QTest::newRow("编辑框ID after the pick") << QStringLiteral("id box") << QStringLiteral("6");
+    QTest::newRow("the cells of both lines") << QStringLiteral("grid cells") << QStringLiteral("6");
+    QTest::newRow("the cells, then a line added") << QStringLiteral("grid cells, add") << QStringLiteral("6");
+    QTest::newRow("the total label") << QStringLiteral("total label") << QStringLiteral("6");
+    QTest::newRow("编辑框行数") << QStringLiteral("row count box") << QStringLiteral("6");
+    QTest::newRow("the session's grid row, then 修改") << QStringLiteral("session row") << QStringLiteral("9");
+}
+
+// Hidden boxes, grid cells and labels are written for the user to see; what is stored is what the window holds.
+void TestPosting::controlsWrittenBehindTheWindowChangeNothingStored()
+{
+    QFETCH(QString, tamper);
+    QFETCH(QString, secondQuantity);
+
+    DatabaseFixture db;
+    const QString a = AddDrug(db, {QStringLiteral("芬必得")});
+    const QString b = AddDrug(db, {QStringLiteral("菌必治")});
+    const QString c = AddDrug(db, {QStringLiteral("先锋霉素")});
+    AddSupplier(db, QStringLiteral("国药控股"));
+
+    MessageAnswerer answerer;
+    answerer.Answer(MessageResult::Ok);
+    ModalRunner runner;
+    runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
+        Grid *grid = w->ReceiptGrid();
+        QLabel *total = FindControl<QLabel>(w, QStringLiteral("透明标签13"));
+        ChooseSupplier(w, QStringLiteral("国药控股"));
+        w->SetSelectedDrugId(a);
+        if (tamper == QStringLiteral("id box")) {
+            // Another drug's id written into the box loads nothing and adds nothing of that drug.
+            FindControl<EditBox>(w, QStringLiteral("编辑框ID"))->SetText(b);
+            QCOMPARE(FindControl<EditBox>(w, QStringLiteral("编辑框商品名"))->Text(), QStringLiteral("芬必得"));
+        }
+        EnterLine(w, {QStringLiteral("5"), QStringLiteral("1")});
+        AddLine(w, b, {QStringLiteral("6"), QStringLiteral("1")});
+        QCOMPARE(total->text(), QStringLiteral("总计： 2 个品种， 11.00  元。"));
+
+        if (tamper.startsWith(QStringLiteral("grid cells"))) {
+            grid->SetCell(1, ReceiptLine::DrugId, c);
+            grid->SetCell(1, ReceiptLine::TradeName, QStringLiteral("假药"));
+            grid->SetCell(1, ReceiptLine::Quantity, QStringLiteral("500"));
+            grid->SetCell(2, ReceiptLine::Amount, QStringLiteral("999.00"));
+            grid->SetCell(2, ReceiptLine::Serial, QStringLiteral("7"));
+            if (tamper.endsWith(QStringLiteral("add"))) {
+                // The total and the grid follow the lines held, the new one added to them.
+                AddLine(w, c, {QStringLiteral("2"), QStringLiteral("1")});
+                QCOMPARE(total->text(), QStringLiteral("总计： 3 个品种， 13.00  元。"));
+                QCOMPARE(grid->CellText(1, ReceiptLine::TradeName), QStringLiteral("芬必得"));
+                QCOMPARE(grid->CellText(2, ReceiptLine::Amount), QStringLiteral("6.00"));
+                w->ReceiptGrid()->SetCursor(3, 1);
+                QTest::mouseClick(FindControl<QPushButton>(w, QStringLiteral("按钮删除")), Qt::LeftButton);
+                QCOMPARE(total->text(), QStringLiteral("总计： 2 个品种， 11.00  元。"));
+            }
+        } else if (tamper == QStringLiteral("total label")) {
+            total->setText(QStringLiteral("总计： 1 个品种， 0.01  元。"));
+        } else if (tamper == QStringLiteral("row count box")) {
+            FindControl<EditBox>(w, QStringLiteral("编辑框行数"))->SetText(QStringLiteral("2"));
+        } else if (tamper == QStringLiteral("session row")) {
+            // The line edited is the one under the cursor, whatever the session's row says.
+            grid->SetCursor(2, 1);
+            Session().stockInGridRow = 1;
+            runner.ThenAs<StockInLineWindow>([&](StockInLineWindow *e) {
+                QCOMPARE(FindControl<EditBox>(e, QStringLiteral("编辑框药品名称"))->Text(), QStringLiteral("菌必治"));
+                FindControl<EditBox>(e, QStringLiteral("编辑框数量"))->SetText(QStringLiteral("9"));
+                QTest::mouseClick(FindControl<QPushButton>(e, QStringLiteral("按钮保存修改")), Qt::LeftButton);
+            });
+            QTest::mouseClick(FindControl<QPushButton>(w, QStringLiteral("按钮修改")), Qt::LeftButton);
+            QCOMPARE(Session().stockInGridRow, 2);
+            QCOMPARE(grid->CellText(1, ReceiptLine::Quantity), QStringLiteral("5"));
+            QCOMPARE(grid->CellText(2, ReceiptLine::Quantity), QStringLiteral("9"));
+            QCOMPARE(total->text(), QStringLiteral("总计： 2 个品种， 14.00  元。"));
+        }
+        Save(w);
+        QCOMPARE(grid->RowCount(), 1);
+        QVERIFY(w->ReceiptLines().isEmpty());
+    });
+    Window::Load<StockInWindow>();
+
+    QCOMPARE(answerer.Texts(), QStringList{QStringLiteral("票据保存成功！")});
+    QCOMPARE(
+        db.Value(QStringLiteral("select group_concat(序号 || '|' || 药品ID || '|' || 商品名 || '|' || 采购数量, ';') "
+                                "from (select * from 药品入库 order by ID)")),
+        QStringLiteral("1|%1|芬必得|5;2|%2|菌必治|%3").arg(a, b, secondQuantity));
+    QCOMPARE(db.Value(QStringLiteral("select group_concat(药品ID || '|' || 商品名 || '|' || 最新库存, ';') "
+                                     "from (select * from 库存表 order by rowid)")),
+             QStringLiteral("%1|芬必得|5;%2|菌必治|%3").arg(a, b, secondQuantity));
 }
 
 QST_TEST_MAIN(TestPosting)

@@ -279,13 +279,13 @@ void TestStockIn::loadingANeverStockedDrug()
     AddStockRow(db, m_fenbid, QStringLiteral("芬必得"), QStringLiteral("4"), QStringLiteral("4"));
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
-        w->selectedDrugId()->SetText(m_fenbid);
+        w->SetSelectedDrugId(m_fenbid);
         QCOMPARE(Box(w, QStringLiteral("编辑框库存")), QStringLiteral("4"));
         SetBox(w, QStringLiteral("编辑框数量"), QStringLiteral("3"));
         SetBox(w, QStringLiteral("编辑框单价"), QStringLiteral("1.5"));
         SetBox(w, QStringLiteral("编辑框单位"), QStringLiteral("盒"));
         // Never stocked in: quantity, price and unit keep their text; stock and price come back empty.
-        w->selectedDrugId()->SetText(m_junbizhi);
+        w->SetSelectedDrugId(m_junbizhi);
         QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("菌必治"));
         QCOMPARE(Box(w, QStringLiteral("编辑框数量")), QStringLiteral("3"));
         QCOMPARE(Box(w, QStringLiteral("编辑框单价")), QStringLiteral("1.5"));
@@ -307,7 +307,7 @@ void TestStockIn::unreadableDrugIsNotLoadedHalfway()
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         ChooseSupplier(w, QStringLiteral("国药控股"));
-        w->selectedDrugId()->SetText(m_junbizhi);
+        w->SetSelectedDrugId(m_junbizhi);
         QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("菌必治"));
         // The stock-in lines cannot be read: the drug is not taken with its names and no stock.
         db.Exec(QStringLiteral("alter table 药品入库 rename to 药品入库旧"));
@@ -322,7 +322,7 @@ void TestStockIn::unreadableDrugIsNotLoadedHalfway()
         QCOMPARE(Box(w, QStringLiteral("编辑框批号")), QStringLiteral("B001")); // what was typed stays
         // Readable again: choosing the drug loads it.
         db.Exec(QStringLiteral("alter table 药品入库旧 rename to 药品入库"));
-        w->selectedDrugId()->SetText(m_fenbid);
+        w->SetSelectedDrugId(m_fenbid);
         QCOMPARE(Box(w, QStringLiteral("编辑框商品名")), QStringLiteral("芬必得"));
         QCOMPARE(Box(w, QStringLiteral("编辑框库存")), QStringLiteral("4"));
     });
@@ -336,7 +336,7 @@ void TestStockIn::liveFigures()
     AddStockRow(db, m_fenbid, QStringLiteral("芬必得"), QStringLiteral("4"), QStringLiteral("4"));
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
-        w->selectedDrugId()->SetText(m_fenbid);
+        w->SetSelectedDrugId(m_fenbid);
         QCOMPARE(Box(w, QStringLiteral("编辑框最新库存")), QStringLiteral("4"));
         SetBox(w, QStringLiteral("编辑框单价"), QStringLiteral("2.5"));
         QCOMPARE(Box(w, QStringLiteral("编辑框合计")), QStringLiteral("0"));
@@ -366,7 +366,7 @@ void TestStockIn::addRefusals()
     DatabaseFixture db;
     Arrange(db, &m_fenbid, &m_junbizhi, &m_xianfeng);
     MessageAnswerer answerer;
-    answerer.Answer(MessageResult::Ok).Answer(MessageResult::Ok);
+    answerer.Answer(MessageResult::Ok).Answer(MessageResult::Ok).Answer(MessageResult::Ok);
     ModalRunner runner;
     runner.ThenAs<StockInWindow>([&](StockInWindow *w) {
         AddLine(w, m_fenbid, {QStringLiteral("5")});
@@ -376,10 +376,21 @@ void TestStockIn::addRefusals()
                  QString()});
         QCOMPARE(w->ReceiptGrid()->RowCount(), 1);
         QCOMPARE(Box(w, QStringLiteral("编辑框数量")), QStringLiteral("5"));
+
+        // After an add the drug's boxes are empty: a line typed again needs the drug chosen again, or it would
+        // go in without its names.
+        AddLine(w, m_fenbid, {QStringLiteral("5")});
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 2);
+        QCOMPARE(Box(w, QStringLiteral("编辑框ID")), m_fenbid);
+        EnterLine(w, {QStringLiteral("6")});
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 2);
+        AddLine(w, m_fenbid, {QStringLiteral("6")});
+        QCOMPARE(w->ReceiptGrid()->RowCount(), 3);
+        QCOMPARE(w->ReceiptGrid()->CellText(2, 2), QStringLiteral("芬必得"));
     });
     Window::Load<StockInWindow>();
-    QCOMPARE(answerer.Texts(),
-             (QStringList{QStringLiteral("请选择供货商！"), QStringLiteral("入库信息不完善，请检查")}));
+    QCOMPARE(answerer.Texts(), (QStringList{QStringLiteral("请选择供货商！"), QStringLiteral("入库信息不完善，请检查"),
+                                            QStringLiteral("入库信息不完善，请检查")}));
     QCOMPARE(answerer.Messages()[0].title, QStringLiteral("提示"));
     QCOMPARE(answerer.Messages()[1].title, QStringLiteral("提示！"));
     QCOMPARE(answerer.Messages()[1].flags, 48);
